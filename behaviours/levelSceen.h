@@ -1,0 +1,24 @@
+// A five-page interface strip flipped by horizontal swipes: it follows the finger, moves on after a
+// long swipe and settles back after a short one. Pages lie at x 0, -1920, ... -7680.
+#pragma once
+
+#include "engine/core/Object.h"
+
+class levelSceen : public kf::Behaviour {
+ public:
+  float w2 = 960;
+  float w4 = 1920;
+  float speed = 3000;  // units per second of an automatic move
+  float st = 0;        // current page, 0 to -4
+  int got = 0;         // automatic move: 0 back to the page, 1 to the next, 2 to the previous
+  bool block = false;  // an automatic move runs; input waits
+  bool flag = false;
+  float xx = 0;  // pointer x when the press began, screen pixels
+  kf::Vec3 vec;
+
+  void start() override;
+  void update() override;
+
+ private:
+  void apply();
+};

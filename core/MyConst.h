@@ -1,0 +1,48 @@
+// Process-wide game state: screen metrics, the player's settings and the few flags that must
+// outlive a scene load. Nothing here is persisted; the settings are re-read from the store by the
+// menu's boot (mainScr), and everything returns to these initial values at a restart.
+#pragma once
+
+#include "engine/core/Math.h"
+
+class MyConst {
+ public:
+  MyConst() = delete;
+
+  // Screen metrics; meaningful only after init(), which the story director runs on creation.
+  static inline float SCR_W = 0;
+  static inline float SCR_H = 0;
+  static inline float GAME_W = 16;  // rooms are 16 world units wide
+  static inline float GAME_H = 0;
+  static inline float pX = 0;  // world units per screen pixel
+  static inline float pY = 0;
+
+  // Settings: language 0 English, 1 Russian; sound and music 1 on, 0 off.
+  static inline int lang = 1;
+  static inline int sound = 1;
+  static inline int music = 1;
+
+  static inline int playingLevel = 1;
+
+  // Level 5's "found" flags; they must survive reloads of that level's scene.
+  static inline bool flag5_1 = false;
+  static inline bool flag5_2 = false;
+  static inline bool flag5_3 = false;
+  static inline bool flag5_4 = false;
+
+  // Key hand-over of chapter 23: 0 none, 1 key picked up in chapter 23, 2 then the share page
+  // was opened.
+  static inline int isKeyOn23 = 0;
+
+  static inline kf::Vec3 mousePosition{0, 0, 0};
+
+  static void init();
+  // The pointer in world units through the main camera, z = 0; also kept in mousePosition.
+  static kf::Vec3 mousePos();
+  static bool equal(float v1, float v2, float d);        // |v1 - v2| < d
+  static bool equal(kf::Vec3 v1, kf::Vec3 v2, float d);  // dist(v1, v2) < d
+  static float dist(kf::Vec3 v1, kf::Vec3 v2);           // x and y only
+  // Room index of a world coordinate. Not floor(): whole numbers at or below 0 land one lower
+  // (0 -> -1, -1 -> -2), and the room grid is laid out to match.
+  static int minRoud(float val);
+};

@@ -1,0 +1,215 @@
+// The engine: scenes, the frame loop, time, delayed calls and the services.
+//
+// One frame, in this order:
+//  1. input is applied; focus changes reach every behaviour's onFocus;
+//  2. pending first-frame hooks (start) run;
+//  3. fixed steps of 0.02 s of scaled game time, as many as have built up (at
+//     most 0.333 s worth a frame): fixedUpdate of every behaviour, the physics
+//     step, then the contact hooks;
+//  4. pointer hooks on colliders and interface events;
+//  5. update;
+//  6. delayed calls that are due, then routines;
+//  7. lateUpdate;
+//  8. destroys, then a requested scene load takes effect;
+//  9. the picture is drawn (by the caller, from drawList()).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Object.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Render.h"
+#include "engine/services/Device.h"
+#include "engine/services/Prefs.h"
+#include "engine/ui/Ui.h"
+
+namespace kf {
+
+class Scene {
+ public:
+  bool live = false;    // built and running (components added now get their hooks)
+  std::string name;     // file or registered name
+  int buildIndex = -1;  // -1 for a named scene
+  std::vector<Object*> roots;
+  std::vector<std::unique_ptr<Object>> owned;  // every object, destroyed ones too
+  Object* create(const std::string& name, Object* parent = nullptr);
+};
+
+struct Time {
+  float time = 0;  // scaled game time since the engine started
+  float unscaledTime = 0;
+  float deltaTime = 0;  // scaled
+  float unscaledDelta = 0;
+  float timeScale = 1;
+  float fixedDelta = 0.02f;
+  float maxStepTime = 0.333f;
+  long frame = 0;
+  bool inFixedStep = false;
+};
+
+// The scenes of the game: a build list of files by index, named scenes and
+// templates. Loaded from content/build.json.
+struct BuildList {
+  std::string contentDir = "content";
+  std::vector<std::string> scenes;           // by build index; "" for none yet
+  std::map<std::string, std::string> named;  // "pause" -> file
+  std::vector<std::string> templates;        // files whose roots are templates
+};
+
+class Engine {
+ public:
+  explicit Engine(Platform* platform = nullptr);
+  ~Engine();
+  static Engine& get();  // the live engine; behaviours reach it through this
+  static bool exists();
+
+  Time time;
+  Input input;
+  Prefs prefs;
+  Device device;
+  AudioLibrary audio;
+  BuildList build;
+  bool headless = true;
+  int targetFrameRate = 60;
+
+  Platform& platform() { return *platform_; }
+  PhysicsWorld& physics() { return *physics_; }
+  UiSystem& ui() { return *ui_; }
+  Vec2 screenSize() const { return platform_->screenSize(); }
+
+  // ---- content ----
+  void loadBuildList(const std::string& contentDir);  // throws ContentError
+  // Loads every scene and template of the build list without running them;
+  // returns every error found ("file: object path: field: what").
+  std::vector<std::string> checkContent();
+
+  // ---- scenes ----
+  // Takes effect at the end of the frame (at once when no frame is running).
+  // A scene that does not exist logs one error and the current one keeps running.
+  void loadScene(int buildIndex);
+  void loadScene(const std::string& name);
+  void loadSceneAdditive(const std::string& name);
+  // Loads at once, outside any frame (start-up, tests). False on failure.
+  bool loadSceneNow(int buildIndex);
+  bool loadSceneNow(const std::string& nameOrFile);
+  // Builds a scene from JSON text (tests); errors name `label`.
+  bool loadSceneFromJson(const std::string& json, const std::string& label = "test");
+  int sceneIndex() const;  // build index of the active scene, -1 for a named one
+  Scene* activeScene() { return scenes_.empty() ? nullptr : scenes_.front().get(); }
+  const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+
+  // ---- objects ----
+  Object* find(const std::string& nameOrPath) const;  // active objects only
+  std::vector<Object*> findAllWithTag(const std::string& tag) const;
+  Object* findTemplate(const std::string& name) const;
+  Object* createObject(const std::string& name, Object* parent = nullptr);
+  // A copy of `src` (a scene object or a template) with its whole subtree;
+  // references inside the copy point into the copy.
+  Object* instantiate(const Object* src, Object* parent = nullptr);
+  Object* instantiate(const Object* src, Vec3 pos, Object* parent = nullptr);
+  void destroy(Object* o);  // at the end of the frame
+  void keepAcrossLoads(Object* o);
+  // The first active behaviour of a class, by class name (scripts, lookups).
+  Component* findComponent(const std::string& className) const;
+  template <class T>
+  T* findComponent() const {
+    for (auto* o : allObjects())
+      if (o->activeInHierarchy())
+        if (auto t = o->get<T>()) return t;
+    return nullptr;
+  }
+  std::vector<Object*> allObjects() const;  // every live object of every scene, tree order
+
+  Camera* mainCamera() const;
+
+  // ---- the frame ----
+  void frame(float realDelta);  // steps 1 to 8
+  DrawList drawList() const;
+  bool quitRequested() const { return device.quitRequested() || input.quitRequested(); }
+
+  // ---- delayed calls and routines (used through Behaviour) ----
+  void invoke(Behaviour* b, const std::string& op, float delay);
+  void cancelInvoke(Behaviour* b, const std::string* op);
+  bool isInvoking(const Behaviour* b, const std::string& op) const;
+  int startRoutine(Behaviour* b, Behaviour::Routine r);
+  void stopRoutines(Behaviour* b);
+
+  // ---- activation (used by Object and Component) ----
+  void hierarchyActivated(Object* o);
+  void hierarchyDeactivated(Object* o);
+  void componentEnabledChanged(Component* c);
+  void componentAdded(Component* c);
+
+  // Extra values for play scripts ("text.5"); the game registers its own.
+  std::function<bool(const std::string& name, Value& out)> extraValue;
+
+ private:
+  friend class SceneBuilder;
+  void applySceneLoad();
+  void unloadScenes(bool keepKept);
+  void activateTree(Object* o);
+  void deactivateTree(Object* o, bool removing);
+  void runStarts();
+  void fixedStep();
+  void runDelayed();
+  void runRoutines();
+  void pointerHooks();
+  void processDestroys();
+  void hierarchyDeactivatedForDestroy(Object* o);
+  std::vector<long> cancelledSeqs_;
+  void dispatch(const std::function<void(Behaviour*)>& fn, bool needStarted = true);
+  std::vector<Behaviour*> liveBehaviours() const;
+  bool loadInto(Scene& s, const std::string& file, std::vector<std::string>* errors);
+
+  Platform defaultPlatform_;
+  Platform* platform_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<UiSystem> ui_;
+  std::vector<std::unique_ptr<Scene>> scenes_;  // [0] active, then additive
+  std::unique_ptr<Scene> templates_;
+  std::unique_ptr<Scene> kept_;         // objects kept across loads
+  std::vector<Behaviour*> behaviours_;  // creation order
+  std::vector<Animator*> animators_;
+  std::vector<AudioSource*> audioSources_;
+  void forget(Component* c);
+  std::vector<Behaviour*> startQueue_;
+  std::vector<Object*> destroyQueue_;
+  struct PendingLoad {
+    bool active = false;
+    bool additive = false;
+    int index = -1;
+    std::string name;
+  } pending_;
+  struct Delayed {
+    Behaviour* b;
+    std::string op;
+    float due;
+    long seq;
+  };
+  std::vector<Delayed> delayed_;
+  struct RoutineSlot {
+    Behaviour* b;
+    int id;
+    Behaviour::Routine fn;
+  };
+  std::vector<RoutineSlot> routines_;
+  long seq_ = 0;
+  int nextRoutine_ = 1;
+  float accumulator_ = 0;
+  bool inFrame_ = false;
+  int nextOrder_ = 0;
+  // Collider pointer hooks: what the primary pointer pressed and hovers.
+  Collider* pointerDown_ = nullptr;
+  Collider* pointerOver_ = nullptr;
+};
+
+inline Engine& engine() { return Engine::get(); }
+
+}  // namespace kf

@@ -1,0 +1,250 @@
+#include "engine/core/Object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Ui.h"
+
+namespace kf {
+
+// ---- Component ----
+
+void Component::setEnabled(bool on) {
+  if (enabled == on) return;
+  enabled = on;
+  if (Engine::exists() && object) Engine::get().componentEnabledChanged(this);
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled && object && object->alive() && object->activeInHierarchy();
+}
+
+Engine& Component::engine() const { return Engine::get(); }
+
+// ---- Object: hierarchy ----
+
+Object* Object::find(const std::string& path) const {
+  const Object* cur = this;
+  size_t start = 0;
+  while (cur && start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const Object* next = nullptr;
+    for (auto* c : cur->children_)
+      if (!c->destroyed_ && c->name == part) {
+        next = c;
+        break;
+      }
+    cur = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return const_cast<Object*>(cur);
+}
+
+std::string Object::path() const {
+  std::string p = name;
+  for (Object* o = parent_; o; o = o->parent_) p = o->name + "/" + p;
+  return p;
+}
+
+void Object::setParent(Object* p, bool keepWorld) {
+  if (p == parent_ || p == this) return;
+  for (Object* a = p; a; a = a->parent_)
+    if (a == this) return;  // would make a loop
+  bool wasActive = activeInHierarchy();
+  Vec3 wp = position();
+  float wr = rotation();
+  Vec3 ws = lossyScale();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  } else if (scene_) {
+    auto& r = scene_->roots;
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+  }
+  parent_ = p;
+  if (p) {
+    p->children_.push_back(this);
+  } else if (scene_) {
+    scene_->roots.push_back(this);
+  }
+  if (keepWorld) {
+    Vec3 ps = p ? p->lossyScale() : Vec3{1, 1, 1};
+    localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                   ps.z != 0 ? ws.z / ps.z : ws.z};
+    setRotation(wr);
+    setPosition(wp);
+  }
+  transformChanged();
+  bool nowActive = activeInHierarchy();
+  if (Engine::exists() && wasActive != nowActive) {
+    if (nowActive)
+      Engine::get().hierarchyActivated(this);
+    else
+      Engine::get().hierarchyDeactivated(this);
+  }
+}
+
+bool Object::activeInHierarchy() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (!o->active_ || o->destroyed_) return false;
+  return true;
+}
+
+void Object::setActive(bool on) {
+  if (active_ == on || destroyed_) return;
+  bool was = activeInHierarchy();
+  active_ = on;
+  bool now = activeInHierarchy();
+  if (was == now || !Engine::exists()) return;
+  if (now)
+    Engine::get().hierarchyActivated(this);
+  else
+    Engine::get().hierarchyDeactivated(this);
+}
+
+// ---- Object: transform ----
+
+Object::Affine Object::localMatrix() const {
+  Affine m;
+  if (auto* cv = get<Canvas>(); cv && !parent_) {
+    float s = cv->scale();
+    m.a = m.d = s;
+    return m;
+  }
+  float r = localRot_ * kDegToRad;
+  float cs = std::cos(r), sn = std::sin(r);
+  m.a = cs * localScale_.x;
+  m.b = sn * localScale_.x;
+  m.c = -sn * localScale_.y;
+  m.d = cs * localScale_.y;
+  Vec2 off = rect_ ? rect_->anchorOffset() : Vec2{};
+  m.tx = localPos_.x + off.x;
+  m.ty = localPos_.y + off.y;
+  return m;
+}
+
+Object::Affine Object::worldMatrix() const {
+  Affine m = localMatrix();
+  for (const Object* p = parent_; p; p = p->parent_) {
+    Affine q = p->localMatrix();
+    Affine r;
+    r.a = q.a * m.a + q.c * m.b;
+    r.b = q.b * m.a + q.d * m.b;
+    r.c = q.a * m.c + q.c * m.d;
+    r.d = q.b * m.c + q.d * m.d;
+    r.tx = q.a * m.tx + q.c * m.ty + q.tx;
+    r.ty = q.b * m.tx + q.d * m.ty + q.ty;
+    m = r;
+  }
+  return m;
+}
+
+void Object::setLocalPosition(Vec3 p) {
+  localPos_ = p;
+  transformChanged();
+}
+void Object::setLocalRotation(float deg) {
+  localRot_ = wrapDegrees(deg);
+  transformChanged();
+}
+void Object::setLocalScale(Vec3 s) {
+  localScale_ = s;
+  transformChanged();
+}
+
+Vec3 Object::position() const {
+  Affine m = worldMatrix();
+  float z = 0;
+  for (const Object* o = this; o; o = o->parent_) z += o->localPos_.z;
+  return {m.tx, m.ty, z};
+}
+
+float Object::rotation() const {
+  float r = 0;
+  for (const Object* o = this; o; o = o->parent_) r += o->localRot_;
+  return wrapDegrees(r);
+}
+
+Vec3 Object::lossyScale() const {
+  Vec3 s{1, 1, 1};
+  for (const Object* o = this; o; o = o->parent_) {
+    if (o->get<Canvas>() && !o->parent_) {
+      float c = o->get<Canvas>()->scale();
+      s = {s.x * c, s.y * c, s.z};
+      continue;
+    }
+    s = {s.x * o->localScale_.x, s.y * o->localScale_.y, s.z * o->localScale_.z};
+  }
+  return s;
+}
+
+Vec2 Object::toWorld(Vec2 local) const {
+  Affine m = worldMatrix();
+  return {m.a * local.x + m.c * local.y + m.tx, m.b * local.x + m.d * local.y + m.ty};
+}
+
+Vec2 Object::toLocal(Vec2 world) const {
+  Affine m = worldMatrix();
+  float det = m.a * m.d - m.b * m.c;
+  if (std::fabs(det) < 1e-12f) return {};
+  float x = world.x - m.tx, y = world.y - m.ty;
+  return {(m.d * x - m.c * y) / det, (-m.b * x + m.a * y) / det};
+}
+
+void Object::setPosition(Vec3 p) {
+  float pz = 0;
+  for (const Object* o = parent_; o; o = o->parent_) pz += o->localPos_.z;
+  Vec2 inParent = parent_ ? parent_->toLocal({p.x, p.y}) : Vec2{p.x, p.y};
+  Vec2 off = rect_ ? rect_->anchorOffset() : Vec2{};
+  localPos_ = {inParent.x - off.x, inParent.y - off.y, p.z - pz};
+  transformChanged();
+}
+
+void Object::setRotation(float deg) {
+  float pr = parent_ ? parent_->rotation() : 0;
+  localRot_ = wrapDegrees(deg - pr);
+  transformChanged();
+}
+
+void Object::setPoseFromBody(Vec2 pos, float deg) {
+  Vec2 inParent = parent_ ? parent_->toLocal(pos) : pos;
+  localPos_.x = inParent.x;
+  localPos_.y = inParent.y;
+  float pr = parent_ ? parent_->rotation() : 0;
+  localRot_ = wrapDegrees(deg - pr);
+}
+
+void Object::transformChanged() {
+  if (destroyed_) return;
+  for (auto& c : components_) c->onTransformChanged();
+  for (auto* ch : children_) ch->transformChanged();
+}
+
+// ---- Object: components ----
+
+Component* Object::get(const std::string& className) const {
+  const ClassInfo* want = Registry::get().find(className);
+  if (!want) return nullptr;
+  for (auto& c : components_)
+    if (c->info && c->info->isA(want)) return c.get();
+  return nullptr;
+}
+
+Component* Object::addComponent(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->object = this;
+  if (!raw->info) raw->info = Registry::get().find(typeid(*raw));
+  if (auto* r = dynamic_cast<RectTransform*>(raw)) rect_ = r;
+  components_.push_back(std::move(c));
+  raw->onAttach();
+  if (Engine::exists()) Engine::get().componentAdded(raw);
+  return raw;
+}
+
+void Object::markDestroyed() { destroyed_ = true; }
+
+}  // namespace kf

@@ -1,0 +1,218 @@
+// Scene objects and their components.
+//
+// Objects are owned by the scene that holds them and live until that scene is
+// unloaded, even after they are destroyed: a destroyed object is cut out of
+// its hierarchy and every lookup, but a behaviour that still holds a pointer
+// to it finds a dead object (alive() == false) instead of freed memory.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/reflect/Reflect.h"
+
+namespace kf {
+
+class Object;
+class Scene;
+class Engine;
+class Collider;
+class RectTransform;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  Object* object = nullptr;
+  const ClassInfo* info = nullptr;  // set when the component is added
+  bool enabled = true;
+
+  // Enable or disable; behaviours get their enable or disable hook when this
+  // changes whether they run.
+  void setEnabled(bool on);
+  // Enabled, on an object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+  Engine& engine() const;
+
+  // Hooks the engine calls on every component. Behaviours add the game hooks.
+  virtual void onAttach() {}       // added to an object (at load or by code)
+  virtual void onActivated() {}    // object became active in the hierarchy (or component enabled)
+  virtual void onDeactivated() {}  // the way back
+  virtual void onEnabledChanged() {}    // `enabled` changed
+  virtual void onTransformChanged() {}  // code moved the object (or a parent)
+  virtual void onRemoved() {}           // object destroyed or its scene unloaded
+  virtual bool isBehaviour() const { return false; }
+};
+
+class Object {
+ public:
+  std::string name;
+  std::string tag;
+
+  // ---- hierarchy and activation ----
+  Object* parent() const { return parent_; }
+  const std::vector<Object*>& children() const { return children_; }
+  Object* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  // A child by name, or by a path of names "a/b".
+  Object* find(const std::string& path) const;
+  // Keeps the world position, rotation and scale unless `keepWorld` is false.
+  void setParent(Object* p, bool keepWorld = true);
+  std::string path() const;  // "Root/Child/Leaf"
+
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void setActive(bool on);
+
+  bool alive() const { return !destroyed_; }
+  bool destroyed() const { return destroyed_; }
+  Scene* scene() const { return scene_; }
+
+  // ---- transform: local values, and world values derived from the parents ----
+  Vec3 localPosition() const { return localPos_; }
+  float localRotation() const { return localRot_; }  // degrees about z, in [0, 360)
+  Vec3 localScale() const { return localScale_; }
+  void setLocalPosition(Vec3 p);
+  void setLocalRotation(float deg);
+  void setLocalScale(Vec3 s);
+
+  Vec3 position() const;  // world; for interface elements, screen pixels
+  float rotation() const;
+  Vec3 lossyScale() const;
+  void setPosition(Vec3 p);
+  void setPosition(float x, float y) { setPosition({x, y, position().z}); }
+  void setRotation(float deg);
+  // The physics step writes a body's pose back without telling the body again.
+  void setPoseFromBody(Vec2 pos, float deg);
+  // A point of this object's local space in world space, and back.
+  Vec2 toWorld(Vec2 local) const;
+  Vec2 toLocal(Vec2 world) const;
+
+  // ---- components ----
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  template <class T>
+  T* get() const {
+    for (auto& c : components_)
+      if (auto t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* getInChildren() const;  // this object first, then children depth-first (active or not)
+  template <class T>
+  T* getInParent() const;  // this object first, then its ancestors
+  Component* get(const std::string& className) const;
+  // Adds a component made by code (not loaded from a scene).
+  template <class T>
+  T* add() {
+    auto c = std::make_unique<T>();
+    T* raw = c.get();
+    addComponent(std::move(c));
+    return raw;
+  }
+  Component* addComponent(std::unique_ptr<Component> c);
+
+  RectTransform* rect() const { return rect_; }
+
+  // Engine bookkeeping.
+  bool keepAcrossLoads = false;
+  int order = 0;  // creation order within its scene, for stable draw order
+
+ private:
+  friend class Scene;
+  friend class Engine;
+  friend class SceneBuilder;
+  struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx
+  };
+  Affine localMatrix() const;
+  Affine worldMatrix() const;
+  void transformChanged();
+  void markDestroyed();
+
+  Object* parent_ = nullptr;
+  std::vector<Object*> children_;
+  Scene* scene_ = nullptr;
+  bool active_ = true;
+  bool destroyed_ = false;
+  bool pendingDestroy_ = false;
+  Vec3 localPos_;
+  float localRot_ = 0;
+  Vec3 localScale_{1, 1, 1};
+  std::vector<std::unique_ptr<Component>> components_;
+  RectTransform* rect_ = nullptr;
+};
+
+inline bool alive(const Object* o) { return o && o->alive(); }
+inline bool alive(const Component* c) { return c && c->object && c->object->alive(); }
+
+template <class T>
+T* Object::getInChildren() const {
+  if (auto t = get<T>()) return t;
+  for (auto* ch : children_)
+    if (auto t = ch->getInChildren<T>()) return t;
+  return nullptr;
+}
+template <class T>
+T* Object::getInParent() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (auto t = o->get<T>()) return t;
+  return nullptr;
+}
+
+// A pointer event on a collider.
+struct PointerHit {
+  Vec2 screen;  // pixels, origin bottom left
+  Vec2 world;
+};
+
+// Game code is made of behaviours. Hooks are called in the order of a frame
+// (see Engine.h); a behaviour gets its per-frame hooks only while it is
+// enabled on an active object, and only after its first-frame hook.
+class Behaviour : public Component {
+ public:
+  bool isBehaviour() const override { return true; }
+
+  virtual void awake() {}      // creation: once, when first active in the hierarchy
+  virtual void onEnable() {}   // every time it becomes enabled and active
+  virtual void onDisable() {}  // the way back
+  virtual void start() {}      // once, before the first update
+  virtual void fixedUpdate() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void onDestroy() {}
+  virtual void onFocus(bool /*focused*/) {}
+
+  virtual void onTriggerEnter(Collider* /*other*/) {}
+  virtual void onTriggerStay(Collider* /*other*/) {}
+  virtual void onTriggerExit(Collider* /*other*/) {}
+  virtual void onCollisionEnter(Collider* /*other*/) {}
+
+  virtual void onPointerDown(const PointerHit&) {}
+  virtual void onPointerDrag(const PointerHit&) {}
+  virtual void onPointerUp(const PointerHit&) {}
+  virtual void onPointerOver(const PointerHit&) {}
+  virtual void onPointerExit(const PointerHit&) {}
+
+  // Delayed calls by operation name, on scaled game time.
+  void invoke(const std::string& op, float delaySeconds);
+  void cancelInvoke();                       // every pending call of this behaviour
+  void cancelInvoke(const std::string& op);  // those of one operation
+  bool isInvoking(const std::string& op) const;
+  // Calls a registered operation now; false when there is none.
+  bool call(const std::string& op, const Arg& arg = {});
+
+  // A routine runs once at once, then once a frame (after the delayed calls)
+  // until it returns false. It stops with the behaviour's object deactivated
+  // or destroyed, and does not advance while the time scale is 0.
+  using Routine = std::function<bool()>;
+  int startRoutine(Routine r);
+  void stopRoutines();
+
+  // Engine bookkeeping.
+  bool awoken = false;
+  bool started = false;
+  bool enabledHookDone = false;  // the enable hook ran and the disable hook not since
+};
+
+}  // namespace kf

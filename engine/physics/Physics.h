@@ -1,0 +1,191 @@
+// 2D physics on Box2D 2.4. Components describe bodies and colliders; the
+// PhysicsWorld owns the Box2D world, keeps it in step with the objects and
+// turns Box2D's contacts into the engine's trigger and collision hooks.
+//
+// Box2D locks its world inside callbacks, so no game hook ever runs there:
+// contacts are read after each step and delivered once the step is over, and
+// whatever behaviours change in those hooks is applied before the next step.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+
+namespace kf {
+
+class PhysicsWorld;
+
+enum class BodyType { Static, Kinematic, Dynamic };
+
+class Rigidbody : public Component {
+ public:
+  BodyType type = BodyType::Dynamic;  // scene files: "static", "kinematic", "dynamic"
+  float mass = 1;                     // kg; the colliders' density follows from it
+  float gravityScale = 1;
+  bool freezeRotation = false;
+  bool bullet = false;  // continuous collision for fast bodies
+  float linearDamping = 0;
+  float friction = 0.4f;  // applied to the colliders of this body
+  float bounciness = 0;
+
+  Vec2 velocity() const;
+  void setVelocity(Vec2 v);
+  float angularVelocity() const;
+  void setAngularVelocity(float degPerSecond);
+  // A force applied over the next step: velocity change = force / mass x step.
+  void addForce(Vec2 force);
+  void addImpulse(Vec2 impulse);  // velocity change = impulse / mass, at once
+  void setType(BodyType t);
+  void setGravityScale(float g);
+  bool isAwake() const;
+
+  // Engine-side state.
+  b2Body* body = nullptr;
+  Vec2 pendingForce;
+  Vec2 storedVelocity;  // velocity kept while the body is not in the world
+  float storedAngular = 0;
+
+  // PhysicsWorld's bookkeeping (not for game code).
+  std::vector<Collider*> attached_;  // colliders whose fixtures are on `body`
+  bool activated_ = false;           // first activated in a live scene
+  bool queued_ = false;              // waiting in the world's sync queue
+  bool moved_ = false;               // moved by code: teleport at the next sync
+  bool removed_ = false;
+  bool massDirty_ = false;
+  struct Applied {
+    BodyType type = BodyType::Dynamic;
+    float mass = 1, gravityScale = 1, linearDamping = 0, friction = 0.4f, bounciness = 0;
+    bool freezeRotation = false, bullet = false;
+  } applied_;             // what the Box2D body holds now
+  float syncX_ = 0, syncY_ = 0, syncAngle_ = 0;  // pose last exchanged with the object
+
+  void onAttach() override;
+  void onActivated() override;
+  void onDeactivated() override;
+  void onTransformChanged() override;
+  void onRemoved() override;
+  Rigidbody() = default;
+  Rigidbody(const Rigidbody& o);  // a copy gets its own Box2D body
+};
+
+class Collider : public Component {
+ public:
+  Vec2 offset;
+  bool isTrigger = false;
+
+  void setTrigger(bool on);
+  // The body this collider belongs to: its own object's, or the nearest above.
+  Rigidbody* attachedBody() const;
+  // Centre of the collider in world space.
+  Vec2 worldCenter() const;
+  bool overlapsPoint(Vec2 world) const;
+
+  // Engine-side state.
+  std::vector<b2Fixture*> fixtures;
+  b2Body* ownBody = nullptr;  // a static body made for colliders under no body
+
+  // PhysicsWorld's bookkeeping (not for game code).
+  Rigidbody* owner_ = nullptr;  // the body `fixtures` are on (null: own body or none)
+  uint32_t id_ = 0;             // creation order: contact hooks are delivered in it
+  bool activated_ = false;      // first activated in a live scene
+  bool queued_ = false;
+  bool moved_ = false;
+  bool removed_ = false;
+  bool shapeDirty_ = false;  // rebuild the shapes at the next sync
+  bool listed_ = false;      // in the world's collider list
+  bool appliedEnabled_ = false;
+  bool appliedTrigger_ = false;
+  float rel_[6] = {};  // the collider's frame in its body's frame when the shapes were built
+
+  Collider() = default;
+  Collider(const Collider& o);
+
+  void onAttach() override;
+  void onActivated() override;
+  void onDeactivated() override;
+  void onEnabledChanged() override;
+  void onTransformChanged() override;
+  void onRemoved() override;
+  // Rebuilds the Box2D shapes after a change of size or offset.
+  void rebuild();
+};
+
+class BoxCollider : public Collider {
+ public:
+  Vec2 size{1, 1};
+};
+class CircleCollider : public Collider {
+ public:
+  float radius = 0.5f;
+};
+class PolygonCollider : public Collider {
+ public:
+  std::vector<Vec2> points;  // local, convex or not (split into convex parts)
+};
+
+// Adds its force to the body every step.
+class ConstantForce : public Component {
+ public:
+  Vec2 force;
+
+  ConstantForce() = default;
+  ConstantForce(const ConstantForce& o) : Component(o), force(o.force) {}
+  void onActivated() override;
+  void onRemoved() override;
+  Rigidbody* body_ = nullptr;  // the Rigidbody of its object, found at the first step
+  bool listed_ = false;
+};
+
+class PhysicsWorld {
+ public:
+  explicit PhysicsWorld(Engine& e);
+  ~PhysicsWorld();
+
+  // One process-wide gravity, (0, -9.81) at start; it survives scene loads.
+  static Vec2 gravity;
+
+  // One fixed step: pending transforms to bodies, forces, the Box2D step,
+  // bodies back to transforms, then the contact hooks.
+  void step(float dt);
+
+  // Queries see triggers. Only colliders on active objects and enabled count.
+  std::vector<Collider*> overlapCircle(Vec2 center, float radius) const;
+  std::vector<Collider*> overlapArea(Vec2 cornerA, Vec2 cornerB) const;
+  std::vector<Collider*> overlapPoint(Vec2 p) const;
+  bool isTouching(const Collider* a, const Collider* b) const;
+
+  // Called by the components (and the engine) as objects come and go.
+  void addBody(Rigidbody* rb);
+  void removeBody(Rigidbody* rb);
+  void addCollider(Collider* c);
+  void removeCollider(Collider* c);
+  void transformMoved(Object* o);  // code moved `o`: move the bodies in its subtree
+  void clear();                    // scene unload
+
+  // Applies every change queued by the components (activation, enabled and
+  // trigger flags, moves, new shapes) to Box2D now. Done before each step and
+  // each query; never while Box2D is locked.
+  void sync();
+  // Components queue themselves for the next sync.
+  void markDirty(Rigidbody* rb);
+  void markDirty(Collider* c);
+  void addConstantForce(ConstantForce* f);
+  void removeConstantForce(ConstantForce* f);
+  static PhysicsWorld* current();  // the live engine's world, or null
+
+  b2World* world() { return world_.get(); }
+
+ private:
+  struct Impl;
+  Engine& engine_;
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kf

@@ -1,0 +1,34 @@
+// The seam between the engine and the machine. The engine runs headless with
+// the default platform; the desktop frontend plugs in a window, a renderer,
+// an audio device and real controls.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/Render.h"
+
+namespace kf {
+
+class Engine;
+class AudioDevice;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // The drawable size in pixels.
+  virtual Vec2 screenSize() const { return size_; }
+  void setScreenSize(Vec2 s) { size_ = s; }
+  // Reads the machine's events into the engine's input queue.
+  virtual void pollEvents(Engine&) {}
+  virtual void present(const DrawList&) {}
+  // Saves the picture of `list` as a PNG; false when it cannot.
+  virtual bool screenshot(const DrawList&, const std::string& /*path*/) { return false; }
+  virtual AudioDevice* audio() { return nullptr; }
+  virtual void setTargetFrameRate(int) {}
+
+ protected:
+  Vec2 size_{1280, 720};
+};
+
+}  // namespace kf

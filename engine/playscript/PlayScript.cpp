@@ -1,0 +1,588 @@
+// The parser. A line is cut into words (a quoted text is one word), then read
+// by a small recursive grammar; every error names the line and the word it
+// stumbled on, so a typo in a long script is found without a debugger.
+#include "engine/playscript/PlayScript.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/playscript/ScriptAst.h"
+
+namespace kf {
+
+namespace {
+std::string where(const std::string& file, int line) {
+  return line > 0 ? file + ":" + std::to_string(line) : file;
+}
+}  // namespace
+
+ScriptError::ScriptError(std::string file_, int line_, std::string word_,
+                         const std::string& message)
+    : std::runtime_error(where(file_, line_) + ": " + message),
+      file(std::move(file_)),
+      line(line_),
+      word(std::move(word_)) {}
+
+namespace ps {
+
+std::string quoteText(const std::string& s) {
+  std::string q = "\"";
+  for (char c : s) {
+    if (c == '\n')
+      q += "\\n";
+    else if (c == '"' || c == '\\')
+      q += std::string("\\") + c;
+    else
+      q += c;
+  }
+  return q + "\"";
+}
+
+bool hasOperation(const ClassInfo* info, const std::string& op) {
+  for (const ClassInfo* c = info; c; c = c->base())
+    for (auto& o : c->ops)
+      if (o.name == op) return true;
+  return false;
+}
+
+namespace {
+
+struct Word {
+  std::string text;
+  bool quoted = false;
+  size_t start = 0, end = 0;  // in the line, quotes included
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+bool parseNumber(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char c = s[0];
+  if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.'))
+    return false;
+  errno = 0;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+bool parseWhole(const std::string& s, long& out) {
+  if (s.empty()) return false;
+  size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+  if (i == s.size()) return false;
+  for (size_t k = i; k < s.size(); ++k)
+    if (!std::isdigit(static_cast<unsigned char>(s[k]))) return false;
+  errno = 0;
+  out = std::strtol(s.c_str(), nullptr, 10);
+  return errno == 0;
+}
+
+class LineReader {
+ public:
+  LineReader(const std::string& file, int line, const std::string& text)
+      : file_(file), line_(line), text_(text) {
+    split();
+  }
+
+  [[noreturn]] void fail(const std::string& word, const std::string& message) const {
+    throw ScriptError(file_, line_, word, message);
+  }
+
+  bool empty() const { return words_.empty(); }
+  bool atEnd() const { return pos_ >= words_.size(); }
+  const Word* peek() const { return atEnd() ? nullptr : &words_[pos_]; }
+  bool peekIs(const char* w) const { return peek() && !peek()->quoted && peek()->text == w; }
+  const Word& next(const std::string& what) {
+    if (atEnd()) fail(lastWord(), what + " after '" + lastWord() + "'");
+    return words_[pos_++];
+  }
+  // The command is complete: anything left must be a comment.
+  void finish() const {
+    if (atEnd()) return;
+    const Word& w = words_[pos_];
+    if (!w.quoted && w.text[0] == '#') return;
+    fail(w.text, "unexpected '" + w.text + "'");
+  }
+  // The rest of the line as written (a `log` text).
+  std::string rest() {
+    if (atEnd()) return {};
+    size_t from = words_[pos_].start, to = words_.back().end;
+    pos_ = words_.size();
+    return text_.substr(from, to - from);
+  }
+  const std::vector<Word>& words() const { return words_; }
+  size_t pos() const { return pos_; }
+  std::string lastWord() const { return pos_ ? words_[pos_ - 1].text : std::string(); }
+
+ private:
+  // `#` opens a comment as the line's first word or as a word of its own;
+  // glued to a name it is a selector (`#Door`), and a `#word` left over after
+  // a complete command is a comment too (see finish()).
+  void split() {
+    size_t i = 0, n = text_.size();
+    while (i < n) {
+      while (i < n && isBlank(text_[i])) ++i;
+      if (i >= n) break;
+      if (text_[i] == '#' && (words_.empty() || i + 1 >= n || isBlank(text_[i + 1]))) break;
+      Word w;
+      w.start = i;
+      if (text_[i] == '"') {
+        w.quoted = true;
+        ++i;
+        bool closed = false;
+        while (i < n) {
+          char c = text_[i++];
+          if (c == '"') {
+            closed = true;
+            break;
+          }
+          if (c == '\\') {
+            char e = i < n ? text_[i++] : '\0';
+            if (e == 'n')
+              w.text += '\n';
+            else if (e == '"' || e == '\\')
+              w.text += e;
+            else
+              fail(std::string("\\") + e, std::string("unknown escape '\\") + e +
+                                              "' (a text may hold \\n, \\\" and \\\\)");
+          } else {
+            w.text += c;
+          }
+        }
+        if (!closed) fail(text_.substr(w.start), "unterminated text " + text_.substr(w.start));
+      } else {
+        while (i < n && !isBlank(text_[i])) w.text += text_[i++];
+      }
+      w.end = i;
+      words_.push_back(std::move(w));
+    }
+  }
+
+  const std::string& file_;
+  int line_;
+  const std::string& text_;
+  std::vector<Word> words_;
+  size_t pos_ = 0;
+};
+
+class Parser {
+ public:
+  explicit Parser(LineReader& r) : r_(r) {}
+
+  long duration(const std::string& what) {
+    const Word& w = r_.next("missing " + what);
+    long frames = 0;
+    double seconds = 0;
+    if (!w.quoted && parseWhole(w.text, frames) && frames >= 0) return frames;
+    if (!w.quoted && w.text.size() > 1 && w.text.back() == 's' &&
+        parseNumber(w.text.substr(0, w.text.size() - 1), seconds) && seconds >= 0)
+      return std::lround(seconds * kFramesPerSecond);
+    r_.fail(w.text, "bad duration '" + w.text + "' (frames such as 30, or seconds such as 1.5s)");
+  }
+
+  double number(const std::string& what) {
+    const Word& w = r_.next("missing " + what);
+    double v = 0;
+    if (w.quoted || !parseNumber(w.text, v))
+      r_.fail(w.text, "expected " + what + ", found '" + w.text + "'");
+    return v;
+  }
+
+  long whole(const std::string& what) {
+    const Word& w = r_.next("missing " + what);
+    long v = 0;
+    if (w.quoted || !parseWhole(w.text, v))
+      r_.fail(w.text, "expected " + what + ", found '" + w.text + "'");
+    return v;
+  }
+
+  const ClassInfo* knownClass(const std::string& cls, const std::string& word) {
+    const ClassInfo* info = Registry::get().find(cls);
+    if (!info) r_.fail(word, "unknown class '" + cls + "' in '" + word + "'");
+    return info;
+  }
+
+  // One word of an object selector: #Path, @Type, @Type.field, =Type.op.
+  Selector objectSelector(const std::string& w) {
+    Selector s;
+    s.text = w;
+    std::string body = w.size() > 1 ? w.substr(1) : std::string();
+    if (w[0] == '#') {
+      if (body.empty()) r_.fail(w, "missing object name in '" + w + "'");
+      s.kind = Selector::Kind::Name;
+      s.member = body;
+      return s;
+    }
+    if (w[0] == '@') {
+      size_t dot = body.find('.');
+      s.cls = body.substr(0, dot);
+      if (s.cls.empty()) r_.fail(w, "missing class name in '" + w + "'");
+      const ClassInfo* info = knownClass(s.cls, w);
+      if (dot == std::string::npos) {
+        s.kind = Selector::Kind::Type;
+        return s;
+      }
+      s.kind = Selector::Kind::TypeField;
+      s.member = body.substr(dot + 1);
+      const FieldInfo* f = info->field(s.member);
+      if (!f) r_.fail(w, "class " + s.cls + " has no field '" + s.member + "'");
+      if ((f->type != FieldType::ObjectRef && f->type != FieldType::ComponentRef) || !f->get)
+        r_.fail(w, "field " + s.cls + "." + s.member + " holds no object");
+      return s;
+    }
+    if (w[0] == '=') {
+      size_t dot = body.find('.');
+      if (dot == std::string::npos || dot == 0 || dot + 1 == body.size())
+        r_.fail(w, "expected =Type.operation, found '" + w + "'");
+      s.kind = Selector::Kind::Bound;
+      s.cls = body.substr(0, dot);
+      s.member = body.substr(dot + 1);
+      const ClassInfo* info = knownClass(s.cls, w);
+      if (!hasOperation(info, s.member))
+        r_.fail(w, "class " + s.cls + " has no operation '" + s.member + "'");
+      return s;
+    }
+    r_.fail(w,
+            "expected a selector (#Name, @Type, @Type.field, =Type.op, screen X Y, world X Y), "
+            "found '" +
+                w + "'");
+  }
+
+  Selector selector() {
+    const Word& w = r_.next("missing selector");
+    if (!w.quoted && (w.text == "screen" || w.text == "world")) {
+      Selector s;
+      s.kind = w.text == "screen" ? Selector::Kind::Screen : Selector::Kind::World;
+      size_t from = r_.pos() - 1;
+      s.point.x = float(number("a number"));
+      s.point.y = float(number("a number"));
+      s.text = w.text + " " + r_.words()[from + 1].text + " " + r_.words()[from + 2].text;
+      return s;
+    }
+    if (w.quoted || w.text.empty()) r_.fail(w.text, "expected a selector, found '" + w.text + "'");
+    return objectSelector(w.text);
+  }
+
+  Operand operand() {
+    const Word& w = r_.next("missing value");
+    return operandOf(w.text, w.quoted);
+  }
+
+  Operand operandOf(const std::string& t, bool quoted) {
+    Operand o;
+    o.text = t;
+    double d = 0;
+    if (quoted) {
+      o.literal = t;
+      o.text = quoteText(t);
+      return o;
+    }
+    if (t == "true" || t == "false") {
+      o.literal = t == "true";
+      return o;
+    }
+    if (parseNumber(t, d)) {
+      o.literal = d;
+      return o;
+    }
+    if (t.empty()) r_.fail(t, "missing value");
+    if (t == "scene")
+      o.kind = Operand::Kind::Scene;
+    else if (t == "timescale")
+      o.kind = Operand::Kind::TimeScale;
+    else if (t == "frame")
+      o.kind = Operand::Kind::Frame;
+    else if (t == "time")
+      o.kind = Operand::Kind::Time;
+    if (o.kind != Operand::Kind::Literal) return o;
+
+    if (t[0] == '#' || t[0] == '@' || t[0] == '=') {
+      size_t dot = t.rfind('.');
+      std::string prop = dot == std::string::npos ? std::string() : t.substr(dot + 1);
+      if (prop != "x" && prop != "y" && prop != "active" && prop != "vx" && prop != "vy")
+        r_.fail(t, "expected .x, .y, .active, .vx or .vy at the end of '" + t + "'");
+      o.kind = Operand::Kind::Property;
+      o.member = prop;
+      o.sel = objectSelector(t.substr(0, dot));
+      return o;
+    }
+    if (t.rfind("pref.", 0) == 0) {
+      if (t.size() == 5) r_.fail(t, "missing key in '" + t + "'");
+      o.kind = Operand::Kind::Pref;
+      o.member = t.substr(5);
+      return o;
+    }
+    size_t dot = t.find('.');
+    if (dot != std::string::npos && dot > 0) {
+      std::string cls = t.substr(0, dot);
+      if (const ClassInfo* info = Registry::get().find(cls)) {
+        o.kind = Operand::Kind::ClassField;
+        o.cls = cls;
+        o.member = t.substr(dot + 1);
+        const FieldInfo* f = info->field(o.member);
+        if (!f) r_.fail(t, "class " + cls + " has no field '" + o.member + "'");
+        if (!f->get) r_.fail(t, "field " + t + " cannot be read by a script");
+        return o;
+      }
+    }
+    // text.N, help.N and whatever else the game answers through extraValue.
+    o.kind = Operand::Kind::Extra;
+    o.member = t;
+    return o;
+  }
+
+  Condition condition() {
+    Condition c;
+    size_t from = r_.pos();
+    c.anyOf.emplace_back();
+    while (true) {
+      Comparison cmp;
+      cmp.lhs = operand();
+      const Word& op = r_.next("missing comparison (==, !=, <, <=, >, >=, ~=)");
+      static const char* kOps[] = {"==", "!=", "<", "<=", ">", ">=", "~="};
+      bool known = false;
+      for (auto* k : kOps) known = known || (!op.quoted && op.text == k);
+      if (!known)
+        r_.fail(op.text, "expected a comparison (==, !=, <, <=, >, >=, ~=) after '" + cmp.lhs.text +
+                             "', found '" + op.text + "'");
+      cmp.op = op.text;
+      cmp.rhs = operand();
+      c.anyOf.back().push_back(std::move(cmp));
+      if (r_.peekIs("and")) {
+        r_.next("");
+      } else if (r_.peekIs("or")) {
+        r_.next("");
+        c.anyOf.emplace_back();
+      } else {
+        break;
+      }
+    }
+    for (size_t i = from; i < r_.pos(); ++i) {
+      const Word& w = r_.words()[i];
+      if (!c.text.empty()) c.text += ' ';
+      c.text += w.quoted ? quoteText(w.text) : w.text;
+    }
+    return c;
+  }
+
+  long timeout() {
+    if (!r_.peekIs("timeout")) return 10 * kFramesPerSecond;
+    r_.next("");
+    return duration("timeout");
+  }
+
+  // `{VALUE}` inside a log text is replaced by the value when it prints.
+  std::vector<LogPart> logParts(const std::string& text) {
+    std::vector<LogPart> parts;
+    size_t i = 0;
+    while (i < text.size()) {
+      size_t open = text.find('{', i);
+      size_t close = open == std::string::npos ? open : text.find('}', open);
+      if (close == std::string::npos) {
+        parts.push_back({text.substr(i), std::nullopt});
+        break;
+      }
+      if (open > i) parts.push_back({text.substr(i, open - i), std::nullopt});
+      std::string inner = text.substr(open + 1, close - open - 1);
+      parts.push_back({"", operandOf(inner, false)});
+      i = close + 1;
+    }
+    return parts;
+  }
+
+  std::string name(const std::string& what) {
+    const Word& w = r_.next("missing " + what);
+    return w.text;
+  }
+
+  Command command(const std::string& cmd) {
+    using K = Command::Kind;
+    Command c;
+    c.word = cmd;
+    if (cmd == "wait") {
+      c.kind = K::Wait;
+      c.frames = duration("duration");
+    } else if (cmd == "tap" || cmd == "press" || cmd == "release") {
+      c.kind = cmd == "tap" ? K::Tap : cmd == "press" ? K::Press : K::Release;
+      c.sel = selector();
+    } else if (cmd == "hold") {
+      c.sel = selector();
+      if (r_.peekIs("until")) {
+        r_.next("");
+        c.kind = K::HoldUntil;
+        c.cond = condition();
+        c.frames = timeout();
+      } else {
+        c.kind = K::Hold;
+        c.frames = duration("duration or 'until'");
+      }
+    } else if (cmd == "drag") {
+      c.kind = K::Drag;
+      c.sel = selector();
+      const Word& arrow = r_.next("missing '->'");
+      if (arrow.quoted || arrow.text != "->")
+        r_.fail(arrow.text, "expected '->', found '" + arrow.text + "'");
+      c.to = selector();
+      c.frames = 20;
+      if (r_.peekIs("over")) {
+        r_.next("");
+        c.frames = duration("duration");
+        if (c.frames < 1) r_.fail(r_.lastWord(), "a drag lasts at least one frame");
+      }
+    } else if (cmd == "pointer") {
+      const Word& w = r_.next("missing down, move or up");
+      if (w.text == "down" && !w.quoted) {
+        c.kind = K::PointerDown;
+        c.sel = selector();
+      } else if (w.text == "move" && !w.quoted) {
+        c.kind = K::PointerMove;
+        c.sel = selector();
+      } else if (w.text == "up" && !w.quoted) {
+        c.kind = K::PointerUp;
+      } else {
+        r_.fail(w.text, "expected down, move or up after 'pointer', found '" + w.text + "'");
+      }
+    } else if (cmd == "key" || cmd == "keydown" || cmd == "keyup") {
+      c.kind = cmd == "key" ? K::Key : cmd == "keydown" ? K::KeyDown : K::KeyUp;
+      c.text = name("key name");
+    } else if (cmd == "tilt") {
+      c.kind = K::Tilt;
+      c.vec.x = float(number("a number"));
+      c.vec.y = float(number("a number"));
+      c.vec.z = float(number("a number"));
+    } else if (cmd == "light") {
+      c.kind = K::Light;
+      c.vec.x = float(number("a brightness level"));
+    } else if (cmd == "date") {
+      date(c);
+    } else if (cmd == "focus") {
+      const Word& w = r_.next("missing lost or gained");
+      if (w.quoted || (w.text != "lost" && w.text != "gained"))
+        r_.fail(w.text, "expected lost or gained after 'focus', found '" + w.text + "'");
+      c.kind = K::Focus;
+      c.on = w.text == "gained";
+    } else if (cmd == "pref") {
+      c.kind = K::Pref;
+      c.text = name("key");
+      c.number = whole("a whole number");
+    } else if (cmd == "load") {
+      const Word& w = r_.next("missing scene index or name");
+      long index = 0;
+      if (!w.quoted && parseWhole(w.text, index)) {
+        if (index < 0) r_.fail(w.text, "bad scene index '" + w.text + "'");
+        c.kind = K::LoadIndex;
+        c.number = index;
+      } else {
+        c.kind = K::LoadName;
+        c.text = w.text;
+      }
+    } else if (cmd == "until") {
+      c.kind = K::Until;
+      c.cond = condition();
+      c.frames = timeout();
+    } else if (cmd == "expect") {
+      c.kind = K::Expect;
+      c.cond = condition();
+    } else if (cmd == "screenshot") {
+      c.kind = K::Screenshot;
+      c.text = name("name");
+    } else if (cmd == "repeat") {
+      c.kind = K::Repeat;
+      c.number = whole("a repeat count");
+      if (c.number < 0) r_.fail(r_.lastWord(), "bad repeat count '" + r_.lastWord() + "'");
+    } else if (cmd == "log") {
+      c.kind = K::Log;
+      const auto& ws = r_.words();
+      bool oneText = r_.pos() + 1 == ws.size() && ws[r_.pos()].quoted;
+      std::string text = oneText ? ws[r_.pos()].text : r_.rest();
+      if (oneText) r_.next("");
+      c.log = logParts(text);
+    } else {
+      r_.fail(cmd, "unknown command '" + cmd + "'");
+    }
+    r_.finish();
+    return c;
+  }
+
+  void date(Command& c) {
+    const Word& w = r_.next("missing date (YYYY-MM-DD, -1y or +1y)");
+    const std::string& t = w.text;
+    long years = 0;
+    if (!w.quoted && t.size() > 2 && (t[0] == '+' || t[0] == '-') && t.back() == 'y' &&
+        parseWhole(t.substr(0, t.size() - 1), years)) {
+      c.kind = Command::Kind::ShiftYears;
+      c.number = years;
+      return;
+    }
+    int y = 0, m = 0, d = 0;
+    char extra = 0;
+    bool shaped = !w.quoted && t.size() == 10 && t[4] == '-' && t[7] == '-' &&
+                  std::sscanf(t.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &extra) == 3;
+    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (!shaped || m < 1 || m > 12 || d < 1 || d > kDays[m - 1] || (m == 2 && d == 29 && !leap))
+      r_.fail(t, "bad date '" + t + "' (YYYY-MM-DD, -1y or +1y)");
+    c.kind = Command::Kind::Date;
+    c.vec = {float(y), float(m), float(d)};
+  }
+
+ private:
+  LineReader& r_;
+};
+
+}  // namespace
+}  // namespace ps
+
+Script Script::parse(const std::string& text, const std::string& file) {
+  using ps::Command;
+  auto all = std::make_shared<std::vector<Command>>();
+  // Open repeat blocks: where their body goes, and the command that opened them.
+  std::vector<std::vector<Command>*> open{all.get()};
+  std::vector<std::pair<int, std::string>> openedAt;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    ps::LineReader r(file, number, line);
+    if (r.empty()) continue;
+    const ps::Word& first = r.next("");
+    if (first.quoted) r.fail(first.text, "unknown command " + ps::quoteText(first.text));
+    if (first.text == "end") {
+      r.finish();
+      if (openedAt.empty()) r.fail("end", "'end' without 'repeat'");
+      open.pop_back();
+      openedAt.pop_back();
+      continue;
+    }
+    ps::Parser p(r);
+    Command c = p.command(first.text);
+    c.line = number;
+    open.back()->push_back(std::move(c));
+    if (open.back()->back().kind == Command::Kind::Repeat) {
+      open.push_back(&open.back()->back().body);
+      openedAt.push_back({number, "repeat"});
+    }
+  }
+  if (!openedAt.empty())
+    throw ScriptError(file, openedAt.back().first, "repeat", "'repeat' without 'end'");
+  Script s;
+  s.file = file;
+  s.commands = std::move(all);
+  return s;
+}
+
+Script Script::parseFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) throw ScriptError(path, 0, path, "cannot read the script '" + path + "'");
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return parse(ss.str(), path);
+}
+
+}  // namespace kf

@@ -1,0 +1,65 @@
+// Play scripts: the game driven by a script instead of a person, so that a
+// puzzle can be proven solvable and a bug replayed frame by frame. The
+// language is described in shared/PLAYSCRIPT.md; this runner knows nothing of
+// the game: it speaks through input events, the class registry and
+// Engine::extraValue.
+//
+// Every frame the runner makes lasts exactly 1/60 s and nothing reads the wall
+// clock, so a script, a seed and a data dir always give the same run.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kf {
+
+class Engine;
+
+namespace ps {
+struct Command;
+}
+
+struct ScriptOptions {
+  std::string screenshotDir;  // empty: `screenshot` says it saved nothing
+  // Where `log` lines and failure messages go; the standard streams when null.
+  std::ostream* out = nullptr;
+  std::ostream* err = nullptr;
+  // Called after every frame (a window may present it); false ends the run
+  // as a quit would.
+  std::function<bool()> afterFrame;
+};
+
+// A script that cannot be parsed. what() is "FILE:LINE: message" and the
+// message quotes the offending word.
+struct ScriptError : std::runtime_error {
+  ScriptError(std::string file, int line, std::string word, const std::string& message);
+  std::string file;
+  int line = 0;  // 0: the file itself (it could not be read)
+  std::string word;
+};
+
+struct Script {
+  std::string file;
+  std::shared_ptr<const std::vector<ps::Command>> commands;
+
+  // Both throw ScriptError. Class, field and operation names are checked
+  // against the registry here, so a misspelt name fails before the run.
+  static Script parseFile(const std::string& path);
+  static Script parse(const std::string& text, const std::string& file);
+};
+
+// Exit statuses of a run.
+enum : int { kScriptPassed = 0, kScriptFailed = 1, kScriptUnparsable = 2 };
+
+// Runs the script on the engine's current scene. Stops at the first check
+// that fails (message on `err` naming file, line and what was seen), or when
+// the game quits (status 0 unless a check had failed before).
+int runScript(Engine& engine, const Script& script, const ScriptOptions& opts = {});
+// Parses then runs; a script that cannot be parsed gives status 2.
+int runScriptFile(Engine& engine, const std::string& file, const ScriptOptions& opts = {});
+
+}  // namespace kf

@@ -1,0 +1,208 @@
+#include "engine/render/Render.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/Engine.h"
+
+namespace kf {
+
+Vec2 Camera::screenToWorld(Vec2 px) const {
+  Vec2 scr = Engine::get().screenSize();
+  float h = orthographicSize * 2;
+  float w = scr.y > 0 ? h * scr.x / scr.y : h;
+  Vec3 p = object->position();
+  return {p.x + (px.x / scr.x - 0.5f) * w, p.y + (px.y / scr.y - 0.5f) * h};
+}
+
+Vec2 Camera::worldToScreen(Vec2 wpt) const {
+  Vec2 scr = Engine::get().screenSize();
+  float h = orthographicSize * 2;
+  float w = scr.y > 0 ? h * scr.x / scr.y : h;
+  Vec3 p = object->position();
+  return {((wpt.x - p.x) / w + 0.5f) * scr.x, ((wpt.y - p.y) / h + 0.5f) * scr.y};
+}
+
+float Camera::visibleWidth() const {
+  Vec2 scr = Engine::get().screenSize();
+  return scr.y > 0 ? orthographicSize * 2 * scr.x / scr.y : orthographicSize * 2;
+}
+
+float Animator::getFloat(const std::string& k) const {
+  auto it = floats.find(k);
+  return it == floats.end() ? 0 : it->second;
+}
+bool Animator::getBool(const std::string& k) const {
+  auto it = bools.find(k);
+  return it == bools.end() ? false : it->second;
+}
+
+namespace {
+bool holds(const Animator& a, const std::string& cond) {
+  static const char* ops[] = {">=", "<=", "!=", "==", ">", "<"};
+  for (const char* op : ops) {
+    auto at = cond.find(op);
+    if (at == std::string::npos) continue;
+    std::string key = cond.substr(0, at);
+    float v = std::strtof(cond.c_str() + at + std::char_traits<char>::length(op), nullptr);
+    float x = a.getFloat(key);
+    std::string o = op;
+    if (o == ">=") return x >= v;
+    if (o == "<=") return x <= v;
+    if (o == "!=") return x != v;
+    if (o == "==") return x == v;
+    if (o == ">") return x > v;
+    return x < v;
+  }
+  if (!cond.empty() && cond[0] == '!') return !a.getBool(cond.substr(1));
+  return a.getBool(cond);
+}
+}  // namespace
+
+void Animator::apply(float t) {
+  int pick = -1;
+  for (size_t i = 0; i < states.size() && pick < 0; ++i) {
+    bool ok = true;
+    for (auto& c : states[i].when) ok = ok && holds(*this, c);
+    if (ok) pick = int(i);
+  }
+  if (pick < 0) return;
+  if (pick != current) {
+    current = pick;
+    stateStart = t;
+  }
+  auto& st = states[pick];
+  if (st.frames.empty()) return;
+  int f = int((t - stateStart) * st.fps) % int(st.frames.size());
+  if (f < 0) f = 0;
+  if (auto* sr = object->get<SpriteRenderer>()) sr->sprite = st.frames[f];
+}
+
+// ---- the draw list ----
+
+namespace {
+void fill(DrawItem& d, const Object* o) {
+  Vec2 org = o->toWorld({0, 0});
+  Vec2 ex = o->toWorld({1, 0});
+  Vec2 ey = o->toWorld({0, 1});
+  d.a = ex.x - org.x;
+  d.b = ex.y - org.y;
+  d.c = ey.x - org.x;
+  d.d = ey.y - org.y;
+  d.tx = org.x;
+  d.ty = org.y;
+  d.order = o->order;
+}
+}  // namespace
+
+DrawList Engine::drawList() const {
+  DrawList list;
+  list.screen = screenSize();
+  Camera* cam = mainCamera();
+  if (cam) {
+    list.clear = cam->background;
+    Vec3 p = cam->object->position();
+    list.cameraPos = {p.x, p.y};
+    list.orthoSize = cam->orthographicSize;
+  }
+  std::vector<std::pair<float, DrawItem>> world;
+  std::vector<Object*> canvases;
+  for (Object* o : allObjects()) {
+    if (!o->activeInHierarchy()) continue;
+    if (o->get<Canvas>() && !o->parent()) canvases.push_back(o);
+    if (o->rect()) continue;  // interface elements are drawn with their canvas
+    for (auto& c : o->components()) {
+      if (!c->enabled) continue;
+      if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) {
+        if (sr->sprite.empty() && sr->color.a <= 0) continue;
+        DrawItem d;
+        d.kind = DrawItem::Kind::Sprite;
+        fill(d, o);
+        d.size = sr->size;
+        d.pivot = sr->pivot;
+        d.sprite = sr->sprite;
+        d.color = sr->color;
+        d.flipX = sr->flipX;
+        d.flipY = sr->flipY;
+        d.tiling = sr->tiling;
+        d.sortingOrder = sr->sortingOrder;
+        world.push_back({o->position().z, d});
+      } else if (auto* tm = dynamic_cast<TextMesh*>(c.get())) {
+        if (tm->text.empty()) continue;
+        DrawItem d;
+        d.kind = DrawItem::Kind::Text;
+        fill(d, o);
+        d.text = tm->text;
+        d.color = tm->color;
+        d.lineHeight = tm->lineHeight();
+        d.fontPixels = float(tm->fontSize);
+        d.align = tm->align;
+        d.anchor = tm->anchor;
+        d.bold = tm->bold;
+        d.sortingOrder = tm->sortingOrder;
+        world.push_back({o->position().z, d});
+      }
+    }
+  }
+  std::stable_sort(world.begin(), world.end(), [](const auto& x, const auto& y) {
+    if (x.second.sortingOrder != y.second.sortingOrder)
+      return x.second.sortingOrder < y.second.sortingOrder;
+    if (x.first != y.first) return x.first > y.first;  // farther first
+    return x.second.order < y.second.order;
+  });
+  for (auto& [z, d] : world) list.world.push_back(d);
+
+  std::stable_sort(canvases.begin(), canvases.end(), [](Object* a, Object* b) {
+    return a->get<Canvas>()->sortingOrder < b->get<Canvas>()->sortingOrder;
+  });
+  std::function<void(Object*)> walk = [&](Object* o) {
+    if (!o->activeSelf() || o->destroyed()) return;
+    if (RectTransform* r = o->rect()) {
+      Vec2 size = r->resolvedSize();
+      for (auto& c : o->components()) {
+        if (!c->enabled) continue;
+        if (auto* img = dynamic_cast<UiImage*>(c.get())) {
+          if (img->color.a <= 0) continue;
+          DrawItem d;
+          d.kind = DrawItem::Kind::UiImage;
+          fill(d, o);
+          d.size = size;
+          d.pivot = r->pivot;
+          d.sprite = img->sprite;
+          d.color = img->color;
+          if (auto* b = o->get<Button>()) {
+            if (!b->interactable)
+              d.color = {d.color.r * b->disabledColor.r, d.color.g * b->disabledColor.g,
+                         d.color.b * b->disabledColor.b, d.color.a * b->disabledColor.a};
+            else if (b->pressedBy > 0)
+              d.color = {d.color.r * b->pressedColor.r, d.color.g * b->pressedColor.g,
+                         d.color.b * b->pressedColor.b, d.color.a * b->pressedColor.a};
+          }
+          d.sliced = img->sliced;
+          list.ui.push_back(d);
+        } else if (auto* t = dynamic_cast<UiText*>(c.get())) {
+          if (t->text.empty()) continue;
+          DrawItem d;
+          d.kind = DrawItem::Kind::UiText;
+          fill(d, o);
+          d.size = size;
+          d.pivot = r->pivot;
+          d.text = t->text;
+          d.color = t->color;
+          d.lineHeight = t->fontSize * 1.15f;
+          d.fontPixels = float(t->fontSize);
+          d.align = t->align;
+          d.anchor = t->anchor;
+          d.wrap = t->wrap;
+          d.bold = t->bold;
+          list.ui.push_back(d);
+        }
+      }
+    }
+    for (Object* ch : o->children()) walk(ch);
+  };
+  for (Object* cv : canvases) walk(cv);
+  return list;
+}
+
+}  // namespace kf

@@ -1,0 +1,114 @@
+// What there is to draw. The engine keeps the model (cameras, sprites, texts,
+// animators, interface elements) and gathers it into a DrawList in a fixed
+// order; a backend turns the list into pixels. The same list drives the window
+// and headless screenshots, so both show the same picture.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace kf {
+
+class Camera : public Component {
+ public:
+  float orthographicSize = 5.25f;  // half the visible height, world units
+  Color background{0.08f, 0.09f, 0.16f, 1};
+  bool isMain = true;
+
+  // Screen pixels (origin bottom left) and world units, through this camera
+  // on a screen of the engine's current size.
+  Vec2 screenToWorld(Vec2 px) const;
+  Vec2 worldToScreen(Vec2 w) const;
+  float visibleWidth() const;
+};
+
+class SpriteRenderer : public Component {
+ public:
+  Sprite sprite;
+  Color color;
+  Vec2 size{1, 1};  // world units, centred on the object (scaled by it)
+  Vec2 pivot{0.5f, 0.5f};
+  bool flipX = false;
+  bool flipY = false;
+  int sortingOrder = 0;
+  Vec2 tiling{1, 1};  // texture repeats across the size
+};
+
+enum class TextAlign { Left, Center, Right };
+
+// Text in the world. A line of font size 40 at character size 0.2 is about
+// 0.8 world units high.
+class TextMesh : public Component {
+ public:
+  std::string text;
+  Color color;
+  int fontSize = 40;
+  float characterSize = 0.2f;
+  TextAlign align = TextAlign::Center;
+  Vec2 anchor{0.5f, 0.5f};  // which point of the text block sits on the object
+  int sortingOrder = 0;
+  bool bold = true;
+  float lineHeight() const { return fontSize * characterSize * 0.1f; }
+};
+
+// Holds float and bool parameters; the scene says which pictures they show.
+// Each state names conditions on parameters and a run of frames; the first
+// state whose conditions hold plays on the SpriteRenderer of the object.
+class Animator : public Component {
+ public:
+  struct State {
+    std::string name;
+    std::vector<std::string> when;  // "ground", "!ground", "speed>0.1", "speed<=0"
+    std::vector<Sprite> frames;
+    float fps = 8;
+  };
+  std::vector<State> states;
+  std::map<std::string, float> floats;
+  std::map<std::string, bool> bools;
+
+  void setFloat(const std::string& k, float v) { floats[k] = v; }
+  void setBool(const std::string& k, bool v) { bools[k] = v; }
+  float getFloat(const std::string& k) const;
+  bool getBool(const std::string& k) const;
+  // Picks the state and frame for this moment of game time and sets the sprite.
+  void apply(float time);
+  int current = -1;
+  float stateStart = 0;
+};
+
+struct DrawItem {
+  enum class Kind { Sprite, Text, UiImage, UiText } kind = Kind::Sprite;
+  // World items: an affine transform from the item's local units to world
+  // units; interface items: to screen pixels (origin bottom left).
+  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+  Vec2 size;  // local units
+  Vec2 pivot{0.5f, 0.5f};
+  Sprite sprite;
+  Color color;
+  bool flipX = false, flipY = false;
+  Vec2 tiling{1, 1};
+  bool sliced = false;  // interface images drawn as nine-slice panels
+  std::string text;
+  float lineHeight = 1;   // text: local units per line
+  float fontPixels = 40;  // text: font size to rasterise at before scaling
+  TextAlign align = TextAlign::Center;
+  Vec2 anchor{0.5f, 0.5f};
+  bool wrap = false;  // interface text wraps inside `size.x`
+  bool bold = false;
+  int sortingOrder = 0;
+  int order = 0;
+};
+
+struct DrawList {
+  Color clear{0, 0, 0, 1};
+  Vec2 cameraPos;
+  float orthoSize = 5.25f;      // half the visible height
+  Vec2 screen;                  // pixels
+  std::vector<DrawItem> world;  // in draw order
+  std::vector<DrawItem> ui;     // in draw order, over the world
+};
+
+}  // namespace kf

@@ -1,0 +1,191 @@
+// Scene-file names of the engine's own components.
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Render.h"
+#include "engine/ui/Ui.h"
+
+namespace kf {
+namespace {
+
+TextAlign parseAlign(const nlohmann::json& j) {
+  if (!j.is_string()) throw ContentError("expected \"left\", \"center\" or \"right\"");
+  auto s = j.get<std::string>();
+  if (s == "left") return TextAlign::Left;
+  if (s == "center") return TextAlign::Center;
+  if (s == "right") return TextAlign::Right;
+  throw ContentError("expected \"left\", \"center\" or \"right\", not \"" + s + "\"");
+}
+
+Arg parseArg(const nlohmann::json& j) {
+  if (j.is_null()) return {};
+  if (j.is_boolean()) return j.get<bool>();
+  if (j.is_number_integer()) return j.get<int>();
+  if (j.is_number()) return j.get<float>();
+  if (j.is_string()) return j.get<std::string>();
+  throw ContentError("arg: expected a number, true/false or a text");
+}
+
+std::vector<Binding> parseBindings(const nlohmann::json& j, RefContext& ctx) {
+  if (!j.is_array()) throw ContentError("expected a list of {\"target\", \"call\"}");
+  std::vector<Binding> out;
+  for (size_t i = 0; i < j.size(); ++i) {
+    auto& e = j[i];
+    std::string at = "[" + std::to_string(i) + "]: ";
+    if (!e.is_object() || !e.contains("call") || !e["call"].is_string())
+      throw ContentError(at + "expected {\"target\": path, \"call\": \"Class.op\"}");
+    Binding b;
+    auto call = e["call"].get<std::string>();
+    auto dot = call.find('.');
+    if (dot == std::string::npos) throw ContentError(at + "call: expected \"Class.op\"");
+    b.className = call.substr(0, dot);
+    b.op = call.substr(dot + 1);
+    try {
+      b.target = detail::resolveRef(e.value("target", nlohmann::json()), ctx);
+      if (e.contains("arg")) b.arg = parseArg(e["arg"]);
+    } catch (const ContentError& err) {
+      throw ContentError(at + err.what());
+    }
+    const ClassInfo* ci = Registry::get().find(b.className);
+    if (!ci) throw ContentError(at + "no class " + b.className);
+    const OpInfo* op = ci->op(b.op, argKind(b.arg));
+    if (!op) throw ContentError(at + "no operation " + call);
+    if (op->arg != argKind(b.arg) &&
+        !(op->arg == ArgKind::Float && argKind(b.arg) == ArgKind::Int) &&
+        !(op->arg == ArgKind::Int && argKind(b.arg) == ArgKind::Float) && op->arg != ArgKind::None)
+      throw ContentError(at + call + " takes another kind of argument");
+    if (!b.target) throw ContentError(at + "target: expected an object");
+    bool has = false;
+    for (auto& c : b.target->components())
+      if (c->info && c->info->isA(ci)) has = true;
+    if (!has) throw ContentError(at + "target " + b.target->path() + " has no " + b.className);
+    out.push_back(std::move(b));
+  }
+  return out;
+}
+
+}  // namespace
+
+KF_REGISTER(Camera) {
+  c.field("orthographicSize", &Camera::orthographicSize);
+  c.field("background", &Camera::background);
+  c.field("isMain", &Camera::isMain);
+}
+
+KF_REGISTER(SpriteRenderer) {
+  c.field("sprite", &SpriteRenderer::sprite);
+  c.field("color", &SpriteRenderer::color);
+  c.field("size", &SpriteRenderer::size);
+  c.field("pivot", &SpriteRenderer::pivot);
+  c.field("flipX", &SpriteRenderer::flipX);
+  c.field("flipY", &SpriteRenderer::flipY);
+  c.field("sortingOrder", &SpriteRenderer::sortingOrder);
+  c.field("tiling", &SpriteRenderer::tiling);
+}
+
+KF_REGISTER(TextMesh) {
+  c.field("text", &TextMesh::text);
+  c.field("color", &TextMesh::color);
+  c.field("fontSize", &TextMesh::fontSize);
+  c.field("characterSize", &TextMesh::characterSize);
+  c.custom("align",
+           [](TextMesh& t, const nlohmann::json& j, RefContext&) { t.align = parseAlign(j); });
+  c.field("anchor", &TextMesh::anchor);
+  c.field("sortingOrder", &TextMesh::sortingOrder);
+  c.field("bold", &TextMesh::bold);
+}
+
+KF_REGISTER(Animator) {
+  c.custom("states", [](Animator& a, const nlohmann::json& j, RefContext&) {
+    if (!j.is_array()) throw ContentError("expected a list of states");
+    a.states.clear();
+    for (auto& s : j) {
+      if (!s.is_object())
+        throw ContentError("each state is {\"name\", \"when\", \"frames\", \"fps\"}");
+      Animator::State st;
+      st.name = s.value("name", std::string());
+      if (s.contains("when")) {
+        if (!s["when"].is_array())
+          throw ContentError(st.name + ".when: expected a list of conditions");
+        for (auto& w : s["when"]) st.when.push_back(w.get<std::string>());
+      }
+      if (!s.contains("frames") || !s["frames"].is_array())
+        throw ContentError(st.name + ".frames: expected a list of pictures");
+      for (auto& f : s["frames"]) st.frames.push_back({f.get<std::string>()});
+      if (s.contains("fps")) st.fps = detail::jsonFloat(s["fps"]);
+      a.states.push_back(std::move(st));
+    }
+  });
+}
+
+KF_REGISTER(AudioSource) {
+  c.field("clip", &AudioSource::clip);
+  c.field("volume", &AudioSource::volume);
+  c.field("loop", &AudioSource::loop);
+  c.field("playOnAwake", &AudioSource::playOnAwake);
+  c.op("play", &AudioSource::play);
+  c.op("stop", &AudioSource::stop);
+}
+
+KF_REGISTER(Canvas) {
+  c.field("reference", &Canvas::reference);
+  c.field("sortingOrder", &Canvas::sortingOrder);
+}
+
+KF_REGISTER(RectTransform) {
+  c.field("anchorMin", &RectTransform::anchorMin);
+  c.field("anchorMax", &RectTransform::anchorMax);
+  c.field("pivot", &RectTransform::pivot);
+  c.field("size", &RectTransform::size);
+}
+
+KF_REGISTER(UiImage) {
+  c.field("sprite", &UiImage::sprite);
+  c.field("color", &UiImage::color);
+  c.field("raycastTarget", &UiImage::raycastTarget);
+  c.field("sliced", &UiImage::sliced);
+  c.field("preserveAspect", &UiImage::preserveAspect);
+}
+
+KF_REGISTER(UiText) {
+  c.field("text", &UiText::text);
+  c.field("color", &UiText::color);
+  c.field("fontSize", &UiText::fontSize);
+  c.custom("align",
+           [](UiText& t, const nlohmann::json& j, RefContext&) { t.align = parseAlign(j); });
+  c.field("anchor", &UiText::anchor);
+  c.field("wrap", &UiText::wrap);
+  c.field("bold", &UiText::bold);
+  c.field("raycastTarget", &UiText::raycastTarget);
+}
+
+KF_REGISTER(Button) {
+  c.field("interactable", &Button::interactable);
+  c.field("normalColor", &Button::normalColor);
+  c.field("pressedColor", &Button::pressedColor);
+  c.field("disabledColor", &Button::disabledColor);
+  c.custom("onClick", [](Button& b, const nlohmann::json& j, RefContext& ctx) {
+    b.onClick = parseBindings(j, ctx);
+  });
+}
+
+KF_REGISTER(PointerEvents) {
+  c.custom("onDown", [](PointerEvents& p, const nlohmann::json& j, RefContext& ctx) {
+    p.onDown = parseBindings(j, ctx);
+  });
+  c.custom("onUp", [](PointerEvents& p, const nlohmann::json& j, RefContext& ctx) {
+    p.onUp = parseBindings(j, ctx);
+  });
+  c.custom("onEnter", [](PointerEvents& p, const nlohmann::json& j, RefContext& ctx) {
+    p.onEnter = parseBindings(j, ctx);
+  });
+  c.custom("onExit", [](PointerEvents& p, const nlohmann::json& j, RefContext& ctx) {
+    p.onExit = parseBindings(j, ctx);
+  });
+  c.custom("onClick", [](PointerEvents& p, const nlohmann::json& j, RefContext& ctx) {
+    p.onClick = parseBindings(j, ctx);
+  });
+}
+
+KF_REGISTER(KeyControl) { c.field("keys", &KeyControl::keys); }
+
+}  // namespace kf

@@ -1,0 +1,56 @@
+#include "engine/services/Device.h"
+
+#include "engine/core/Log.h"
+
+namespace kf {
+
+Device::Device() { base_ = std::time(nullptr); }
+
+LocalDate Device::now() const {
+  double secs = clock_ ? clock_() : 0;
+  std::time_t t = base_ + std::time_t(secs - baseClock_);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+void Device::setDate(int year, int month, int day) {
+  LocalDate cur = now();
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = cur.hour;
+  tm.tm_min = cur.minute;
+  tm.tm_sec = cur.second;
+  tm.tm_isdst = -1;
+  base_ = std::mktime(&tm);
+  baseClock_ = clock_ ? clock_() : 0;
+}
+
+void Device::shiftYears(int years) {
+  LocalDate d = now();
+  int day = d.day;
+  // 29 February a year off lands on the 28th.
+  if (d.month == 2 && day == 29) day = 28;
+  setDate(d.year + years, d.month, day);
+}
+
+void Device::openUrl(const std::string& url) {
+  log::info("open " + url);
+  if (urlOpener) urlOpener(url);
+}
+
+float Device::value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_); }
+
+int Device::range(int min, int max) {
+  if (max <= min) return min;
+  return std::uniform_int_distribution<int>(min, max - 1)(rng_);
+}
+
+float Device::range(float min, float max) {
+  if (max <= min) return min;
+  return std::uniform_real_distribution<float>(min, max)(rng_);
+}
+
+}  // namespace kf

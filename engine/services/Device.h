@@ -1,0 +1,62 @@
+// What the game asks of the device it runs on. Each value is real where the
+// machine has it and can be set by a backend, a setting or a play script.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <random>
+#include <string>
+
+namespace kf {
+
+struct LocalDate {
+  int year = 2000, month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0;
+};
+
+class Device {
+ public:
+  Device();
+
+  // "ru", "en", ...: the two-letter code of the system language.
+  std::string systemLanguage() const { return language_; }
+  void setSystemLanguage(std::string code) { language_ = std::move(code); }
+
+  // The local date and time. A set date keeps the clock running from it.
+  LocalDate now() const;
+  void setDate(int year, int month, int day);
+  void shiftYears(int years);  // the simulated date a year back or on
+  // Game time drives the clock in deterministic (headless) runs.
+  void setClockSource(std::function<double()> secondsSinceStart) {
+    clock_ = std::move(secondsSinceStart);
+  }
+
+  // Screen brightness, 0 to 255 (the phone's scale).
+  float brightness() const { return brightness_; }
+  void setBrightness(float level) { brightness_ = level; }
+
+  void openUrl(const std::string& url);
+  std::function<void(const std::string&)> urlOpener;  // set by the backend
+
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  void clearQuit() { quitRequested_ = false; }
+
+  // Random numbers; seeded for repeatable runs.
+  void seed(uint32_t s) { rng_.seed(s); }
+  float value();                // [0, 1)
+  int range(int min, int max);  // [min, max)
+  float range(float min, float max);
+
+ private:
+  std::string language_ = "en";
+  std::time_t base_ = 0;  // local time at clock second 0
+  double baseClock_ = 0;
+  std::function<double()> clock_;
+  float brightness_ = 128;
+  bool quitRequested_ = false;
+  std::mt19937 rng_{12345};
+};
+
+}  // namespace kf

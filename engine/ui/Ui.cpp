@@ -1,0 +1,247 @@
+#include "engine/ui/Ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace kf {
+
+float Canvas::scale() const {
+  Vec2 s = Engine::get().screenSize();
+  return std::min(s.x / reference.x, s.y / reference.y);
+}
+
+Vec2 Canvas::sizeUnits() const {
+  Vec2 s = Engine::get().screenSize();
+  float k = scale();
+  return {s.x / k, s.y / k};
+}
+
+void RectTransform::onAttach() {
+  // The canvas itself spans the screen from its bottom left corner.
+  if (object && object->get<Canvas>() && !object->parent()) pivot = {0, 0};
+}
+
+Vec2 RectTransform::resolvedSize() const {
+  if (auto* cv = object->get<Canvas>(); cv && !object->parent()) return cv->sizeUnits();
+  Object* p = object->parent();
+  RectTransform* pr = p ? p->rect() : nullptr;
+  Vec2 ps = pr ? pr->resolvedSize() : Vec2{};
+  return {ps.x * (anchorMax.x - anchorMin.x) + size.x, ps.y * (anchorMax.y - anchorMin.y) + size.y};
+}
+
+Vec2 RectTransform::anchorOffset() const {
+  Object* p = object->parent();
+  RectTransform* pr = p ? p->rect() : nullptr;
+  if (!pr) return {};
+  Vec2 ps = pr->resolvedSize();
+  Vec2 ref{anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x,
+           anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y};
+  return {(ref.x - pr->pivot.x) * ps.x, (ref.y - pr->pivot.y) * ps.y};
+}
+
+bool RectTransform::contains(Vec2 screenPx) const {
+  Vec2 l = object->toLocal(screenPx);
+  Vec2 s = resolvedSize();
+  float x0 = -pivot.x * s.x, y0 = -pivot.y * s.y;
+  return l.x >= x0 && l.x <= x0 + s.x && l.y >= y0 && l.y <= y0 + s.y;
+}
+
+Vec2 RectTransform::centerScreen() const {
+  Vec2 s = resolvedSize();
+  return object->toWorld({(0.5f - pivot.x) * s.x, (0.5f - pivot.y) * s.y});
+}
+
+void Binding::fire() const {
+  if (!alive(target)) {
+    log::error("binding " + className + "." + op + ": its object is gone");
+    return;
+  }
+  Component* c = target->get(className);
+  if (!c) {
+    log::error("binding " + className + "." + op + ": " + target->path() + " has no " + className);
+    return;
+  }
+  const OpInfo* o = c->info ? c->info->op(op, argKind(arg)) : nullptr;
+  if (!o) {
+    log::error("binding: no operation " + className + "." + op);
+    return;
+  }
+  o->call(c, arg);
+}
+
+bool Binding::matches(const std::string& cls, const std::string& opName) const {
+  return className == cls && op == opName;
+}
+
+// ---- events ----
+
+namespace {
+bool takesPointer(Object* o) {
+  if (auto* b = o->get<Button>(); b && b->enabled) return true;
+  if (auto* e = o->get<PointerEvents>(); e && e->enabled) return true;
+  if (auto* i = o->get<UiImage>(); i && i->enabled && i->raycastTarget) return true;
+  if (auto* t = o->get<UiText>(); t && t->enabled && t->raycastTarget) return true;
+  return false;
+}
+
+// Events bubble up from the element hit to the nearest one that handles them.
+Object* handler(Object* o) {
+  for (; o; o = o->parent())
+    if (o->get<Button>() || o->get<PointerEvents>()) return o;
+  return nullptr;
+}
+
+void fireAll(const std::vector<Binding>& list) {
+  for (auto& b : std::vector<Binding>(list)) b.fire();
+}
+
+enum class Ev { Down, Up, Enter, Exit, Click };
+void send(Object* o, Ev ev) {
+  if (!alive(o) || !o->activeInHierarchy()) return;
+  auto* btn = o->get<Button>();
+  bool buttonOn = btn && btn->enabled && btn->interactable;
+  if (auto* pe = o->get<PointerEvents>(); pe && pe->enabled) {
+    // A button that cannot be pressed swallows its events.
+    if (btn && btn->enabled && !btn->interactable) return;
+    switch (ev) {
+      case Ev::Down:
+        fireAll(pe->onDown);
+        break;
+      case Ev::Up:
+        fireAll(pe->onUp);
+        break;
+      case Ev::Enter:
+        fireAll(pe->onEnter);
+        break;
+      case Ev::Exit:
+        fireAll(pe->onExit);
+        break;
+      case Ev::Click:
+        fireAll(pe->onClick);
+        break;
+    }
+  }
+  if (buttonOn && ev == Ev::Click && alive(o)) fireAll(btn->onClick);
+}
+}  // namespace
+
+Object* UiSystem::hit(Vec2 screenPx) const {
+  // Topmost: the last element in draw order whose rectangle holds the point.
+  Object* best = nullptr;
+  std::vector<Object*> canvases;
+  for (Object* o : engine_.allObjects())
+    if (o->get<Canvas>() && !o->parent() && o->activeInHierarchy()) canvases.push_back(o);
+  std::stable_sort(canvases.begin(), canvases.end(), [](Object* a, Object* b) {
+    return a->get<Canvas>()->sortingOrder < b->get<Canvas>()->sortingOrder;
+  });
+  std::function<void(Object*)> walk = [&](Object* o) {
+    if (!o->activeSelf() || o->destroyed()) return;
+    if (o->rect() && o->parent() && takesPointer(o) && o->rect()->contains(screenPx)) best = o;
+    for (Object* ch : o->children()) walk(ch);
+  };
+  for (Object* cv : canvases) walk(cv);
+  return best;
+}
+
+Object* UiSystem::pressedBy(int touchId) const {
+  for (auto& f : fingers_)
+    if (f.id == touchId) return f.down;
+  for (auto& f : keyFingers_)
+    if (f.id == touchId) return f.down;
+  return nullptr;
+}
+
+void UiSystem::pressControl(Object* o, int touchId) {
+  Object* h = handler(o);
+  if (!h) return;
+  keyFingers_.push_back({touchId, h, h});
+  if (auto* b = h->get<Button>()) ++b->pressedBy;
+  send(h, Ev::Enter);
+  send(h, Ev::Down);
+}
+
+void UiSystem::releaseControl(Object* o, int touchId) {
+  for (size_t i = 0; i < keyFingers_.size(); ++i) {
+    if (keyFingers_[i].id != touchId) continue;
+    Object* h = keyFingers_[i].down;
+    keyFingers_.erase(keyFingers_.begin() + long(i));
+    if (!alive(h)) return;
+    if (auto* b = h->get<Button>()) b->pressedBy = std::max(0, b->pressedBy - 1);
+    send(h, Ev::Up);
+    send(h, Ev::Click);
+    send(h, Ev::Exit);
+    return;
+  }
+  (void)o;
+}
+
+void UiSystem::clear() {
+  fingers_.clear();
+  keyFingers_.clear();
+}
+
+void UiSystem::frame() {
+  Input& in = engine_.input;
+  // Keys press the controls that carry them, as a finger would.
+  for (auto& k : in.keysDownThisFrame()) {
+    for (Object* o : engine_.allObjects()) {
+      auto* kc = o->get<KeyControl>();
+      if (!kc || kc->held || !o->activeInHierarchy()) continue;
+      if (std::find(kc->keys.begin(), kc->keys.end(), k) == kc->keys.end()) continue;
+      kc->held = true;
+      pressControl(o, 1000 + int(std::hash<std::string>()(k) % 1000));
+    }
+  }
+  for (auto& k : in.keysUpThisFrame()) {
+    int id = 1000 + int(std::hash<std::string>()(k) % 1000);
+    for (Object* o : engine_.allObjects()) {
+      auto* kc = o->get<KeyControl>();
+      if (!kc || !kc->held) continue;
+      if (std::find(kc->keys.begin(), kc->keys.end(), k) == kc->keys.end()) continue;
+      kc->held = false;
+    }
+    for (size_t i = keyFingers_.size(); i-- > 0;)
+      if (i < keyFingers_.size() && keyFingers_[i].id == id)
+        releaseControl(keyFingers_[i].down, id);
+  }
+
+  for (auto& t : in.touches()) {
+    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](auto& f) { return f.id == t.id; });
+    if (t.began && it == fingers_.end()) {
+      Object* h = handler(hit(t.pos));
+      fingers_.push_back({t.id, h, h});
+      if (h) {
+        if (auto* b = h->get<Button>()) ++b->pressedBy;
+        send(h, Ev::Enter);
+        send(h, Ev::Down);
+      }
+      it = fingers_.end() - 1;
+    } else if (it != fingers_.end() && !t.ended) {
+      Object* now = handler(hit(t.pos));
+      if (now != it->over) {
+        Object* was = it->over;
+        it->over = now;
+        if (was) send(was, Ev::Exit);
+        if (now) send(now, Ev::Enter);
+      }
+    }
+    if (t.ended) {
+      it = std::find_if(fingers_.begin(), fingers_.end(), [&](auto& f) { return f.id == t.id; });
+      if (it == fingers_.end()) continue;
+      Finger f = *it;
+      fingers_.erase(it);
+      if (alive(f.down)) {
+        if (auto* b = f.down->get<Button>()) b->pressedBy = std::max(0, b->pressedBy - 1);
+        send(f.down, Ev::Up);
+        Object* over = handler(hit(t.pos));
+        if (over == f.down) send(f.down, Ev::Click);
+      }
+      if (alive(f.over)) send(f.over, Ev::Exit);
+    }
+  }
+}
+
+}  // namespace kf

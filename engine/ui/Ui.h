@@ -1,0 +1,125 @@
+// The interface layer: rectangles on a 1920 x 1080 reference screen, scaled to
+// fit the window, with images, texts and buttons whose pointer events call
+// operations by name. Every finger is its own pointer, so two fingers can
+// hold two controls at once.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/render/Render.h"
+
+namespace kf {
+
+// The root of an interface. Its children's positions are reference units;
+// their world positions come out in screen pixels.
+class Canvas : public Component {
+ public:
+  Vec2 reference{1920, 1080};
+  int sortingOrder = 0;  // canvases draw in this order
+  float scale() const;   // pixels per reference unit on the current screen
+  Vec2 sizeUnits() const;
+};
+
+class RectTransform : public Component {
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 size{100, 100};  // reference units; added to the anchors' span when they stretch
+
+  // Size in reference units, with stretching anchors resolved.
+  Vec2 resolvedSize() const;
+  // Where the local position is measured from, in the parent's local units.
+  Vec2 anchorOffset() const;
+  // Whether a screen point lies inside the rectangle (rotation included).
+  bool contains(Vec2 screenPx) const;
+  Vec2 centerScreen() const;
+
+  void onAttach() override;
+};
+
+class UiImage : public Component {
+ public:
+  Sprite sprite;
+  Color color;
+  bool raycastTarget = true;
+  bool sliced = false;
+  bool preserveAspect = false;
+};
+
+class UiText : public Component {
+ public:
+  std::string text;
+  Color color;
+  int fontSize = 48;  // reference units
+  TextAlign align = TextAlign::Center;
+  Vec2 anchor{0.5f, 0.5f};  // 0 0: bottom left of the rectangle; 0.5 0.5 centre
+  bool wrap = true;
+  bool bold = false;
+  bool raycastTarget = false;
+};
+
+// An operation of a behaviour, called when an event fires.
+struct Binding {
+  Object* target = nullptr;
+  std::string className;
+  std::string op;
+  Arg arg;
+  void fire() const;  // logs one error when the target or op is missing
+  bool matches(const std::string& cls, const std::string& opName) const;
+};
+
+// A control: pressed tint while held, click on release over the same control.
+class Button : public Component {
+ public:
+  bool interactable = true;
+  Color normalColor{1, 1, 1, 1};
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  std::vector<Binding> onClick;
+  int pressedBy = 0;  // fingers holding it now
+  void setInteractable(bool on) { interactable = on; }
+};
+
+// Pointer events on an interface element, each bound to operations.
+class PointerEvents : public Component {
+ public:
+  std::vector<Binding> onDown, onUp, onEnter, onExit, onClick;
+};
+
+// Lets a keyboard key press this control as a finger would (the desktop's
+// arrows on the on-screen pad).
+class KeyControl : public Component {
+ public:
+  std::vector<std::string> keys;
+  bool held = false;
+};
+
+// Runs the interface's pointer events for one frame. Internal to the engine.
+class UiSystem {
+ public:
+  explicit UiSystem(Engine& e) : engine_(e) {}
+  void frame();
+  void clear();  // scene unload
+  // Which element a finger's press went to; scripts and tests read it.
+  Object* pressedBy(int touchId) const;
+  // The element under a screen point that takes pointer events, or null.
+  Object* hit(Vec2 screenPx) const;
+  // Deliver a press or release straight to one control (keys, scripts).
+  void pressControl(Object* o, int touchId);
+  void releaseControl(Object* o, int touchId);
+
+ private:
+  struct Finger {
+    int id;
+    Object* down = nullptr;  // the element that took the press
+    Object* over = nullptr;  // the element under it now
+  };
+  Engine& engine_;
+  std::vector<Finger> fingers_;
+  std::vector<Finger> keyFingers_;
+};
+
+}  // namespace kf

@@ -1,0 +1,14 @@
+// Localised texts on scene objects. Each takes its text from the table (LocScr) by number.
+#pragma once
+
+#include "engine/core/Object.h"
+
+// A world-space caption. Acts once, before its first frame, and never follows a later switch.
+class LocText : public kf::Behaviour {
+ public:
+  int id = 0;  // negative: keep the text designed in the scene
+  int layer = 8;
+  bool isMyText = false;  // the narrator's caption style: director's colour, fixed size
+
+  void start() override;
+};

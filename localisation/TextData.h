@@ -1,0 +1,36 @@
+// Both languages' texts for the process-wide text table. Pure data: the loader copies these
+// pointers in on every language switch. The strings live for the whole run, so a display that
+// keeps one stays valid; it just shows the old language until it reads the table again.
+#pragma once
+
+#include <array>
+
+#include "engine/core/Math.h"
+
+namespace kf {
+
+inline constexpr int kTextCount = 100;
+
+// Caption 34 holds only the prefix "RIP ". The loader appends the device's current year in decimal
+// digits on every load, the same way in both languages, so a changed device date shows up at the
+// next load.
+inline constexpr int kYearText = 34;
+
+struct LanguageTexts {
+  // Captions and messages (text N) and help texts (help text N). Null marks a number that no
+  // language fills; readers show nothing for it. Both languages fill the same numbers, so a switch
+  // replaces every filled entry.
+  std::array<const char*, kTextCount> text{};
+  std::array<const char*, kTextCount> help{};
+
+  // Places of objects that sit beside captions whose length differs by language. Every load sets
+  // all six, in both languages (v2 simply happens to be the same in both).
+  Vec3 startPos;        // the START word, in the gap of caption 1
+  Vec3 touchPos;        // room 4's touch area, local, over the NOT word of its caption
+  Vec3 v1, v2, v3, v4;  // local places for the position component's ids 1 to 4
+};
+
+const LanguageTexts& englishTexts();  // language 0
+const LanguageTexts& russianTexts();  // language 1
+
+}  // namespace kf
