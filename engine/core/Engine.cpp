@@ -109,13 +109,23 @@ std::vector<std::string> Engine::checkContent() {
     b.finish();
     for (auto& e : b.errors()) errors.push_back(e);
     // Pictures and sounds named by the scene must exist.
+    auto need = [&](const Object* o, const std::string& what, const std::string& path) {
+      if (path.empty()) return;
+      std::ifstream f(build.contentDir + "/" + path);
+      if (!f) errors.push_back(file + ": " + o->path() + ": " + what + ": no file " + path);
+    };
     for (auto& o : s.owned)
-      for (auto& c : o->components())
-        if (c->info)
-          for (const ClassInfo* ci = c->info; ci; ci = ci->base())
-            for (auto& f : ci->fields) {
-              (void)f;
-            }
+      for (auto& c : o->components()) {
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()))
+          need(o.get(), "SpriteRenderer.sprite", sr->sprite.path);
+        if (auto* im = dynamic_cast<UiImage*>(c.get()))
+          need(o.get(), "UiImage.sprite", im->sprite.path);
+        if (auto* an = dynamic_cast<Animator*>(c.get()))
+          for (auto& st : an->states)
+            for (auto& fr : st.frames) need(o.get(), "Animator.states", fr.path);
+        if (auto* au = dynamic_cast<AudioSource*>(c.get()))
+          need(o.get(), "AudioSource.clip", au->clip);
+      }
   };
   for (size_t i = 0; i < build.scenes.size(); ++i)
     if (!build.scenes[i].empty()) check(build.scenes[i]);

@@ -546,6 +546,8 @@ class Runner {
 
   void load(const Command& c) {
     bool byIndex = c.kind == Command::Kind::LoadIndex;
+    if (!byIndex && !e_.build.named.count(c.text))
+      fail(c, "load " + c.text + ": there is no scene of that name");
     if (byIndex)
       e_.loadScene(int(c.number));
     else
@@ -569,10 +571,10 @@ class Runner {
            << " not saved: no --screenshot-dir\n";
       return;
     }
-    std::filesystem::path dir(opts_.screenshotDir);
+    std::filesystem::path file = std::filesystem::path(opts_.screenshotDir) / name;
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    std::string path = (dir / name).string();
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::string path = file.string();
     if (!e_.platform().screenshot(e_.drawList(), path))
       fail(c, "screenshot " + name + ": could not save " + path);
   }

@@ -1,0 +1,99 @@
+#include "engine/platform/sdl/SdlAudio.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace kf {
+namespace {
+constexpr int kChannels = 32;
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::open() {
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log::warn(std::string("no sound: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    log::warn(std::string("no sound: ") + Mix_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<SdlAudio> a(new SdlAudio());
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&freq, &format, &channels)) {
+    a->freq_ = freq;
+    a->format_ = format;
+    a->channels_ = channels;
+  }
+  Mix_AllocateChannels(kChannels);
+  a->voiceOnChannel_.assign(kChannels, 0);
+  return a;
+}
+
+SdlAudio::~SdlAudio() {
+  Mix_HaltChannel(-1);
+  for (auto& [k, c] : chunks_)
+    if (c.chunk) Mix_FreeChunk(c.chunk);
+  Mix_CloseAudio();
+}
+
+Mix_Chunk* SdlAudio::chunkFor(const AudioClip& clip) {
+  std::string key = clip.path.empty() ? "#" + std::to_string(reinterpret_cast<uintptr_t>(&clip))
+                                      : clip.path;
+  auto it = chunks_.find(key);
+  if (it != chunks_.end()) return it->second.chunk;
+  Chunk& c = chunks_[key];
+  const PcmBuffer& pcm = clip.pcm;
+  if (pcm.samples.empty() || pcm.channels < 1) return nullptr;
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, Uint8(pcm.channels), pcm.sampleRate, format_,
+                        Uint8(channels_), freq_) < 0) {
+    log::warn("sound " + clip.path + ": cannot convert (" + SDL_GetError() + ")");
+    return nullptr;
+  }
+  cvt.len = int(pcm.samples.size() * sizeof(float));
+  c.bytes.resize(size_t(cvt.len) * std::max(1, cvt.len_mult));
+  std::memcpy(c.bytes.data(), pcm.samples.data(), size_t(cvt.len));
+  cvt.buf = c.bytes.data();
+  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+    log::warn("sound " + clip.path + ": cannot convert (" + SDL_GetError() + ")");
+    return nullptr;
+  }
+  c.bytes.resize(size_t(cvt.needed ? cvt.len_cvt : cvt.len));
+  c.chunk = Mix_QuickLoad_RAW(c.bytes.data(), Uint32(c.bytes.size()));
+  return c.chunk;
+}
+
+int SdlAudio::channelOf(int voice) const {
+  if (voice <= 0) return -1;
+  auto it = std::find(voiceOnChannel_.begin(), voiceOnChannel_.end(), voice);
+  return it == voiceOnChannel_.end() ? -1 : int(it - voiceOnChannel_.begin());
+}
+
+int SdlAudio::play(const AudioClip& clip, float volume, bool loop) {
+  Mix_Chunk* chunk = chunkFor(clip);
+  if (!chunk) return -1;
+  int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  if (ch < 0 || ch >= int(voiceOnChannel_.size())) return -1;
+  Mix_Volume(ch, int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+  voiceOnChannel_[ch] = nextVoice_++;
+  return voiceOnChannel_[ch];
+}
+
+void SdlAudio::stop(int voice) {
+  int ch = channelOf(voice);
+  if (ch < 0) return;
+  Mix_HaltChannel(ch);
+  voiceOnChannel_[ch] = 0;
+}
+
+void SdlAudio::setVolume(int voice, float volume) {
+  int ch = channelOf(voice);
+  if (ch >= 0) Mix_Volume(ch, int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+}
+
+}  // namespace kf

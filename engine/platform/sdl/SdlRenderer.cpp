@@ -1,0 +1,246 @@
+#include "engine/platform/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kf {
+namespace {
+
+constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
+constexpr int kMaxTiles = 4096;
+
+Uint8 byte(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+float len(float x, float y) { return std::sqrt(x * x + y * y); }
+
+// Font sizes in whole pixels, coarser as they grow, so scaling text renders it
+// again only now and then.
+int fontPoints(float em) {
+  if (em < 2.5f) return 0;
+  if (em <= 48) return int(std::lround(em));
+  if (em <= 96) return 2 * int(std::lround(em / 2));
+  return std::min(4 * int(std::lround(em / 4)), 640);
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r, const FontFiles& fonts, const std::string& contentDir)
+    : r_(r), svg_(r, contentDir), text_(r, fonts) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (s) {
+    SDL_FillRect(s, nullptr, 0xFFFFFFFF);
+    white_ = SDL_CreateTextureFromSurface(r_, s);
+    SDL_FreeSurface(s);
+    if (white_) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+  }
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+  if (white_) SDL_DestroyTexture(white_);
+}
+
+SdlRenderer::Xf SdlRenderer::worldToPixels(const DrawItem& it, const DrawList& list) {
+  // World units to engine pixels (origin bottom left), then y flipped.
+  float ppu = list.orthoSize > 0 ? list.screen.y / (2 * list.orthoSize) : 1;
+  float w = list.screen.x, h = list.screen.y;
+  Xf x;
+  x.a = ppu * it.a;
+  x.b = -ppu * it.b;
+  x.c = ppu * it.c;
+  x.d = -ppu * it.d;
+  x.tx = ppu * (it.tx - list.cameraPos.x) + w / 2;
+  x.ty = h / 2 - ppu * (it.ty - list.cameraPos.y);
+  return x;
+}
+
+SdlRenderer::Xf SdlRenderer::uiToPixels(const DrawItem& it, Vec2 screen) {
+  return {it.a, -it.b, it.c, -it.d, it.tx, screen.y - it.ty};
+}
+
+void SdlRenderer::tint(SDL_Texture* tex, const Color& c) {
+  SDL_SetTextureColorMod(tex, byte(c.r), byte(c.g), byte(c.b));
+  SDL_SetTextureAlphaMod(tex, byte(c.a));
+}
+
+void SdlRenderer::copy(SDL_Texture* tex, const SDL_Rect* src, Rect local, const Xf& xf,
+                       Vec2 screen) {
+  // The local x axis and the texture's downward axis (local -y), in pixels.
+  float ux = xf.a, uy = xf.b;
+  float vx = -xf.c, vy = -xf.d;
+  float su = len(ux, uy), sv = len(vx, vy);
+  float w = su * local.w, h = sv * local.h;
+  if (w <= 0.01f || h <= 0.01f) return;
+  Vec2 p = xf.apply({local.x + local.w / 2, local.y + local.h / 2});
+  float reach = (w + h) / 2;
+  if (p.x + reach < 0 || p.y + reach < 0 || p.x - reach > screen.x || p.y - reach > screen.y)
+    return;
+  int flip = SDL_FLIP_NONE;
+  // A mirrored transform (a negative scale, flipX) is a turn plus a flip.
+  if (ux * vy - uy * vx < 0) {
+    flip = SDL_FLIP_HORIZONTAL;
+    ux = -ux;
+    uy = -uy;
+  }
+  float angle = std::atan2(uy, ux) * kRadToDeg;
+  SDL_FRect dst{p.x - w / 2, p.y - h / 2, w, h};
+  if (flip == SDL_FLIP_NONE && std::abs(angle) < 0.01f)
+    SDL_RenderCopyF(r_, tex, src, &dst);
+  else
+    SDL_RenderCopyExF(r_, tex, src, &dst, angle, nullptr, SDL_RendererFlip(flip));
+}
+
+void SdlRenderer::draw(const DrawList& list) {
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(r_, &ow, &oh);
+  Vec2 screen = list.screen;
+  if (screen.x <= 0 || screen.y <= 0) screen = {float(ow), float(oh)};
+  SDL_RenderSetScale(r_, ow / screen.x, oh / screen.y);
+  SDL_SetRenderDrawColor(r_, byte(list.clear.r), byte(list.clear.g), byte(list.clear.b), 255);
+  SDL_RenderClear(r_);
+  DrawList l = list;
+  l.screen = screen;
+  for (auto& it : list.world) drawItem(it, worldToPixels(it, l), screen);
+  for (auto& it : list.ui) drawItem(it, uiToPixels(it, screen), screen);
+}
+
+void SdlRenderer::drawOverlay(const DrawItem& item, Vec2 screen) {
+  drawItem(item, uiToPixels(item, screen), screen);
+}
+
+void SdlRenderer::endFrame() {
+  svg_.endFrame();
+  text_.endFrame();
+}
+
+void SdlRenderer::drawItem(const DrawItem& it, Xf xf, Vec2 screen) {
+  if (it.color.a <= 0.002f) return;
+  switch (it.kind) {
+    case DrawItem::Kind::Sprite:
+      if (!it.sprite.empty()) drawPicture(it, xf, screen);
+      break;
+    case DrawItem::Kind::UiImage:
+      if (it.sliced && !it.sprite.empty())
+        drawSliced(it, xf, screen);
+      else
+        drawPicture(it, xf, screen);
+      break;
+    case DrawItem::Kind::Text:
+    case DrawItem::Kind::UiText:
+      drawText(it, xf, screen);
+      break;
+  }
+}
+
+void SdlRenderer::drawPicture(const DrawItem& it, const Xf& base, Vec2 screen) {
+  Rect local{-it.pivot.x * it.size.x, -it.pivot.y * it.size.y, it.size.x, it.size.y};
+  if (local.w <= 0 || local.h <= 0) return;
+  Xf xf = base;
+  // Flips mirror the whole picture about its middle, tiles included.
+  Vec2 mid{local.x + local.w / 2, local.y + local.h / 2};
+  if (it.flipX) {
+    xf.tx += 2 * mid.x * xf.a;
+    xf.ty += 2 * mid.x * xf.b;
+    xf.a = -xf.a;
+    xf.b = -xf.b;
+  }
+  if (it.flipY) {
+    xf.tx += 2 * mid.y * xf.c;
+    xf.ty += 2 * mid.y * xf.d;
+    xf.c = -xf.c;
+    xf.d = -xf.d;
+  }
+  float su = len(xf.a, xf.b), sv = len(xf.c, xf.d);
+
+  if (it.sprite.empty()) {
+    if (!white_) return;
+    tint(white_, it.color);
+    copy(white_, nullptr, local, xf, screen);
+    return;
+  }
+  Vec2 nat = svg_.naturalSize(it.sprite.path);
+  if (nat.x <= 0 || nat.y <= 0) return;
+
+  if (it.kind == DrawItem::Kind::UiImage && it.preserveAspect) {
+    float k = std::min(local.w / nat.x, local.h / nat.y);
+    Vec2 fit{nat.x * k, nat.y * k};
+    local = {mid.x - fit.x / 2, mid.y - fit.y / 2, fit.x, fit.y};
+  }
+
+  float tilesX = it.tiling.x > 0 ? it.tiling.x : 1, tilesY = it.tiling.y > 0 ? it.tiling.y : 1;
+  if (std::ceil(tilesX) * std::ceil(tilesY) > kMaxTiles) tilesX = tilesY = 1;
+  float tileW = local.w / tilesX, tileH = local.h / tilesY;
+  // Big enough that neither side of a tile is drawn from fewer pixels than shown.
+  float need = std::max(su * tileW / nat.x, sv * tileH / nat.y) * std::max(nat.x, nat.y);
+  const SvgCache::Texture* t = svg_.get(it.sprite.path, need);
+  if (!t) return;
+  tint(t->tex, it.color);
+  if (tilesX == 1 && tilesY == 1) {
+    copy(t->tex, nullptr, local, xf, screen);
+    return;
+  }
+  // Tiles start at the bottom left, as texture coordinates do; the last row
+  // and column show the part of the picture that fits.
+  for (int j = 0; j < int(std::ceil(tilesY)); ++j) {
+    float y0 = local.y + j * tileH;
+    float fy = std::min(1.0f, (local.y + local.h - y0) / tileH);
+    for (int i = 0; i < int(std::ceil(tilesX)); ++i) {
+      float x0 = local.x + i * tileW;
+      float fx = std::min(1.0f, (local.x + local.w - x0) / tileW);
+      if (fx <= 0.001f || fy <= 0.001f) continue;
+      int sh = std::max(1, int(std::lround(t->h * fy)));
+      SDL_Rect src{0, t->h - sh, std::max(1, int(std::lround(t->w * fx))), sh};
+      copy(t->tex, &src, {x0, y0, tileW * fx, tileH * fy}, xf, screen);
+    }
+  }
+}
+
+void SdlRenderer::drawSliced(const DrawItem& it, const Xf& xf, Vec2 screen) {
+  Rect r{-it.pivot.x * it.size.x, -it.pivot.y * it.size.y, it.size.x, it.size.y};
+  if (r.w <= 0 || r.h <= 0) return;
+  Vec2 nat = svg_.naturalSize(it.sprite.path);
+  if (nat.x <= 0 || nat.y <= 0) return;
+  float scale = std::max(len(xf.a, xf.b), len(xf.c, xf.d));
+  const SvgCache::Texture* t = svg_.get(it.sprite.path, std::max(nat.x, nat.y) * scale);
+  if (!t) return;
+  tint(t->tex, it.color);
+  // Corners keep their own size unless the panel is too small for them.
+  float bx = std::min(nat.x / 4, r.w / 2), by = std::min(nat.y / 4, r.h / 2);
+  int tbx = t->w / 4, tby = t->h / 4;
+  float xs[4] = {r.x, r.x + bx, r.x + r.w - bx, r.x + r.w};
+  float ys[4] = {r.y, r.y + by, r.y + r.h - by, r.y + r.h};  // bottom to top
+  int us[4] = {0, tbx, t->w - tbx, t->w};
+  int vs[4] = {t->h, t->h - tby, tby, 0};  // texture rows run top to bottom
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      SDL_Rect src{us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]};
+      Rect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+      if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+      copy(t->tex, &src, dst, xf, screen);
+    }
+}
+
+void SdlRenderer::drawText(const DrawItem& it, const Xf& xf, Vec2 screen) {
+  if (it.text.empty()) return;
+  float su = len(xf.a, xf.b), sv = len(xf.c, xf.d);
+  if (su <= 0 || sv <= 0) return;
+  // World texts give their size as a line height in world units, interface
+  // texts as a font size in reference units; either way pixels follow from
+  // the transform.
+  float em = (it.kind == DrawItem::Kind::Text ? it.lineHeight : it.fontPixels) * sv;
+  int pt = fontPoints(em);
+  if (pt <= 0) return;
+  float k = em / pt;  // shown pixels per rendered pixel
+  int wrapPx = it.wrap && it.size.x > 0 ? int(it.size.x * su / k) : 0;
+  const TextCache::Texture* t = text_.get(it.text, pt, it.bold, it.align, wrapPx);
+  if (!t) return;
+  float w = t->w * k / su, h = t->h * k / sv;  // local units
+  // The anchor point of the item's rectangle (a point for world texts) holds
+  // the same point of the text block.
+  Vec2 a{-it.pivot.x * it.size.x + it.anchor.x * it.size.x,
+         -it.pivot.y * it.size.y + it.anchor.y * it.size.y};
+  tint(t->tex, it.color);
+  copy(t->tex, nullptr, {a.x - it.anchor.x * w, a.y - it.anchor.y * h, w, h}, xf, screen);
+}
+
+}  // namespace kf

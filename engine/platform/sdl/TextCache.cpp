@@ -1,0 +1,219 @@
+#include "engine/platform/sdl/TextCache.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+
+namespace kf {
+namespace {
+
+constexpr long kKeepFrames = 300;
+
+bool coversCyrillic(FcPattern* p) {
+  FcCharSet* cs = nullptr;
+  return FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) == FcResultMatch &&
+         FcCharSetHasChar(cs, 0x0416) && FcCharSetHasChar(cs, 0x044F) && FcCharSetHasChar(cs, 'A');
+}
+
+// The file fontconfig picks for `query`, when that font covers Cyrillic.
+std::string match(const char* query) {
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(query));
+  if (!pat) return {};
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult res;
+  FcPattern* found = FcFontMatch(nullptr, pat, &res);
+  std::string file;
+  FcChar8* f = nullptr;
+  if (found && coversCyrillic(found) && FcPatternGetString(found, FC_FILE, 0, &f) == FcResultMatch)
+    file = reinterpret_cast<const char*>(f);
+  if (found) FcPatternDestroy(found);
+  FcPatternDestroy(pat);
+  return file;
+}
+
+// Bytes in the first `chars` UTF-8 characters of `s`.
+size_t utf8Bytes(const std::string& s, int chars) {
+  size_t i = 0;
+  for (int n = 0; i < s.size() && n < chars; ++n) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+  }
+  return i;
+}
+
+}  // namespace
+
+FontFiles findFonts(const std::string& file) {
+  FontFiles f;
+  if (!file.empty()) {
+    if (!std::filesystem::is_regular_file(file))
+      throw std::runtime_error("font " + file + ": no such file");
+    f.regular = f.bold = file;
+    f.syntheticBold = true;
+    return f;
+  }
+  if (FcInit()) {
+    f.regular = match("DejaVu Sans:style=Book");
+    f.bold = match("DejaVu Sans:style=Bold");
+    // Not DejaVu, but some font for Russian is better than none.
+    if (f.regular.empty()) f.regular = match(":lang=ru");
+  }
+  if (f.regular.empty()) {
+    for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                          "/usr/share/fonts/TTF/DejaVuSans.ttf"})
+      if (std::filesystem::is_regular_file(p)) f.regular = p;
+  }
+  if (f.regular.empty())
+    throw std::runtime_error("no font covering Latin and Cyrillic (install fonts-dejavu-core)");
+  if (f.bold.empty()) {
+    f.bold = f.regular;
+    f.syntheticBold = true;
+  }
+  return f;
+}
+
+TextCache::TextCache(SDL_Renderer* r, FontFiles fonts) : renderer_(r), files_(std::move(fonts)) {}
+
+TextCache::~TextCache() {
+  for (auto& [k, e] : entries_)
+    if (e.t.tex) SDL_DestroyTexture(e.t.tex);
+  for (auto& [k, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+}
+
+TTF_Font* TextCache::font(int pt, bool bold) {
+  auto key = std::make_pair(pt, bold);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  const std::string& file = bold ? files_.bold : files_.regular;
+  TTF_Font* f = TTF_OpenFont(file.c_str(), pt);
+  if (!f) {
+    log::error("font " + file + ": " + TTF_GetError());
+  } else {
+    if (bold && files_.syntheticBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  }
+  fonts_[key] = f;
+  return f;
+}
+
+std::vector<std::string> TextCache::layout(const std::string& text, int pt, bool bold, int wrapPx) {
+  std::vector<std::string> lines;
+  TTF_Font* f = font(pt, bold);
+  auto width = [&](const std::string& s) {
+    int w = 0, h = 0;
+    if (f && !s.empty()) TTF_SizeUTF8(f, s.c_str(), &w, &h);
+    return w;
+  };
+  size_t start = 0;
+  while (true) {
+    size_t nl = text.find('\n', start);
+    std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    if (wrapPx <= 0 || !f || width(para) <= wrapPx) {
+      lines.push_back(para);
+    } else {
+      std::string cur;
+      size_t p = 0;
+      while (p <= para.size()) {
+        size_t sp = para.find(' ', p);
+        std::string word = para.substr(p, sp == std::string::npos ? std::string::npos : sp - p);
+        std::string cand = cur.empty() ? word : cur + " " + word;
+        if (width(cand) <= wrapPx) {
+          cur = cand;
+        } else {
+          if (!cur.empty()) lines.push_back(cur);
+          cur = word;
+          // A word wider than the box is cut where it reaches the edge.
+          while (width(cur) > wrapPx) {
+            int extent = 0, count = 0;
+            TTF_MeasureUTF8(f, cur.c_str(), wrapPx, &extent, &count);
+            size_t cut = utf8Bytes(cur, std::max(count, 1));
+            lines.push_back(cur.substr(0, cut));
+            cur = cur.substr(cut);
+          }
+        }
+        if (sp == std::string::npos) break;
+        p = sp + 1;
+      }
+      lines.push_back(cur);
+    }
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+const TextCache::Texture* TextCache::get(const std::string& text, int pt, bool bold,
+                                         TextAlign align, int wrapPx) {
+  if (text.empty() || pt < 1) return nullptr;
+  auto key = std::make_tuple(text, pt, bold, int(align), wrapPx);
+  auto it = entries_.find(key);
+  if (it != entries_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.t.tex ? &it->second.t : nullptr;
+  }
+  Entry e;
+  e.lastUsed = frame_;
+  if (TTF_Font* f = font(pt, bold)) {
+    std::vector<std::string> lines = layout(text, pt, bold, wrapPx);
+    std::vector<SDL_Surface*> rendered;
+    int w = 1;
+    for (auto& l : lines) {
+      SDL_Surface* s = l.empty() ? nullptr : TTF_RenderUTF8_Blended(f, l.c_str(), {255, 255, 255, 255});
+      if (s) w = std::max(w, s->w);
+      rendered.push_back(s);
+    }
+    int skip = TTF_FontLineSkip(f);
+    int h = skip * int(lines.size() - 1) + TTF_FontHeight(f);
+    SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (all) {
+      SDL_FillRect(all, nullptr, 0);
+      for (size_t i = 0; i < rendered.size(); ++i) {
+        SDL_Surface* s = rendered[i];
+        if (!s) continue;
+        int x = align == TextAlign::Left ? 0 : align == TextAlign::Right ? w - s->w : (w - s->w) / 2;
+        SDL_Rect dst{x, int(i) * skip, s->w, s->h};
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(s, nullptr, all, &dst);
+      }
+      e.t.tex = SDL_CreateTextureFromSurface(renderer_, all);
+      e.t.w = w;
+      e.t.h = h;
+      SDL_FreeSurface(all);
+    }
+    for (auto* s : rendered)
+      if (s) SDL_FreeSurface(s);
+    if (e.t.tex) {
+      SDL_SetTextureBlendMode(e.t.tex, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(e.t.tex, SDL_ScaleModeLinear);
+    }
+  }
+  it = entries_.emplace(key, e).first;
+  return it->second.t.tex ? &it->second.t : nullptr;
+}
+
+void TextCache::endFrame() {
+  ++frame_;
+  if (frame_ % 60) return;
+  // A window being resized opens a font at every size it passes through.
+  if (fonts_.size() > 24) {
+    for (auto& [k, f] : fonts_)
+      if (f) TTF_CloseFont(f);
+    fonts_.clear();
+  }
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames) {
+      if (it->second.t.tex) SDL_DestroyTexture(it->second.t.tex);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace kf

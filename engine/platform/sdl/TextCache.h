@@ -1,0 +1,61 @@
+// Texts are rendered once per string and size and kept as textures: most of
+// the game's texts stay the same for many frames. Every text must show Latin
+// and Cyrillic, so the font is DejaVu Sans found through fontconfig unless a
+// setting names another file.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/render/Render.h"
+
+namespace kf {
+
+struct FontFiles {
+  std::string regular, bold;
+  bool syntheticBold = false;  // one file given: bold is drawn by SDL_ttf
+};
+// `file` empty: DejaVu Sans and DejaVu Sans Bold; throws std::runtime_error
+// when no font covering Cyrillic can be found.
+FontFiles findFonts(const std::string& file = {});
+
+class TextCache {
+ public:
+  struct Texture {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;  // pixels at the size it was rendered
+  };
+
+  TextCache(SDL_Renderer* r, FontFiles fonts);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // White text at `pt` pixels per em; lines break at "\n" and, when `wrapPx`
+  // is above 0, between words so no line is wider. Lines are aligned within
+  // the widest. Null for an empty text or one that cannot be rendered.
+  const Texture* get(const std::string& text, int pt, bool bold, TextAlign align, int wrapPx);
+  void endFrame();
+
+  // The lines `text` is laid out in, for tests and measuring.
+  std::vector<std::string> layout(const std::string& text, int pt, bool bold, int wrapPx);
+
+ private:
+  TTF_Font* font(int pt, bool bold);
+  struct Entry {
+    Texture t;
+    long lastUsed = 0;
+  };
+  SDL_Renderer* renderer_;
+  FontFiles files_;
+  long frame_ = 0;
+  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  std::map<std::tuple<std::string, int, bool, int, int>, Entry> entries_;
+};
+
+}  // namespace kf

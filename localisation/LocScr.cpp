@@ -1,0 +1,53 @@
+#include "localisation/LocScr.h"
+
+#include <cstddef>
+
+#include "engine/core/Engine.h"
+#include "engine/reflect/Reflect.h"
+#include "localisation/TextData.h"
+
+void LocScr::setLaguage(int newLang) {
+  if (kf::Engine::exists()) YEAR = kf::Engine::get().device.now().year;
+
+  const kf::LanguageTexts* lang = newLang == 1   ? &kf::russianTexts()
+                                  : newLang == 0 ? &kf::englishTexts()
+                                                 : nullptr;
+  if (!lang) return;
+
+  for (std::size_t n = 0; n < kCount; ++n) {
+    if (lang->text[n]) text[n] = lang->text[n];
+    if (lang->help[n]) helpRoomText[n] = lang->help[n];
+  }
+  text[kf::kYearText] += std::to_string(YEAR);
+
+  startPos = lang->startPos;
+  touchPos = lang->touchPos;
+  v1 = lang->v1;
+  v2 = lang->v2;
+  v3 = lang->v3;
+  v4 = lang->v4;
+}
+
+namespace {
+const std::string kNone;
+
+const std::string& entry(const std::array<std::string, LocScr::kCount>& list, int id) {
+  if (id < 0 || id >= LocScr::kCount) return kNone;
+  return list[static_cast<std::size_t>(id)];
+}
+}  // namespace
+
+const std::string& LocScr::getText(int id) { return entry(text, id); }
+
+const std::string& LocScr::getHelpRoom(int id) { return entry(helpRoomText, id); }
+
+// Scripts read LocScr.YEAR; the texts themselves are reached as text.N and help.N.
+namespace {
+struct LocScrNames : kf::Component {};
+
+const bool kRegistered = [] {
+  kf::ClassBuilder<LocScrNames> c(kf::detail::registerClass<LocScrNames>("LocScr"));
+  c.staticField("YEAR", &LocScr::YEAR);
+  return true;
+}();
+}  // namespace

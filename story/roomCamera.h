@@ -1,0 +1,31 @@
+// The story camera. Shows 16 world units across on every screen shape; jumps to a point or glides
+// to a room cell or point at a fixed speed. Where it should go is the director's decision.
+#pragma once
+
+#include "engine/core/Object.h"
+
+class roomCamera : public kf::Behaviour {
+ public:
+  float needWidth = 8;  // half the visible width
+  float speed = 30;     // glide speed, units per second
+  bool isMove = false;
+  int xmove = 0;
+  int ymove = 0;
+  kf::Vec3 vec{0, 0, -10};  // glide target
+  kf::Object* tr = nullptr;
+
+  static inline roomCamera* instance = nullptr;
+
+  void awake() override;
+  void lateUpdate() override;  // the glide
+  void onDestroy() override;
+
+  void Set(float x, float y);
+  void SetX(float x);
+  void SetY(float y);
+  void setPlace(int x, int y);
+  void moveToId(int x, int y);
+  void moveToId2(float x, float y);
+  // Fits the orthographic size to the screen so the width stays 16 units.
+  void fitScreen();
+};

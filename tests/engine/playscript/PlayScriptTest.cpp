@@ -1,0 +1,454 @@
+// Play scripts against a small scene: a probe that records what input it saw,
+// a collider with pointer hooks, a button and a pointer-event panel.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/playscript/PlayScript.h"
+
+using namespace kf;
+
+namespace {
+
+class PsProbe : public Behaviour {
+ public:
+  int leftClicks = 0, rightDowns = 0, rightUps = 0, spaces = 0;
+  int fingers = 0, heldFrames = 0;
+  bool leftHeld = false, focused = true;
+  float tiltX = 0, bright = 0, speed = 0.1f;
+  int year = 0;
+  std::string label = "a \"b\"\nc";
+  Object* target = nullptr;
+  Object* hidden = nullptr;
+  static int shared;
+
+  void clickLeft() { ++leftClicks; }
+  void downRight() { ++rightDowns; }
+  void upRight() { ++rightUps; }
+  void onFocus(bool f) override { focused = f; }
+  void update() override {
+    Input& in = engine().input;
+    if (in.keyPressed("escape")) engine().device.quit();
+    if (in.keyPressed("space")) ++spaces;
+    leftHeld = in.keyHeld("left");
+    fingers = in.touchCount();
+    if (fingers > 0) ++heldFrames;
+    tiltX = in.acceleration().x;
+    bright = engine().device.brightness();
+    year = engine().device.now().year;
+  }
+};
+int PsProbe::shared = 42;
+
+class PsBall : public Behaviour {
+ public:
+  int downs = 0, ups = 0;
+  float dragX = 0, dragY = 0;
+  void poke() {}
+  void onPointerDown(const PointerHit&) override { ++downs; }
+  void onPointerDrag(const PointerHit& h) override {
+    dragX = h.world.x;
+    dragY = h.world.y;
+  }
+  void onPointerUp(const PointerHit&) override { ++ups; }
+};
+
+}  // namespace
+
+KF_REGISTER(PsProbe) {
+  c.field("leftClicks", &PsProbe::leftClicks);
+  c.field("rightDowns", &PsProbe::rightDowns);
+  c.field("rightUps", &PsProbe::rightUps);
+  c.field("spaces", &PsProbe::spaces);
+  c.field("fingers", &PsProbe::fingers);
+  c.field("heldFrames", &PsProbe::heldFrames);
+  c.field("leftHeld", &PsProbe::leftHeld);
+  c.field("focused", &PsProbe::focused);
+  c.field("tiltX", &PsProbe::tiltX);
+  c.field("bright", &PsProbe::bright);
+  c.field("speed", &PsProbe::speed);
+  c.field("year", &PsProbe::year);
+  c.field("label", &PsProbe::label);
+  c.field("target", &PsProbe::target);
+  c.field("hidden", &PsProbe::hidden);
+  c.staticField("shared", &PsProbe::shared);
+  c.op("clickLeft", &PsProbe::clickLeft);
+  c.op("downRight", &PsProbe::downRight);
+  c.op("upRight", &PsProbe::upRight);
+}
+
+KF_REGISTER(PsBall) {
+  c.field("downs", &PsBall::downs);
+  c.field("ups", &PsBall::ups);
+  c.field("dragX", &PsBall::dragX);
+  c.field("dragY", &PsBall::dragY);
+  c.op("poke", &PsBall::poke);
+}
+
+namespace {
+
+std::string fixture(const std::string& name) {
+  std::ifstream f(std::string(KF_FIXTURE_DIR) + "/playscript/" + name);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+class PlayScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override { start(); }
+  void start(Platform* platform = nullptr) {
+    engine.reset();
+    engine = std::make_unique<Engine>(platform);
+    engine->build.contentDir = KF_FIXTURE_DIR;
+    ASSERT_TRUE(engine->loadSceneFromJson(fixture("probe.json"), "probe.json"));
+  }
+  int run(const std::string& text) {
+    out.str("");
+    err.str("");
+    opts.out = &out;
+    opts.err = &err;
+    return runScript(*engine, Script::parse(text, "t.play"), opts);
+  }
+  PsProbe& probe() { return *engine->findComponent<PsProbe>(); }
+
+  std::unique_ptr<Engine> engine;
+  std::ostringstream out, err;
+  ScriptOptions opts;
+};
+
+// ---- parsing ----
+
+TEST(PlayScriptParse, ErrorsNameFileLineAndTheOffendingWord) {
+  struct Case {
+    const char* line;
+    const char* word;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"tapp #Start", "tapp", "unknown command 'tapp'"},
+      {"wait 1.5x", "1.5x", "bad duration '1.5x'"},
+      {"wait", "wait", "missing duration"},
+      {"wait 30 extra", "extra", "unexpected 'extra'"},
+      {"tap Start", "Start", "expected a selector"},
+      {"tap @NoSuchClass", "@NoSuchClass", "unknown class 'NoSuchClass'"},
+      {"tap =PsProbe.nope", "=PsProbe.nope", "no operation 'nope'"},
+      {"tap @PsProbe.speed", "@PsProbe.speed", "holds no object"},
+      {"press screen 0.5", "0.5", "missing a number"},
+      {"drag #A #B", "#B", "expected '->'"},
+      {"pointer click #A", "click", "expected down, move or up"},
+      {"focus away", "away", "expected lost or gained"},
+      {"date 2023-02-29", "2023-02-29", "bad date"},
+      {"pref best high", "high", "expected a whole number"},
+      {"repeat x", "x", "expected a repeat count"},
+      {"end", "end", "'end' without 'repeat'"},
+      {"expect PsProbe.leftClicks = 3", "=", "expected a comparison"},
+      {"expect PsProbe.nofield == 3", "PsProbe.nofield", "no field 'nofield'"},
+      {"expect #Ball.z == 1", "#Ball.z", "expected .x, .y, .active, .vx or .vy"},
+      {"expect PsProbe.label == \"a\\tb\"", "\\t", "unknown escape"},
+      {"until frame > 3 timeout", "timeout", "missing timeout"},
+      {"log \"open", "\"open", "unterminated text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    try {
+      Script::parse(std::string("wait 1\n") + c.line + "\n", "x.play");
+      ADD_FAILURE() << "parsed";
+    } catch (const ScriptError& e) {
+      EXPECT_EQ(e.file, "x.play");
+      EXPECT_EQ(e.line, 2);
+      EXPECT_EQ(e.word, c.word);
+      EXPECT_EQ(std::string(e.what()).rfind("x.play:2: ", 0), 0u) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(PlayScriptParse, UnclosedRepeatIsReportedAtItsLine) {
+  try {
+    Script::parse("wait 1\nrepeat 2\nwait 1\n", "x.play");
+    FAIL() << "parsed";
+  } catch (const ScriptError& e) {
+    EXPECT_EQ(e.line, 2);
+    EXPECT_EQ(e.word, "repeat");
+  }
+}
+
+TEST(PlayScriptParse, UnreadableFileIsAnErrorOfTheFile) {
+  std::ostringstream err;
+  ScriptOptions opts;
+  opts.err = &err;
+  Engine engine;
+  EXPECT_EQ(runScriptFile(engine, "/nonexistent/x.play", opts), kScriptUnparsable);
+  EXPECT_NE(err.str().find("/nonexistent/x.play"), std::string::npos);
+}
+
+TEST(PlayScriptParse, CommentsAndSelectorsShareTheHashSign) {
+  EXPECT_NO_THROW(Script::parse(R"(#! --scene 1
+# a comment line
+
+  wait 30   # a trailing comment
+tap #Canvas/Left #why this button
+expect #Ball.x == 2 #the ball stays
+log step #3 done # noted
+)",
+                                "x.play"));
+}
+
+// ---- running ----
+
+TEST_F(PlayScriptTest, DurationsAreFramesOrSecondsAtSixtyFramesASecond) {
+  EXPECT_EQ(run("wait 30\nwait 1.5s\nexpect frame == 120 and time ~= 2"), kScriptPassed)
+      << err.str();
+  EXPECT_EQ(engine->time.frame, 120);
+}
+
+TEST_F(PlayScriptTest, TapsReachButtonsAndPointerEventsByNameAndByBinding) {
+  EXPECT_EQ(run("tap #Canvas/Left\n"
+                "tap =PsProbe.clickLeft\n"
+                "tap @PsProbe.target\n"
+                "tap =PsProbe.upRight\n"
+                "expect PsProbe.leftClicks == 3\n"
+                "expect PsProbe.rightDowns == 1 and PsProbe.rightUps == 1"),
+            kScriptPassed)
+      << err.str();
+}
+
+TEST_F(PlayScriptTest, PressHoldsSeveralControlsAtOnce) {
+  Object* left = engine->find("Canvas/Left");
+  Object* right = engine->find("Canvas/Right");
+  ASSERT_EQ(run("press #Canvas/Left\npress #Canvas/Right"), kScriptPassed) << err.str();
+  EXPECT_EQ(engine->ui().pressedBy(0), left);
+  EXPECT_EQ(engine->ui().pressedBy(1), right);
+  EXPECT_EQ(left->get<Button>()->pressedBy, 1);
+  EXPECT_EQ(probe().fingers, 2);
+  EXPECT_EQ(probe().leftClicks, 0);
+}
+
+TEST_F(PlayScriptTest, ReleaseLetsGoOfItsOwnFingerAndFreesItsId) {
+  Object* right = engine->find("Canvas/Right");
+  ASSERT_EQ(run("press #Canvas/Left\n"
+                "press #Canvas/Right\n"
+                "release #Canvas/Left\n"
+                "press screen 0.5 0.9"),
+            kScriptPassed)
+      << err.str();
+  EXPECT_EQ(probe().leftClicks, 1);
+  EXPECT_EQ(probe().rightUps, 0);
+  EXPECT_EQ(engine->ui().pressedBy(1), right);
+  EXPECT_EQ(engine->ui().pressedBy(0), nullptr);  // the new finger took id 0, on empty screen
+  EXPECT_EQ(engine->input.touchCount(), 2);
+}
+
+TEST_F(PlayScriptTest, HoldKeepsTheFingerDownForThePressAndTheWait) {
+  EXPECT_EQ(run("hold #Canvas/Right 9\n"
+                "expect PsProbe.heldFrames == 10 and PsProbe.fingers == 0\n"
+                "hold screen 0.5 0.5 until PsProbe.heldFrames >= 15\n"
+                "expect PsProbe.heldFrames == 15 and PsProbe.rightUps == 1"),
+            kScriptPassed)
+      << err.str();
+}
+
+TEST_F(PlayScriptTest, WorldObjectsArePointedAtThroughTheirColliderCentre) {
+  // The ball's collider sits one unit right of its position, so only its
+  // centre hits it.
+  EXPECT_EQ(run("tap #Ball\n"
+                "expect PsBall.downs == 1 and PsBall.ups == 1\n"
+                "tap =PsBall.poke\n"
+                "tap world 3 1\n"
+                "tap world 2 1\n"
+                "expect PsBall.downs == 3"),
+            kScriptPassed)
+      << err.str();
+}
+
+TEST_F(PlayScriptTest, DragAndPointerStepsMoveThePrimaryPointer) {
+  EXPECT_EQ(run("drag #Ball -> world 5 2 over 10\n"
+                "expect PsBall.dragX ~= 5 and PsBall.dragY ~= 2 and PsBall.ups == 1\n"
+                "pointer down #Ball\n"
+                "pointer move world 4 -1\n"
+                "expect PsBall.dragX ~= 4 and PsBall.dragY ~= -1 and PsBall.ups == 1\n"
+                "pointer up\n"
+                "expect PsBall.ups == 2"),
+            kScriptPassed)
+      << err.str();
+}
+
+TEST_F(PlayScriptTest, KeysTiltFocusAndTheDevice) {
+  EXPECT_EQ(run("key space\n"
+                "keydown left\n"
+                "expect PsProbe.spaces == 1 and PsProbe.leftHeld == true\n"
+                "keyup left\n"
+                "expect PsProbe.leftHeld == false\n"
+                "tilt 0.5 -0.8 0\n"
+                "expect PsProbe.tiltX == 0.5\n"
+                "focus lost\n"
+                "expect PsProbe.focused == false\n"
+                "focus gained\n"
+                "expect PsProbe.focused == true\n"
+                "light 40\n"
+                "date 2031-06-15\n"
+                "wait 1\n"
+                "expect PsProbe.bright == 40 and PsProbe.year == 2031\n"
+                "date -1y\n"
+                "wait 1\n"
+                "expect PsProbe.year == 2030\n"
+                "pref best 7\n"
+                "expect pref.best == 7 and pref.unset == 0"),
+            kScriptPassed)
+      << err.str();
+  EXPECT_EQ(engine->prefs.getInt("best", 0), 7);
+}
+
+TEST_F(PlayScriptTest, ValuesReadFieldsObjectsAndGameValues) {
+  engine->extraValue = [](const std::string& name, Value& out) {
+    if (name == "text.3") return out = std::string("Hello"), true;
+    if (name == "pref.level") return out = 5.0, true;  // the game's default
+    return false;
+  };
+  EXPECT_EQ(run("wait 20\n"
+                "expect PsProbe.shared == 42 and PsProbe.speed == 0.1\n"
+                "expect PsProbe.label == \"a \\\"b\\\"\\nc\" and PsProbe.label != \"a\"\n"
+                "expect #Marker.x == -2 and #Marker.y == 3 and #Marker.vx == 0\n"
+                "expect #Falling.vy < -1 and #Falling.y < 0\n"
+                "expect @PsProbe.target.active == 1 and @PsProbe.hidden.active == 0\n"
+                "expect #Hidden.active == 0 and #Ball.active == 1\n"
+                "expect text.3 == \"Hello\" and pref.level == 5\n"
+                "expect scene == -1 and timescale == 1\n"
+                // `and` binds before `or`
+                "expect 1 == 2 and 1 == 1 or 2 == 2\n"
+                "expect 1 == 1 or 1 == 2 and 1 == 2"),
+            kScriptPassed)
+      << err.str();
+  EXPECT_EQ(run("expect 1 == 1 and 1 == 2 or 2 == 3"), kScriptFailed);
+}
+
+TEST_F(PlayScriptTest, RepeatsNest) {
+  EXPECT_EQ(run("repeat 3\n"
+                "  repeat 2\n"
+                "    tap #Canvas/Left\n"
+                "  end\n"
+                "end\n"
+                "repeat 0\n"
+                "  tap #Canvas/Left\n"
+                "end\n"
+                "expect PsProbe.leftClicks == 6"),
+            kScriptPassed)
+      << err.str();
+}
+
+TEST_F(PlayScriptTest, LogPrintsTheFrameAndReadsValues) {
+  ASSERT_EQ(run("wait 3\nlog clicks {PsProbe.leftClicks} at {#Marker.x} #not a comment\n"
+                "log \"two\\nlines\" # a comment"),
+            kScriptPassed);
+  EXPECT_EQ(out.str(), "frame 3: clicks 0 at -2 #not a comment\nframe 3: two\nlines\n");
+}
+
+TEST_F(PlayScriptTest, FailuresStopTheRunAndSayWhatWasSeen) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"wait 1\nexpect PsProbe.leftClicks == 5 and #Ball.x < 9\nlog after",
+       "t.play:2: expect failed: PsProbe.leftClicks == 5 and #Ball.x < 9 "
+       "(PsProbe.leftClicks is 0, #Ball.x is 2)"},
+      {"until PsProbe.leftClicks > 0 timeout 5\nlog after",
+       "t.play:1: until timed out after 5 frames: PsProbe.leftClicks > 0 "
+       "(PsProbe.leftClicks is 0)"},
+      {"expect PsProbe.label == \"a\"",
+       "t.play:1: expect failed: PsProbe.label == \"a\" (PsProbe.label is \"a \\\"b\\\"\\nc\")"},
+      {"tap #Nowhere", "t.play:1: tap #Nowhere: no active object Nowhere"},
+      {"expect #Nowhere.x == 1", "(#Nowhere.x: no active object Nowhere)"},
+      {"expect text.9 == \"x\"", "(text.9: unknown value"},
+      {"release #Canvas/Left", "t.play:1: release #Canvas/Left: no finger is pressed there"},
+      {"load 1", "t.play:1: load 1: the scene did not load (scene is -1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    start();
+    EXPECT_EQ(run(c.script), kScriptFailed);
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+  }
+  EXPECT_EQ(engine->time.frame, 1) << "a failed load leaves its frame run";
+}
+
+TEST_F(PlayScriptTest, UntilWaitsForValuesThatDoNotExistYet) {
+  // Reading an object that is not there makes its comparison false, not the run.
+  EXPECT_EQ(run("until #Hidden.x == 0 or frame >= 3\nexpect frame == 3"), kScriptPassed)
+      << err.str();
+}
+
+TEST_F(PlayScriptTest, LoadChangesTheSceneAsTheGameWould) {
+  engine->build.scenes = {"playscript/probe.json", "", "playscript/other.json"};
+  EXPECT_EQ(run("load 2\nexpect scene == 2 and #Other.active == 1 and #Ball.active == 0\nload 0\n"
+                "tap #Canvas/Left\nexpect PsProbe.leftClicks == 1 and scene == 0"),
+            kScriptPassed)
+      << err.str();
+}
+
+TEST_F(PlayScriptTest, QuittingEndsTheRunWithoutRunningLaterChecks) {
+  EXPECT_EQ(run("wait 2\nkey escape\nexpect PsProbe.leftClicks == 99"), kScriptPassed) << err.str();
+  EXPECT_EQ(engine->time.frame, 3);
+
+  start();
+  opts.afterFrame = [this] { return engine->time.frame < 5; };
+  EXPECT_EQ(run("wait 100\nexpect 1 == 2"), kScriptPassed);
+  EXPECT_EQ(engine->time.frame, 5);
+}
+
+TEST_F(PlayScriptTest, TheSameScriptGivesTheSameRun) {
+  const char* script =
+      "tilt 0.3 -1 0\ndrag #Ball -> world -3 2 over 7\ntap #Canvas/Left\nhold #Canvas/Right 1s\n"
+      "wait 13";
+  struct State {
+    long frame;
+    float time, fallingY, dragX;
+    int clicks;
+  };
+  auto once = [&] {
+    start();
+    EXPECT_EQ(run(script), kScriptPassed) << err.str();
+    return State{engine->time.frame, engine->time.time, engine->find("Falling")->position().y,
+                 engine->findComponent<PsBall>()->dragX, probe().leftClicks};
+  };
+  State a = once(), b = once();
+  EXPECT_EQ(a.frame, b.frame);
+  EXPECT_EQ(a.time, b.time);
+  EXPECT_EQ(a.fallingY, b.fallingY);
+  EXPECT_EQ(a.dragX, b.dragX);
+  EXPECT_EQ(a.clicks, b.clicks);
+}
+
+// Records the screenshots asked of it.
+class ShotPlatform : public Platform {
+ public:
+  bool screenshot(const DrawList&, const std::string& path) override {
+    paths.push_back(path);
+    return works;
+  }
+  std::vector<std::string> paths;
+  bool works = true;
+};
+
+TEST_F(PlayScriptTest, ScreenshotsGoToTheirFolderAndAreOptional) {
+  ShotPlatform platform;
+  start(&platform);
+  opts.screenshotDir = ::testing::TempDir() + "kf_shots";
+  EXPECT_EQ(run("wait 1\nscreenshot title"), kScriptPassed) << err.str();
+  EXPECT_EQ(platform.paths, (std::vector<std::string>{opts.screenshotDir + "/title.png"}));
+
+  platform.works = false;
+  EXPECT_EQ(run("screenshot broken"), kScriptFailed);
+  EXPECT_NE(err.str().find("t.play:1: screenshot broken.png: could not save"), std::string::npos);
+
+  opts.screenshotDir.clear();
+  EXPECT_EQ(run("screenshot title"), kScriptPassed);
+  EXPECT_NE(err.str().find("not saved: no --screenshot-dir"), std::string::npos);
+  engine.reset();  // before the platform goes
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Interface events: presses, clicks and several fingers at once.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Ui.h"
+
+using namespace kf;
+
+namespace {
+
+class Pad : public Behaviour {
+ public:
+  int leftDown = 0, leftUp = 0, rightDown = 0, rightUp = 0, clicks = 0;
+  void goLeft() { ++leftDown; }
+  void stopLeft() { ++leftUp; }
+  void goRight() { ++rightDown; }
+  void stopRight() { ++rightUp; }
+  void clk() { ++clicks; }
+};
+
+}  // namespace
+
+KF_REGISTER(Pad) {
+  c.op("goLeft", &Pad::goLeft);
+  c.op("stopLeft", &Pad::stopLeft);
+  c.op("goRight", &Pad::goRight);
+  c.op("stopRight", &Pad::stopRight);
+  c.op("clk", &Pad::clk);
+}
+
+namespace {
+
+// Two pad controls at the bottom corners and a button in the middle, on a
+// 1920 x 1080 screen so that reference units are pixels.
+const char* kPad = R"({"objects": [
+  {"name": "Logic", "components": [{"type": "Pad"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+    {"name": "Left", "position": [150, 150], "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "size": [200, 200]},
+      {"type": "UiImage"}, {"type": "KeyControl", "keys": ["left"]},
+      {"type": "PointerEvents", "onDown": [{"target": "Logic", "call": "Pad.goLeft"}],
+                                "onUp": [{"target": "Logic", "call": "Pad.stopLeft"}]}]},
+    {"name": "Right", "position": [-150, 150], "components": [
+      {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "size": [200, 200]},
+      {"type": "UiImage"}, {"type": "KeyControl", "keys": ["right"]},
+      {"type": "PointerEvents", "onDown": [{"target": "Logic", "call": "Pad.goRight"}],
+                                "onUp": [{"target": "Logic", "call": "Pad.stopRight"}]}]},
+    {"name": "Ok", "components": [
+      {"type": "RectTransform", "size": [300, 100]}, {"type": "UiImage"},
+      {"type": "Button", "onClick": [{"target": "Logic", "call": "Pad.clk"}]}]}
+  ]}
+]})";
+
+class UiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.platform().setScreenSize({1920, 1080});
+    ASSERT_TRUE(engine.loadSceneFromJson(kPad));
+    pad = engine.find("Logic")->get<Pad>();
+  }
+  void event(InputEvent::Kind k, int id, Vec2 p) {
+    InputEvent e;
+    e.kind = k;
+    e.id = id;
+    e.pos = p;
+    engine.input.push(e);
+  }
+  void key(InputEvent::Kind k, const char* name) {
+    InputEvent e;
+    e.kind = k;
+    e.key = name;
+    engine.input.push(e);
+  }
+  void frame() { engine.frame(1.0f / 60); }
+  Engine engine;
+  Pad* pad = nullptr;
+};
+
+TEST_F(UiTest, AnchoredControlsSitAtTheirCornersOnAnyScreen) {
+  EXPECT_NEAR(engine.find("Canvas/Left")->position().x, 150, 0.01);
+  EXPECT_NEAR(engine.find("Canvas/Right")->position().x, 1770, 0.01);
+  engine.platform().setScreenSize({2560, 1080});  // 21:9
+  EXPECT_NEAR(engine.find("Canvas/Right")->position().x, 2410, 0.01);
+  EXPECT_NEAR(engine.find("Canvas/Ok")->rect()->centerScreen().x, 1280, 0.01);
+}
+
+TEST_F(UiTest, TwoFingersHoldTwoControlsAtOnce) {
+  event(InputEvent::Kind::PointerDown, 1, {150, 150});
+  event(InputEvent::Kind::PointerDown, 2, {1770, 150});
+  frame();
+  EXPECT_EQ(pad->leftDown, 1);
+  EXPECT_EQ(pad->rightDown, 1);
+  EXPECT_EQ(engine.ui().pressedBy(1), engine.find("Canvas/Left"));
+  EXPECT_EQ(engine.ui().pressedBy(2), engine.find("Canvas/Right"));
+  event(InputEvent::Kind::PointerUp, 2, {1770, 150});
+  frame();
+  EXPECT_EQ(pad->rightUp, 1);
+  EXPECT_EQ(pad->leftUp, 0) << "the other finger still holds left";
+  event(InputEvent::Kind::PointerUp, 1, {150, 150});
+  frame();
+  EXPECT_EQ(pad->leftUp, 1);
+}
+
+TEST_F(UiTest, ClickNeedsTheReleaseOverTheSameControl) {
+  event(InputEvent::Kind::PointerDown, 0, {960, 540});
+  frame();
+  event(InputEvent::Kind::PointerUp, 0, {960, 540});
+  frame();
+  EXPECT_EQ(pad->clicks, 1);
+  event(InputEvent::Kind::PointerDown, 0, {960, 540});
+  frame();
+  event(InputEvent::Kind::PointerMove, 0, {960, 900});
+  event(InputEvent::Kind::PointerUp, 0, {960, 900});
+  frame();
+  EXPECT_EQ(pad->clicks, 1) << "released off the button";
+}
+
+TEST_F(UiTest, ArrowKeysPressThePadAsFingersWould) {
+  key(InputEvent::Kind::KeyDown, "left");
+  frame();
+  key(InputEvent::Kind::KeyDown, "right");
+  frame();
+  EXPECT_EQ(pad->leftDown, 1);
+  EXPECT_EQ(pad->rightDown, 1);
+  EXPECT_EQ(pad->leftUp + pad->rightUp, 0) << "both arrows held together";
+  key(InputEvent::Kind::KeyUp, "left");
+  key(InputEvent::Kind::KeyUp, "right");
+  frame();
+  EXPECT_EQ(pad->leftUp, 1);
+  EXPECT_EQ(pad->rightUp, 1);
+  // A quick second press is a second press.
+  key(InputEvent::Kind::KeyDown, "left");
+  key(InputEvent::Kind::KeyUp, "left");
+  frame();
+  EXPECT_EQ(pad->leftDown, 2);
+}
+
+}  // namespace
