@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
+#include "story/Links.h"
 
 class girlScr : public kf::Behaviour {
  public:
@@ -48,4 +49,6 @@ class girlScr : public kf::Behaviour {
  private:
   void checkGround();
   void capRise();
+  bool hutIsSolid();
+  links::Cached hut_{"hutScr"};
 };

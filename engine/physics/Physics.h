@@ -64,6 +64,9 @@ class Rigidbody : public Component {
     bool freezeRotation = false, bullet = false;
   } applied_;             // what the Box2D body holds now
   float syncX_ = 0, syncY_ = 0, syncAngle_ = 0;  // pose last exchanged with the object
+  Rigidbody* parentBody_ = nullptr;  // the nearest body above this one (nested bodies)
+  int depth_ = 0;                    // how many bodies lie above this one
+  bool written_ = false;             // its pose was written to the object this step
 
   void onAttach() override;
   void onActivated() override;

@@ -219,7 +219,8 @@ void Controls::releaseAll(std::vector<InputEvent>& out) {
     mouseDown_ = false;
     out.push_back(pointerEvent(InputEvent::Kind::PointerUp, 0, mousePos_));
   }
-  for (auto& [id, pos] : fingerPos_) out.push_back(pointerEvent(InputEvent::Kind::PointerUp, id, pos));
+  for (auto& [id, pos] : fingerPos_)
+    out.push_back(pointerEvent(InputEvent::Kind::PointerUp, id, pos));
   fingers_.clear();
   fingerPos_.clear();
 }

@@ -44,8 +44,7 @@ class Controls {
  public:
   ~Controls();
   // Turns one SDL event into engine input. True when the event was one of ours.
-  bool handle(const SDL_Event& e, Vec2 windowSize, Vec2 drawableSize,
-              std::vector<InputEvent>& out);
+  bool handle(const SDL_Event& e, Vec2 windowSize, Vec2 drawableSize, std::vector<InputEvent>& out);
   // The window lost focus: nothing may stay held that the player can no
   // longer let go of.
   void releaseAll(std::vector<InputEvent>& out);

@@ -13,10 +13,7 @@ constexpr int kChannels = 32;
 }
 
 std::unique_ptr<SdlAudio> SdlAudio::open() {
-  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log::warn(std::string("no sound: ") + SDL_GetError());
-    return nullptr;
-  }
+  if (!SDL_WasInit(SDL_INIT_AUDIO)) return nullptr;
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     log::warn(std::string("no sound: ") + Mix_GetError());
     return nullptr;
@@ -42,8 +39,8 @@ SdlAudio::~SdlAudio() {
 }
 
 Mix_Chunk* SdlAudio::chunkFor(const AudioClip& clip) {
-  std::string key = clip.path.empty() ? "#" + std::to_string(reinterpret_cast<uintptr_t>(&clip))
-                                      : clip.path;
+  std::string key =
+      clip.path.empty() ? "#" + std::to_string(reinterpret_cast<uintptr_t>(&clip)) : clip.path;
   auto it = chunks_.find(key);
   if (it != chunks_.end()) return it->second.chunk;
   Chunk& c = chunks_[key];

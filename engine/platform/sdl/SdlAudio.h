@@ -4,6 +4,7 @@
 // AudioDevice at all and the engine keeps its sources' state by itself.
 #pragma once
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <map>
@@ -17,7 +18,8 @@ namespace kf {
 
 class SdlAudio : public AudioDevice {
  public:
-  // Null when no audio device can be opened (logged once).
+  // Null when no audio device can be opened (logged). SDL's audio must be
+  // initialised first.
   static std::unique_ptr<SdlAudio> open();
   ~SdlAudio() override;
 

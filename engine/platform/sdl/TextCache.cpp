@@ -64,8 +64,8 @@ FontFiles findFonts(const std::string& file) {
     if (f.regular.empty()) f.regular = match(":lang=ru");
   }
   if (f.regular.empty()) {
-    for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                          "/usr/share/fonts/TTF/DejaVuSans.ttf"})
+    for (const char* p :
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf"})
       if (std::filesystem::is_regular_file(p)) f.regular = p;
   }
   if (f.regular.empty())
@@ -164,7 +164,8 @@ const TextCache::Texture* TextCache::get(const std::string& text, int pt, bool b
     std::vector<SDL_Surface*> rendered;
     int w = 1;
     for (auto& l : lines) {
-      SDL_Surface* s = l.empty() ? nullptr : TTF_RenderUTF8_Blended(f, l.c_str(), {255, 255, 255, 255});
+      SDL_Surface* s =
+          l.empty() ? nullptr : TTF_RenderUTF8_Blended(f, l.c_str(), {255, 255, 255, 255});
       if (s) w = std::max(w, s->w);
       rendered.push_back(s);
     }
@@ -176,7 +177,9 @@ const TextCache::Texture* TextCache::get(const std::string& text, int pt, bool b
       for (size_t i = 0; i < rendered.size(); ++i) {
         SDL_Surface* s = rendered[i];
         if (!s) continue;
-        int x = align == TextAlign::Left ? 0 : align == TextAlign::Right ? w - s->w : (w - s->w) / 2;
+        int x = align == TextAlign::Left    ? 0
+                : align == TextAlign::Right ? w - s->w
+                                            : (w - s->w) / 2;
         SDL_Rect dst{x, int(i) * skip, s->w, s->h};
         SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
         SDL_BlitSurface(s, nullptr, all, &dst);

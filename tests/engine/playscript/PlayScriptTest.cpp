@@ -364,6 +364,7 @@ TEST_F(PlayScriptTest, FailuresStopTheRunAndSayWhatWasSeen) {
       {"expect #Nowhere.x == 1", "(#Nowhere.x: no active object Nowhere)"},
       {"expect text.9 == \"x\"", "(text.9: unknown value"},
       {"release #Canvas/Left", "t.play:1: release #Canvas/Left: no finger is pressed there"},
+      {"load nowhere", "t.play:1: load nowhere: there is no scene of that name"},
       {"load 1", "t.play:1: load 1: the scene did not load (scene is -1)"},
   };
   for (const Case& c : cases) {
@@ -384,8 +385,10 @@ TEST_F(PlayScriptTest, UntilWaitsForValuesThatDoNotExistYet) {
 
 TEST_F(PlayScriptTest, LoadChangesTheSceneAsTheGameWould) {
   engine->build.scenes = {"playscript/probe.json", "", "playscript/other.json"};
+  engine->build.named = {{"other", "playscript/other.json"}};
   EXPECT_EQ(run("load 2\nexpect scene == 2 and #Other.active == 1 and #Ball.active == 0\nload 0\n"
-                "tap #Canvas/Left\nexpect PsProbe.leftClicks == 1 and scene == 0"),
+                "tap #Canvas/Left\nexpect PsProbe.leftClicks == 1 and scene == 0\n"
+                "load other\nexpect scene == -1 and #Other.active == 1"),
             kScriptPassed)
       << err.str();
 }

@@ -1,0 +1,103 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+namespace {
+
+bool leapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+std::string parseDate(const std::string& s, Options& o) {
+  int y = 0, m = 0, d = 0;
+  char tail = 0;
+  if (std::sscanf(s.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3 || s.size() != 10)
+    return "expected YYYY-MM-DD, got " + s;
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 1900 || y > 9999 || m < 1 || m > 12 || d < 1 ||
+      d > days[m - 1] + (m == 2 && leapYear(y) ? 1 : 0))
+    return "no such date: " + s;
+  o.hasDate = true;
+  o.year = y;
+  o.month = m;
+  o.day = d;
+  return {};
+}
+
+std::string parseSize(const std::string& s, Options& o) {
+  int w = 0, h = 0;
+  char tail = 0;
+  if (std::sscanf(s.c_str(), "%dx%d%c", &w, &h, &tail) != 2)
+    return "expected WIDTHxHEIGHT, got " + s;
+  if (w < 16 || h < 16 || w > 16384 || h > 16384) return "size out of range (16 to 16384): " + s;
+  o.width = w;
+  o.height = h;
+  return {};
+}
+
+}  // namespace
+
+int parseCommandLine(int argc, char** argv, Options& o) {
+  CLI::App app{"Kettlefern, a puzzle platformer. Without options it opens a window and plays.",
+               "kettlefern"};
+  app.get_formatter()->column_width(34);
+  std::string date, size;
+  app.add_flag("--headless", o.headless,
+               "No window, no sound, no display. Every frame lasts exactly 1/60 s and runs as "
+               "fast as the machine allows, so a run is the same every time; screenshots still "
+               "work. The language is English unless --lang says otherwise");
+  app.add_option("--data-dir", o.dataDir,
+                 "Folder of the saved progress and settings, created if missing (default: "
+                 "$XDG_DATA_HOME/kettlefern or ~/.local/share/kettlefern)")
+      ->type_name("DIR");
+  app.add_option("--scene", o.scene, "Start in this scene (build index or name) instead of 0")
+      ->type_name("N|NAME");
+  app.add_option("--seed", o.seed, "Seed of every random draw of the game")->type_name("N");
+  app.add_option("--script", o.script,
+                 "Play this script, then exit: status 0 when every check held, 1 when one "
+                 "failed, 2 when the script cannot be parsed")
+      ->type_name("FILE");
+  app.add_option("--screenshot-dir", o.screenshotDir,
+                 "Where a script's screenshots go; without --script the last frame is saved "
+                 "there as last.png")
+      ->type_name("DIR");
+  app.add_option("--frames", o.frames, "Stop after N frames (for benchmarks and checks)")
+      ->type_name("N")
+      ->check(CLI::NonNegativeNumber);
+  app.add_flag("--log", o.log, "Print the game's debug log");
+  app.add_option("--size", size, "Window (or headless picture) size, default 1280x720")
+      ->type_name("WxH");
+  app.add_option("--date", date,
+                 "The device's local date; the clock runs on from it (F7 / F8 move it a year)")
+      ->type_name("YYYY-MM-DD");
+  app.add_flag("--check-content", o.checkContent,
+               "Load every scene and template, print every error, exit 1 if there is any");
+  app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 switches)");
+  app.add_option("--font", o.font, "Font file for every text (default: DejaVu Sans)")
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile);
+  app.add_option("--content", o.content, "The game's content folder")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory);
+  app.add_option("--lang", o.language,
+                 "The system language the game sees, a two-letter code such as en or ru "
+                 "(default: from LANGUAGE, LC_ALL, LC_MESSAGES, LANG)")
+      ->type_name("CODE");
+  app.footer(
+      "Keys: arrows or A D move, Up W Space jump, Esc back, P pause, F1 the desktop's "
+      "stand-ins for the phone's gestures (brightness, date, Home, tilt), F11 fullscreen.");
+  try {
+    app.parse(argc, argv);
+    std::string err;
+    if (!date.empty()) err = parseDate(date, o);
+    if (err.empty() && !size.empty()) err = parseSize(size, o);
+    if (!err.empty()) throw CLI::ValidationError(err);
+    if (!o.language.empty() &&
+        (o.language.size() != 2 || !std::isalpha(static_cast<unsigned char>(o.language[0])) ||
+         !std::isalpha(static_cast<unsigned char>(o.language[1]))))
+      throw CLI::ValidationError("--lang: expected a two-letter code, got " + o.language);
+  } catch (const CLI::ParseError& e) {
+    int rc = app.exit(e);
+    return rc == 0 ? 0 : 2;
+  }
+  return -1;
+}

@@ -1,0 +1,10 @@
+#include "app/GameHooks.h"
+
+#include "core/MyConst.h"
+#include "core/ScriptValues.h"
+#include "engine/core/Engine.h"
+
+void installGameHooks(kf::Engine& engine, GameHooks& hooks) {
+  engine.extraValue = gameScriptValue;
+  hooks.language = [] { return MyConst::lang; };
+}

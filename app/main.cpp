@@ -1,0 +1,141 @@
+// Kettlefern on the desktop: the command line, the platform, the engine, the
+// game's hooks and the loop (a window, a headless run or a play script).
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/GameHooks.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/playscript/PlayScript.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The content next to the sources while developing, else next to the binary.
+std::string findContent(const std::string& given) {
+  if (!given.empty()) return given;
+#ifdef KF_CONTENT_DIR
+  if (fs::is_regular_file(fs::path(KF_CONTENT_DIR) / "build.json")) return KF_CONTENT_DIR;
+#endif
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) return (exe.parent_path() / "content").string();
+  return "content";
+}
+
+int checkContent(const std::string& contentDir) {
+  kf::Engine engine;
+  try {
+    engine.loadBuildList(contentDir);
+  } catch (const kf::ContentError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  std::vector<std::string> errors = engine.checkContent();
+  for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+  if (!errors.empty()) {
+    std::fprintf(stderr, "content: %zu errors\n", errors.size());
+    return 1;
+  }
+  size_t scenes = 0;
+  for (auto& s : engine.build.scenes) scenes += !s.empty();
+  std::printf(
+      "content: %zu scenes, %zu named scenes and %zu template files load without an error\n",
+      scenes, engine.build.named.size(), engine.build.templates.size());
+  return 0;
+}
+
+bool isNumber(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(c); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opts;
+  if (int rc = parseCommandLine(argc, argv, opts); rc >= 0) return rc;
+  kf::log::setVerbose(opts.log);
+  std::string contentDir = findContent(opts.content);
+  if (opts.checkContent) return checkContent(contentDir);
+
+  kf::SdlOptions so;
+  so.headless = opts.headless;
+  so.width = opts.width;
+  so.height = opts.height;
+  so.fullscreen = opts.fullscreen;
+  so.fontFile = opts.font;
+  so.contentDir = contentDir;
+  so.language = opts.language;
+  std::unique_ptr<kf::SdlPlatform> platform;
+  try {
+    platform = std::make_unique<kf::SdlPlatform>(so);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kettlefern: %s\n", e.what());
+    return 1;
+  }
+
+  kf::Engine engine(platform.get());
+  engine.headless = opts.headless;
+  std::string dataDir = opts.dataDir.empty() ? kf::Prefs::defaultFolder() : opts.dataDir;
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  if (!fs::is_directory(dataDir)) {
+    std::fprintf(stderr, "kettlefern: cannot create the data folder %s\n", dataDir.c_str());
+    return 1;
+  }
+  engine.prefs = kf::Prefs(dataDir);
+  if (opts.seed) engine.device.seed(*opts.seed);
+  if (opts.hasDate) engine.device.setDate(opts.year, opts.month, opts.day);
+  platform->attach(engine);
+
+  try {
+    engine.loadBuildList(contentDir);
+  } catch (const kf::ContentError& e) {
+    std::fprintf(stderr, "kettlefern: %s\n", e.what());
+    return 1;
+  }
+  GameHooks hooks;
+  installGameHooks(engine, hooks);
+  if (hooks.language) platform->setLanguage(hooks.language);
+
+  bool loaded = opts.scene.empty()     ? engine.loadSceneNow(0)
+                : isNumber(opts.scene) ? engine.loadSceneNow(std::stoi(opts.scene))
+                                       : engine.loadSceneNow(opts.scene);
+  if (!loaded) {
+    std::fprintf(stderr, "kettlefern: cannot start in scene %s\n",
+                 opts.scene.empty() ? "0" : opts.scene.c_str());
+    return 1;
+  }
+
+  if (!opts.script.empty()) {
+    kf::ScriptOptions sopts;
+    sopts.screenshotDir = opts.screenshotDir;
+    if (!opts.headless)
+      sopts.afterFrame = [&] {
+        platform->present(engine.drawList());
+        return platform->pumpWindow();
+      };
+    return kf::runScriptFile(engine, opts.script, sopts);
+  }
+
+  for (long n = 0; opts.frames < 0 || n < opts.frames; ++n) {
+    platform->pollEvents(engine);
+    engine.frame(platform->frameTime());
+    if (engine.quitRequested()) break;
+    if (!opts.headless) platform->present(engine.drawList());
+  }
+  if (!opts.screenshotDir.empty() &&
+      !platform->screenshot(engine.drawList(), opts.screenshotDir + "/last.png"))
+    return 1;
+  return 0;
+}

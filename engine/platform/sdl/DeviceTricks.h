@@ -1,0 +1,88 @@
+// The phone's tricks on a desktop. The puzzles read the screen brightness,
+// the local date, the Home key (a loss of focus), the device's tilt and the
+// system language; each is real where the machine has it and simulated with
+// keys where not, and every change shows briefly on screen. F1 lists them.
+//
+//   F5 / F6   screen darker / brighter (steps of 16 on the phone's 0..255)
+//   F7 / F8   date a year back / on; like a trip to the phone's settings, the
+//             game loses focus and gets it back around the change
+//   H         the Home key: the window is minimised; coming back gives focus
+//   J / L     tilt left / right, I / K tilt forward / back (held: turning);
+//             U upright again; a pad's right stick turns it too
+#pragma once
+
+#include <SDL.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace kf {
+
+class Engine;
+class SdlRenderer;
+
+// The two-letter code of the first language the environment names
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG); "en" when none does.
+std::string languageFromEnvironment(const char* language, const char* lcAll, const char* lcMessages,
+                                    const char* lang);
+// Only web addresses are handed to the browser.
+bool isWebAddress(const std::string& url);
+// Device acceleration in g of a device rolled by `rollDeg` (to the right) and
+// pitched by `pitchDeg` (top away from the player) from upright in landscape.
+Vec3 tiltAcceleration(float rollDeg, float pitchDeg);
+
+class DeviceTricks {
+ public:
+  explicit DeviceTricks(bool headless);
+  ~DeviceTricks();
+
+  // Language, web links, the first brightness reading, the accelerometer.
+  void attach(Engine& e, const std::string& languageOverride);
+  // The F1 help's language: 0 English, 1 Russian.
+  void setLanguage(std::function<int()> f) { language_ = std::move(f); }
+
+  // True when the key was one of the tricks'.
+  bool handleKey(const SDL_KeyboardEvent& k, Engine& e, SDL_Window* w);
+  // The window's real focus changed.
+  void focusChanged(bool focused);
+  // Once a frame: the backlight, the turning device, coming back from Home.
+  void frame(Engine& e, float dt, Vec2 rightStick, SDL_Window* w);
+  // The brief indicators and the F1 help, over the picture.
+  void draw(SdlRenderer& r, Vec2 screen, const Engine& e);
+
+ private:
+  void openUrl(const std::string& url);
+  void readBacklight(Engine& e);
+  void pushFocus(Engine& e, bool focused);
+
+  bool headless_;
+  std::function<int()> language_;
+  bool help_ = false;
+
+  // Brightness: the backlight when there is one.
+  std::string backlight_;  // folder under /sys/class/backlight
+  int lastReal_ = -1;
+  float pollTimer_ = 0;
+  float brightnessShown_ = 0;  // seconds left on screen
+
+  float dateShown_ = 0;
+
+  // Home.
+  bool away_ = false;
+  float awayFor_ = 0;
+
+  // Tilt: a real accelerometer, else a simulated device turned by keys.
+  SDL_Sensor* sensor_ = nullptr;
+  float roll_ = 0, pitch_ = 0;
+  int rollKeys_ = 0, pitchKeys_ = 0;  // -1, 0, 1 from the keys held
+  bool keyJ_ = false, keyL_ = false, keyI_ = false, keyK_ = false;
+  Vec3 lastTilt_{0, -1, 0};
+
+  std::vector<pid_t> children_;  // browsers started, reaped when they end
+};
+
+}  // namespace kf

@@ -1,0 +1,251 @@
+#include "engine/platform/sdl/SdlPlatform.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace kf {
+
+SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.headless) {
+  // The engine sees fingers as touches and the mouse as the primary pointer;
+  // SDL must not invent one from the other, or a tap would count twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  fonts_ = findFonts(opts_.fontFile);
+  if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
+  size_ = {float(opts_.width), float(opts_.height)};
+  if (opts_.headless) return;
+
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    TTF_Quit();
+    throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError() +
+                             " (--headless runs without a display)");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) subsystems_ |= SDL_INIT_GAMECONTROLLER;
+  if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) subsystems_ |= SDL_INIT_SENSOR;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (opts_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Kettlefern", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             opts_.width, opts_.height, flags);
+  if (window_) {
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  }
+  if (!renderer_) {
+    std::string err = SDL_GetError();
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | subsystems_);
+    TTF_Quit();
+    throw std::runtime_error("cannot open a window: " + err);
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    vsync_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
+    log::debug(std::string("renderer ") + info.name + (vsync_ ? ", vsync" : ""));
+  }
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0)
+    refresh_ = mode.refresh_rate;
+  draw_ = std::make_unique<SdlRenderer>(renderer_, fonts_, opts_.contentDir);
+  updateSize();
+
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    subsystems_ |= SDL_INIT_AUDIO;
+    audio_ = SdlAudio::open();
+  } else {
+    log::warn(std::string("no sound: ") + SDL_GetError());
+  }
+}
+
+SdlPlatform::~SdlPlatform() {
+  offDraw_.reset();
+  if (offRenderer_) SDL_DestroyRenderer(offRenderer_);
+  if (offSurface_) SDL_FreeSurface(offSurface_);
+  draw_.reset();
+  audio_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | subsystems_);
+  }
+  TTF_Quit();
+}
+
+void SdlPlatform::attach(Engine& e) {
+  engine_ = &e;
+  tricks_.attach(e, opts_.language);
+}
+
+Vec2 SdlPlatform::screenSize() const { return size_; }
+
+void SdlPlatform::updateSize() {
+  int w = 0, h = 0;
+  if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0)
+    size_ = {float(w), float(h)};
+}
+
+void SdlPlatform::toggleFullscreen() {
+  bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  updateSize();
+}
+
+void SdlPlatform::pollEvents(Engine& e) {
+  engine_ = &e;
+  tricks_.frame(e, lastDelta_, controls_.rightStick(), window_);
+  if (opts_.headless) return;
+  std::vector<InputEvent> out;
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    Vec2 windowSize{float(ww), float(wh)};
+    switch (ev.type) {
+      case SDL_QUIT: {
+        InputEvent q;
+        q.kind = InputEvent::Kind::Quit;
+        out.push_back(q);
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        switch (ev.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            updateSize();
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_FOCUS_GAINED: {
+            bool focused = ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            if (!focused) controls_.releaseAll(out);
+            InputEvent f;
+            f.kind = InputEvent::Kind::Focus;
+            f.focused = focused;
+            out.push_back(f);
+            tricks_.focusChanged(focused);
+            break;
+          }
+          default:
+            break;
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (ev.key.keysym.scancode == SDL_SCANCODE_F11) {
+          if (ev.type == SDL_KEYDOWN && !ev.key.repeat) toggleFullscreen();
+          break;
+        }
+        // The tricks push their own events; what came before goes first.
+        for (auto& x : out) e.input.push(x);
+        out.clear();
+        if (!tricks_.handleKey(ev.key, e, window_)) controls_.handle(ev, windowSize, size_, out);
+        break;
+      default:
+        controls_.handle(ev, windowSize, size_, out);
+        break;
+    }
+  }
+  for (auto& x : out) e.input.push(x);
+}
+
+bool SdlPlatform::pumpWindow() {
+  if (opts_.headless) return true;
+  bool open = true;
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    if (ev.type == SDL_QUIT) open = false;
+    if (ev.type == SDL_WINDOWEVENT) updateSize();
+  }
+  return open;
+}
+
+float SdlPlatform::frameTime() {
+  float ideal = 1.0f / targetFps_;
+  if (opts_.headless) return lastDelta_ = 1.0f / 60;
+  Uint64 now = SDL_GetPerformanceCounter();
+  float dt = lastFrame_ ? float(double(now - lastFrame_) / SDL_GetPerformanceFrequency()) : ideal;
+  lastFrame_ = now;
+  // Vsync and the frame timer wobble by a fraction of a millisecond; the
+  // game moves more smoothly on the frame it is shown on than on the wobble.
+  if (std::abs(dt - ideal) < ideal * 0.15f) dt = ideal;
+  // After a stall (a window being dragged) the game resumes rather than jumps.
+  return lastDelta_ = std::min(dt, 0.1f);
+}
+
+void SdlPlatform::present(const DrawList& list) {
+  if (opts_.headless) return;
+  draw_->draw(list);
+  if (engine_) tricks_.draw(*draw_, list.screen, *engine_);
+  // Vsync paces frames when the display runs at the target rate; otherwise
+  // (another refresh rate, no vsync, a virtual display) the clock does.
+  bool vsyncPaces = vsync_ && refresh_ > 0 && std::abs(refresh_ - targetFps_) <= 2;
+  if (!vsyncPaces) {
+    Uint64 freq = SDL_GetPerformanceFrequency(), period = freq / Uint64(targetFps_);
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (nextPresent_ == 0 || now > nextPresent_ + period) nextPresent_ = now;
+    nextPresent_ += period;
+    while ((now = SDL_GetPerformanceCounter()) < nextPresent_) {
+      double ms = double(nextPresent_ - now) * 1000.0 / double(freq);
+      SDL_Delay(ms > 2 ? Uint32(ms - 1) : 0);
+    }
+  }
+  SDL_RenderPresent(renderer_);
+  draw_->endFrame();
+}
+
+SDL_Surface* SdlPlatform::renderOffscreen(const DrawList& list) {
+  int w = int(std::lround(list.screen.x)), h = int(std::lround(list.screen.y));
+  if (w <= 0 || h <= 0) {
+    w = int(size_.x);
+    h = int(size_.y);
+  }
+  if (!offSurface_ || offSurface_->w != w || offSurface_->h != h) {
+    offDraw_.reset();
+    if (offRenderer_) SDL_DestroyRenderer(offRenderer_);
+    if (offSurface_) SDL_FreeSurface(offSurface_);
+    offRenderer_ = nullptr;
+    offSurface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (offSurface_) offRenderer_ = SDL_CreateSoftwareRenderer(offSurface_);
+    if (!offRenderer_) {
+      log::error(std::string("cannot draw offscreen: ") + SDL_GetError());
+      if (offSurface_) SDL_FreeSurface(offSurface_);
+      offSurface_ = nullptr;
+      return nullptr;
+    }
+    offDraw_ = std::make_unique<SdlRenderer>(offRenderer_, fonts_, opts_.contentDir);
+  }
+  DrawList l = list;
+  l.screen = {float(w), float(h)};
+  offDraw_->draw(l);
+  SDL_RenderFlush(offRenderer_);
+  offDraw_->endFrame();
+  return offSurface_;
+}
+
+bool SdlPlatform::screenshot(const DrawList& list, const std::string& path) {
+  SDL_Surface* s = renderOffscreen(list);
+  if (!s) return false;
+  std::error_code ec;
+  auto parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  // Opaque RGB: a screenshot is what the screen shows, with no alpha to misread.
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+  int rc = rgb ? IMG_SavePNG(rgb, path.c_str()) : -1;
+  if (rgb) SDL_FreeSurface(rgb);
+  if (rc != 0) log::error("screenshot " + path + ": " + SDL_GetError());
+  return rc == 0;
+}
+
+}  // namespace kf

@@ -1,0 +1,90 @@
+// The desktop platform: a window with an SDL renderer, SDL2_mixer sound, the
+// mouse, touchscreen, keyboard and gamepads, and the phone's device tricks.
+// Headless, it opens nothing: no window, no sound, no display; frames last
+// exactly 1/60 s, and screenshots are drawn by a software renderer running
+// the same drawing code as the window.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/platform/Platform.h"
+#include "engine/platform/sdl/Controls.h"
+#include "engine/platform/sdl/DeviceTricks.h"
+#include "engine/platform/sdl/SdlAudio.h"
+#include "engine/platform/sdl/SdlRenderer.h"
+
+namespace kf {
+
+struct SdlOptions {
+  bool headless = false;
+  int width = 1280, height = 720;  // the window's size, or the headless picture's
+  bool fullscreen = false;
+  std::string fontFile;  // empty: DejaVu Sans through fontconfig
+  std::string contentDir = "content";
+  std::string language;  // empty: the system's (headless: "en")
+};
+
+class SdlPlatform : public Platform {
+ public:
+  // Throws std::runtime_error when the window or the font cannot be had.
+  explicit SdlPlatform(SdlOptions opts);
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  // Hands the engine the device's language, web links, brightness and tilt.
+  void attach(Engine& e);
+  // The F1 help's language: 0 English, 1 Russian.
+  void setLanguage(std::function<int()> f) { tricks_.setLanguage(std::move(f)); }
+
+  bool headless() const { return opts_.headless; }
+  Vec2 screenSize() const override;
+  void pollEvents(Engine& e) override;
+  void present(const DrawList& list) override;
+  bool screenshot(const DrawList& list, const std::string& path) override;
+  AudioDevice* audio() override { return audio_.get(); }
+  void setTargetFrameRate(int fps) override { targetFps_ = fps > 0 ? fps : 60; }
+
+  // While a script plays in a window: keeps the window alive and sized but
+  // lets no one else's input in. False once the window is closed.
+  bool pumpWindow();
+  // Seconds since the last call, for the engine's frame: exactly 1/60
+  // headless; steady at the target rate when the display keeps it.
+  float frameTime();
+  // Draws `list` offscreen, as a screenshot would; the surface stays owned
+  // by the platform until the next call.
+  SDL_Surface* renderOffscreen(const DrawList& list);
+
+ private:
+  void updateSize();
+  void toggleFullscreen();
+
+  SdlOptions opts_;
+  FontFiles fonts_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlRenderer> draw_;
+  bool vsync_ = false;
+  int refresh_ = 0;
+  Uint32 subsystems_ = 0;  // besides video: what this platform started
+
+  // Offscreen picture for screenshots, kept while its size stays.
+  SDL_Surface* offSurface_ = nullptr;
+  SDL_Renderer* offRenderer_ = nullptr;
+  std::unique_ptr<SdlRenderer> offDraw_;
+
+  std::unique_ptr<SdlAudio> audio_;
+  Controls controls_;
+  DeviceTricks tricks_;
+  Engine* engine_ = nullptr;
+  int targetFps_ = 60;
+  Uint64 lastFrame_ = 0;
+  float lastDelta_ = 1.0f / 60;
+  Uint64 nextPresent_ = 0;
+};
+
+}  // namespace kf

@@ -1,0 +1,66 @@
+#include "story/roomCamera.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+
+void roomCamera::awake() {
+  tr = object;
+  instance = this;
+  fitScreen();
+}
+
+void roomCamera::onDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void roomCamera::fitScreen() {
+  kf::Camera* cam = object->get<kf::Camera>();
+  if (!cam) cam = kf::Engine::get().mainCamera();
+  kf::Vec2 screen = kf::Engine::get().screenSize();
+  if (!cam || screen.x <= 0 || screen.y <= 0) return;
+  cam->orthographicSize = needWidth / screen.x * screen.y;
+}
+
+void roomCamera::lateUpdate() {
+  // A window may change shape while the story runs; the width must stay 16 units.
+  fitScreen();
+  if (!isMove) return;
+  kf::Vec3 p = tr->position();
+  kf::Vec3 d = vec - p;
+  float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  float step = speed * kf::Engine::get().time.deltaTime;
+  p = len <= step ? vec : p + d * (step / len);
+  tr->setPosition(p);
+  d = vec - p;
+  if (d.x * d.x + d.y * d.y + d.z * d.z < 1e-10f) isMove = false;
+}
+
+void roomCamera::Set(float x, float y) { tr->setPosition(kf::Vec3(x, y, -10)); }
+void roomCamera::SetX(float x) { tr->setPosition(kf::Vec3(x, tr->position().y, -10)); }
+void roomCamera::SetY(float y) { tr->setPosition(kf::Vec3(tr->position().x, y, -10)); }
+void roomCamera::setPlace(int x, int y) { Set(16.0f * x, 10.5f * y); }
+
+void roomCamera::moveToId(int x, int y) {
+  vec = kf::Vec3(16.0f * x, 10.5f * y, tr->position().z);
+  xmove = x;
+  ymove = y;
+  isMove = true;
+}
+
+void roomCamera::moveToId2(float x, float y) {
+  vec = kf::Vec3(x, y, tr->position().z);
+  isMove = true;
+}
+
+KF_REGISTER(roomCamera) {
+  c.field("needWidth", &roomCamera::needWidth);
+  c.field("speed", &roomCamera::speed);
+  c.field("isMove", &roomCamera::isMove);
+  c.field("xmove", &roomCamera::xmove);
+  c.field("ymove", &roomCamera::ymove);
+  c.field("vec", &roomCamera::vec);
+  c.staticField("instance", &roomCamera::instance);
+  c.op("SetX", &roomCamera::SetX);
+  c.op("SetY", &roomCamera::SetY);
+}

@@ -1,0 +1,184 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+
+namespace kf {
+namespace {
+
+const std::string kContent = std::string(KF_FIXTURE_DIR) + "/platform";
+
+struct Rgb {
+  int r, g, b;
+};
+
+// Reads a pixel of a saved PNG; origin top left.
+Rgb pixel(SDL_Surface* s, int x, int y) {
+  Uint32 v = 0;
+  auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+  std::memcpy(&v, p, s->format->BytesPerPixel);
+  Uint8 r, g, b;
+  SDL_GetRGB(v, s->format, &r, &g, &b);
+  return {r, g, b};
+}
+
+char colourName(Rgb c) {
+  if (c.r > 200 && c.g < 60 && c.b < 60) return 'R';
+  if (c.b > 200 && c.r < 60 && c.g < 60) return 'B';
+  if (c.g > 200 && c.r < 60 && c.b < 60) return 'G';
+  if (c.r > 200 && c.g > 200 && c.b > 200) return 'W';
+  if (c.r > 110 && c.r < 160 && c.g < 40 && c.b < 50) return 'r';  // red at half alpha on '.'
+
+  if (c.r < 40 && c.g < 40 && c.b < 40) return 'K';
+  if (std::abs(c.r - 0x10) < 8 && std::abs(c.g - 0x20) < 8 && std::abs(c.b - 0x30) < 8) return '.';
+  return '?';
+}
+
+class Screenshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SdlOptions o;
+    o.headless = true;
+    o.width = 640;
+    o.height = 360;
+    o.contentDir = kContent;
+    platform = std::make_unique<SdlPlatform>(o);
+    engine = std::make_unique<Engine>(platform.get());
+    dir = std::filesystem::temp_directory_path() /
+          ("kf-shot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  // Saves the current scene as a PNG and reads it back.
+  SDL_Surface* shoot() {
+    std::string path = (dir / "shot.png").string();
+    EXPECT_TRUE(platform->screenshot(engine->drawList(), path));
+    SDL_Surface* s = IMG_Load(path.c_str());
+    EXPECT_NE(s, nullptr) << IMG_GetError();
+    return s;
+  }
+
+  std::unique_ptr<SdlPlatform> platform;
+  std::unique_ptr<Engine> engine;
+  std::filesystem::path dir;
+};
+
+// On 640 x 360 with orthographic size 5 a world unit is 36 pixels, and the
+// interface's 1920 x 1080 reference is scaled by 1/3.
+std::string scene(const std::string& sprite, const std::string& ui = "") {
+  return R"({"objects": [
+    {"name": "Camera", "components": [{"type": "Camera", "orthographicSize": 5, "background": "#102030"}]},
+    {"name": "Pic", )" +
+         sprite + R"(},
+    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [)" +
+         ui + "]}]}";
+}
+
+struct Probe {
+  float x, y;  // world units
+  char colour;
+};
+struct PictureCase {
+  const char* what;
+  std::string object;  // the fields of the "Pic" object
+  std::vector<Probe> probes;
+};
+
+TEST_F(Screenshot, PicturesArePlacedTurnedFlippedAndTiledAsTheWorldSays) {
+  // A 4 x 2 picture, red on its left half, blue on its right.
+  const std::string halves =
+      R"("type": "SpriteRenderer", "sprite": "art/halves.svg", "size": [4, 2])";
+  const PictureCase cases[] = {
+      {"plain",
+       R"("components": [{)" + halves + "}]",
+       {{-1.5f, 0, 'R'}, {-0.5f, 0.5f, 'R'}, {0.5f, -0.5f, 'B'}, {1.5f, 0, 'B'}, {0, 1.5f, '.'}}},
+      {"flipX", R"("components": [{)" + halves + R"(, "flipX": true}])",
+       {{-1.5f, 0, 'B'}, {-0.5f, 0.5f, 'B'}, {0.5f, -0.5f, 'R'}, {1.5f, 0, 'R'}}},
+      {"mirrored by a negative scale", R"("scale": [-1, 1], "components": [{)" + halves + "}]",
+       {{-1.5f, 0, 'B'}, {1.5f, 0, 'R'}}},
+      {"turned a quarter counter-clockwise: red below, blue above",
+       R"("rotation": 90, "components": [{)" + halves + "}]",
+       {{0, -1.5f, 'R'}, {0.5f, -0.5f, 'R'}, {-0.5f, 1.5f, 'B'}, {-1.5f, 0, '.'}, {0, 2.5f, '.'}}},
+      {"moved and scaled", R"("position": [3, 1], "scale": [0.5, 0.5], "components": [{)" + halves + "}]",
+       {{2.25f, 1, 'R'}, {3.75f, 1, 'B'}, {4.25f, 1, '.'}, {3, 1.75f, '.'}}},
+      {"tiled twice across", R"("components": [{)" + halves + R"(, "tiling": [2, 1]}])",
+       {{-1.75f, 0, 'R'}, {-0.25f, 0, 'B'}, {0.25f, 0, 'R'}, {1.75f, 0, 'B'}}},
+      {"tinted green: red and blue turn black", R"("components": [{)" + halves +
+       R"(, "color": [0, 1, 0, 1]}])",
+       {{-1.5f, 0, 'K'}, {1.5f, 0, 'K'}}},
+      {"half transparent over the background", R"("components": [{)" + halves +
+       R"(, "color": [1, 1, 1, 0.5]}])",
+       {{-1.5f, 0, 'r'}}},
+  };
+  for (auto& c : cases) {
+    ASSERT_TRUE(engine->loadSceneFromJson(scene(c.object), c.what)) << c.what;
+    SDL_Surface* s = shoot();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 640);
+    EXPECT_EQ(s->h, 360);
+    for (auto& p : c.probes)
+      EXPECT_EQ(colourName(pixel(s, int(320 + p.x * 36), int(180 - p.y * 36))), p.colour)
+          << c.what << " at " << p.x << ", " << p.y;
+    EXPECT_EQ(colourName(pixel(s, 5, 5)), '.') << c.what << ": background";
+    SDL_FreeSurface(s);
+  }
+}
+
+TEST_F(Screenshot, InterfaceImagesFollowTheCanvasScaleAndSlicedPanelsKeepTheirCorners) {
+  // A plain rectangle in the bottom left corner, 480 x 270 reference units:
+  // 160 x 90 pixels. A sliced 900 x 300 panel of a 100 x 100 picture whose
+  // outer quarter is white: its corners stay 25 units (8 pixels) thick.
+  const std::string ui = R"(
+    {"name": "Box", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "size": [480, 270]},
+      {"type": "UiImage", "color": [0, 1, 0, 1]}]},
+    {"name": "Panel", "position": [0, 300], "components": [
+      {"type": "RectTransform", "size": [900, 300]},
+      {"type": "UiImage", "sprite": "art/panel.svg", "sliced": true}]})";
+  ASSERT_TRUE(engine->loadSceneFromJson(scene(R"("components": [])", ui), "ui"));
+  SDL_Surface* s = shoot();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(colourName(pixel(s, 10, 350)), 'G');
+  EXPECT_EQ(colourName(pixel(s, 150, 275)), 'G');
+  EXPECT_EQ(colourName(pixel(s, 170, 350)), '.');
+  EXPECT_EQ(colourName(pixel(s, 10, 260)), '.');
+  // The panel spans x 170..470, y 30..130 (SDL rows): white rim, black middle.
+  EXPECT_EQ(colourName(pixel(s, 173, 80)), 'W');
+  EXPECT_EQ(colourName(pixel(s, 185, 80)), 'K') << "the rim must not stretch with the panel";
+  EXPECT_EQ(colourName(pixel(s, 320, 33)), 'W');
+  EXPECT_EQ(colourName(pixel(s, 320, 45)), 'K');
+  SDL_FreeSurface(s);
+}
+
+TEST_F(Screenshot, CyrillicTextDrawsInkWhereItStands) {
+  engine->loadBuildList(kContent);
+  ASSERT_TRUE(engine->loadSceneNow(0));
+  SDL_Surface* s = shoot();
+  ASSERT_NE(s, nullptr);
+  // "Ёжик в тумане" centred at y = 3: about a 0.8-unit line around row 72.
+  int ink = 0, stray = 0;
+  for (int y = 40; y < 110; ++y)
+    for (int x = 0; x < 640; ++x) {
+      Rgb c = pixel(s, x, y);
+      bool lit = c.r > 128 && c.g > 128 && c.b > 128;
+      if (y > 50 && y < 95 && x > 180 && x < 460)
+        ink += lit;
+      else
+        stray += lit;
+    }
+  EXPECT_GT(ink, 400);
+  EXPECT_EQ(stray, 0) << "the text is drawn where its object is, at its size";
+  SDL_FreeSurface(s);
+}
+
+}  // namespace
+}  // namespace kf
