@@ -22,27 +22,27 @@ void levelSceen::update() {
     const float target = st * w4;
     const float step = speed * e.time.deltaTime;
     if (got == 0) {
-      // From the left the strip lands at once; from the right it glides until it crosses over.
-      if (vec.x < target) {
-        flag = true;
-        vec.x += step;
-      } else {
-        flag = false;
-        vec.x -= step;
-      }
-      if (flag && vec.x != target) {
+      // From the left the strip lands at once; from the right it glides until it gets there. It
+      // must land on reaching the page exactly too: a step that ends on the target would otherwise
+      // bounce between the page and one step short of it, and the pager would never take input
+      // again.
+      flag = vec.x < target;
+      if (flag) {
         vec.x = target;
-        block = false;
+      } else {
+        vec.x -= step;
+        if (vec.x < target) vec.x = target;
       }
+      if (vec.x == target) block = false;
     } else if (got == 1) {
       vec.x -= step;
-      if (vec.x < target) {
+      if (vec.x <= target) {
         vec.x = target;
         block = false;
       }
     } else if (got == 2) {
       vec.x += step;
-      if (vec.x > target) {
+      if (vec.x >= target) {
         vec.x = target;
         block = false;
       }

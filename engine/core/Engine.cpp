@@ -11,6 +11,9 @@
 
 namespace kf {
 
+void linkBuiltinComponents();
+void linkPhysicsComponents();
+
 namespace {
 Engine* gEngine = nullptr;
 }
@@ -31,6 +34,8 @@ Object* Scene::create(const std::string& n, Object* parent) {
 
 Engine::Engine(Platform* platform) : platform_(platform ? platform : &defaultPlatform_) {
   gEngine = this;
+  linkBuiltinComponents();
+  linkPhysicsComponents();
   physics_ = std::make_unique<PhysicsWorld>(*this);
   ui_ = std::make_unique<UiSystem>(*this);
   templates_ = std::make_unique<Scene>();

@@ -30,6 +30,8 @@ namespace kf {
 
 Vec2 PhysicsWorld::gravity{0, -9.81f};
 
+void linkPhysicsRegistrations();  // PhysicsRegister.cpp
+
 namespace {
 
 constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
@@ -716,7 +718,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
     stays.clear();
     exits.clear();
     collisions.clear();
-    for (auto& e : pendingExits) exits.push_back(e);
+    for (auto& e : pendingExits)
+      if (e.a) exits.push_back(e);
     pendingExits.clear();
     if (!contactsChanged) {
       for (auto& p : prevTrig) stays.push_back({p.a, p.b});
@@ -770,10 +773,13 @@ struct PhysicsWorld::Impl : b2ContactListener {
 
   enum class Hook { Enter, Stay, Exit, Collision };
 
-  static void deliverTo(Object* o, Hook h, Collider* other) {
+  // Each hook may change anything; `generation` moves on when colliders are
+  // freed (a scene unloaded from a hook) or the world is cleared, and then
+  // the delivery stops at once.
+  void deliverTo(Object* o, Hook h, Collider* other, unsigned gen) {
     if (!o || !o->alive()) return;
     // By index: a hook may add components to its own object.
-    for (size_t i = 0; i < o->components().size(); ++i) {
+    for (size_t i = 0; i < o->components().size() && gen == generation; ++i) {
       Component* comp = o->components()[i].get();
       if (!comp->isBehaviour() || !comp->isActiveAndEnabled()) continue;
       auto* b = static_cast<Behaviour*>(comp);
@@ -794,23 +800,26 @@ struct PhysicsWorld::Impl : b2ContactListener {
     }
   }
 
+  // The behaviours on the collider's object, then on its body's object.
+  // Enter, stay and collision need both colliders alive; an exit reaches the
+  // live side whatever became of the other collider.
   void deliverSide(Hook h, Collider* self, Collider* other, unsigned gen) {
-    if (!alive(self) || !alive(other)) return;
+    if (!alive(self) || (h != Hook::Exit && !alive(other))) return;
     Object* o = self->object;
     Object* bo = self->owner_ ? self->owner_->object : nullptr;
-    deliverTo(o, h, other);
-    if (gen != generation) return;
-    if (bo && bo != o) deliverTo(bo, h, other);
+    deliverTo(o, h, other, gen);
+    if (gen != generation || !alive(self)) return;
+    if (bo && bo != o) deliverTo(bo, h, other, gen);
   }
 
   void deliver(std::vector<Event>& list, Hook h, unsigned gen) {
-    // The lists are not touched again until the next step; a hook that
-    // destroys, deactivates or creates objects only queues changes.
     for (size_t i = 0; i < list.size() && gen == generation; ++i) {
-      Event e = list[i];
-      deliverSide(h, e.a, e.b, gen);
+      Collider* a = list[i].a;
+      Collider* b = list[i].b;
+      if (!a || !b) continue;  // forgotten
+      deliverSide(h, a, b, gen);
       if (gen != generation) return;
-      deliverSide(h, e.b, e.a, gen);
+      deliverSide(h, b, a, gen);
     }
   }
 
@@ -818,24 +827,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
     unsigned gen = generation;
     deliver(enters, Hook::Enter, gen);
     deliver(stays, Hook::Stay, gen);
-    // An exit from a collider that is gone still reaches the other side.
-    for (size_t i = 0; i < exits.size() && gen == generation; ++i) {
-      Event e = exits[i];
-      deliverExitSide(e.a, e.b, gen);
-      if (gen != generation) return;
-      deliverExitSide(e.b, e.a, gen);
-    }
+    deliver(exits, Hook::Exit, gen);
     deliver(collisions, Hook::Collision, gen);
-  }
-
-  // Exits reach a behaviour whatever became of the other collider.
-  void deliverExitSide(Collider* self, Collider* other, unsigned gen) {
-    if (!alive(self)) return;
-    Object* o = self->object;
-    Object* bo = self->owner_ ? self->owner_->object : nullptr;
-    deliverTo(o, Hook::Exit, other);
-    if (gen != generation) return;
-    if (bo && bo != o) deliverTo(bo, Hook::Exit, other);
   }
 
   // ---- queries ----
@@ -877,6 +870,7 @@ PhysicsWorld::PhysicsWorld(Engine& e)
     : engine_(e),
       world_(std::make_unique<b2World>(b2Vec2(gravity.x, gravity.y))),
       impl_(std::make_unique<Impl>(*this)) {
+  linkPhysicsRegistrations();
   world_->SetContactListener(impl_.get());
   impl_->appliedGravity = gravity;
 }
@@ -927,6 +921,15 @@ void PhysicsWorld::removeConstantForce(ConstantForce* f) {
   f->listed_ = false;
   f->body_ = nullptr;
   Impl::eraseOne(impl_->forces, f);
+}
+
+void PhysicsWorld::forget(Collider* c) {
+  Impl& m = *impl_;
+  m.removeCollider(c);  // normally done already, by onRemoved
+  ++m.generation;       // a delivery under way stops
+  for (auto* list : {&m.enters, &m.stays, &m.exits, &m.collisions, &m.pendingExits})
+    for (auto& ev : *list)
+      if (ev.a == c || ev.b == c) ev.a = ev.b = nullptr;
 }
 
 void PhysicsWorld::transformMoved(Object* o) {
@@ -1149,6 +1152,11 @@ void Rigidbody::onRemoved() {
 // ---- Collider ----
 
 Collider::Collider(const Collider& o) : Component(o), offset(o.offset), isTrigger(o.isTrigger) {}
+
+Collider::~Collider() {
+  if (!activated_) return;
+  if (auto* w = PhysicsWorld::current()) w->forget(this);
+}
 
 void Collider::setTrigger(bool on) {
   isTrigger = on;

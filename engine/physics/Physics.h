@@ -108,6 +108,7 @@ class Collider : public Component {
 
   Collider() = default;
   Collider(const Collider& o);
+  ~Collider() override;  // drops the world's last references to it
 
   void onAttach() override;
   void onActivated() override;
@@ -180,6 +181,7 @@ class PhysicsWorld {
   void markDirty(Collider* c);
   void addConstantForce(ConstantForce* f);
   void removeConstantForce(ConstantForce* f);
+  void forget(Collider* c);  // `c` is being freed: no hook may name it any more
   static PhysicsWorld* current();  // the live engine's world, or null
 
   b2World* world() { return world_.get(); }

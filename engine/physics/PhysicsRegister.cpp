@@ -3,6 +3,11 @@
 #include "engine/physics/Physics.h"
 
 namespace kf {
+
+// Physics.cpp calls this, so that this file's registrations are linked into
+// every program that uses the physics (the engine is a static library).
+void linkPhysicsRegistrations() {}
+
 namespace {
 
 BodyType parseBodyType(const nlohmann::json& j) {
@@ -64,4 +69,9 @@ KF_REGISTER(PolygonCollider) {
 
 KF_REGISTER(ConstantForce) { c.field("force", &ConstantForce::force); }
 
+}  // namespace kf
+
+namespace kf {
+// See linkBuiltinComponents: keeps these registrations in static links.
+void linkPhysicsComponents() {}
 }  // namespace kf

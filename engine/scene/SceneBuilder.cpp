@@ -68,6 +68,10 @@ void SceneBuilder::addObjects(const nlohmann::json& list, Object* parent, const 
           break;
         }
       if (inc.empty()) continue;
+      if (!std::ifstream(contentDir_ + "/" + inc)) {
+        error(file, parent ? parent->path() : "", "include: cannot read " + inc);
+        continue;
+      }
       bool ok = false;
       auto doc = readFile(inc, ok);
       if (!ok) continue;

@@ -109,6 +109,18 @@ TEST_F(PagerTest, ShortSwipesReturnAtOnceFromTheLeftAndGlideFromTheRight) {
   EXPECT_EQ(x(), -1920);
 }
 
+TEST_F(PagerTest, AGlideThatEndsExactlyOnThePageFreesThePager) {
+  onPage(-1);
+  swipe(187.5f);
+  // Steps of 3000 / 64 = 46.875: the fourth lands on -1920 exactly.
+  for (int f = 0; f < 4; ++f) engine.frame(1.0f / 64);
+  EXPECT_EQ(x(), -1920);
+  EXPECT_FALSE(pager->block);
+  swipe(-400);
+  settle();
+  EXPECT_EQ(pager->st, -2);
+}
+
 TEST_F(PagerTest, InputWaitsWhileThePageMoves) {
   onPage(0);
   swipe(-400);

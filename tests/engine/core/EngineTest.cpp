@@ -60,7 +60,7 @@ class EngineTest : public ::testing::Test {
   std::vector<std::string> only(const std::string& suffix) const {
     std::vector<std::string> out;
     for (auto& e : events)
-      if (e.size() > suffix.size() &&
+      if (e.size() >= suffix.size() &&
           e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0)
         out.push_back(e);
     return out;

@@ -614,11 +614,13 @@ TEST_F(PhysicsTest, HookTogglingTriggersDisablingAndMoving) {
                      PhysicsTestProbe::MoveOther, PhysicsTestProbe::SpawnAndQuery}) {
     SCOPED_TRACE(action);
     ASSERT_TRUE(load(kTriggerScene));
-    probe("T")->action = action;
+    PhysicsTestProbe* t = probe("T");
+    t->action = action;
     probe("M")->action = action;
     obj("M")->setPosition(0, 0);
     for (int i = 0; i < 10; ++i) e.frame(0.02f);
-    EXPECT_GE(probe("T")->enters + probe("T")->collisions, 1);
+    EXPECT_GE(t->enters + t->collisions, 1);
+    for (int i = 0; i < 10; ++i) e.physics().step(0.02f);  // outside frames too
   }
 }
 

@@ -1,8 +1,7 @@
-#include "engine/platform/sdl/Controls.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/sdl/Controls.h"
 
 namespace kf {
 namespace {
@@ -44,7 +43,9 @@ std::string describe(const std::vector<InputEvent>& evs) {
   std::string s;
   for (auto& e : evs) {
     if (!s.empty()) s += " ";
-    s += (e.kind == InputEvent::Kind::KeyDown ? "+" : e.kind == InputEvent::Kind::KeyUp ? "-" : "?");
+    s += (e.kind == InputEvent::Kind::KeyDown ? "+"
+          : e.kind == InputEvent::Kind::KeyUp ? "-"
+                                              : "?");
     s += e.key;
   }
   return s;

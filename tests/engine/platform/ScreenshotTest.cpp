@@ -3,10 +3,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <vector>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -101,22 +101,26 @@ TEST_F(Screenshot, PicturesArePlacedTurnedFlippedAndTiledAsTheWorldSays) {
       {"plain",
        R"("components": [{)" + halves + "}]",
        {{-1.5f, 0, 'R'}, {-0.5f, 0.5f, 'R'}, {0.5f, -0.5f, 'B'}, {1.5f, 0, 'B'}, {0, 1.5f, '.'}}},
-      {"flipX", R"("components": [{)" + halves + R"(, "flipX": true}])",
+      {"flipX",
+       R"("components": [{)" + halves + R"(, "flipX": true}])",
        {{-1.5f, 0, 'B'}, {-0.5f, 0.5f, 'B'}, {0.5f, -0.5f, 'R'}, {1.5f, 0, 'R'}}},
-      {"mirrored by a negative scale", R"("scale": [-1, 1], "components": [{)" + halves + "}]",
+      {"mirrored by a negative scale",
+       R"("scale": [-1, 1], "components": [{)" + halves + "}]",
        {{-1.5f, 0, 'B'}, {1.5f, 0, 'R'}}},
       {"turned a quarter counter-clockwise: red below, blue above",
        R"("rotation": 90, "components": [{)" + halves + "}]",
        {{0, -1.5f, 'R'}, {0.5f, -0.5f, 'R'}, {-0.5f, 1.5f, 'B'}, {-1.5f, 0, '.'}, {0, 2.5f, '.'}}},
-      {"moved and scaled", R"("position": [3, 1], "scale": [0.5, 0.5], "components": [{)" + halves + "}]",
+      {"moved and scaled",
+       R"("position": [3, 1], "scale": [0.5, 0.5], "components": [{)" + halves + "}]",
        {{2.25f, 1, 'R'}, {3.75f, 1, 'B'}, {4.25f, 1, '.'}, {3, 1.75f, '.'}}},
-      {"tiled twice across", R"("components": [{)" + halves + R"(, "tiling": [2, 1]}])",
+      {"tiled twice across",
+       R"("components": [{)" + halves + R"(, "tiling": [2, 1]}])",
        {{-1.75f, 0, 'R'}, {-0.25f, 0, 'B'}, {0.25f, 0, 'R'}, {1.75f, 0, 'B'}}},
-      {"tinted green: red and blue turn black", R"("components": [{)" + halves +
-       R"(, "color": [0, 1, 0, 1]}])",
+      {"tinted green: red and blue turn black",
+       R"("components": [{)" + halves + R"(, "color": [0, 1, 0, 1]}])",
        {{-1.5f, 0, 'K'}, {1.5f, 0, 'K'}}},
-      {"half transparent over the background", R"("components": [{)" + halves +
-       R"(, "color": [1, 1, 1, 0.5]}])",
+      {"half transparent over the background",
+       R"("components": [{)" + halves + R"(, "color": [1, 1, 1, 0.5]}])",
        {{-1.5f, 0, 'r'}}},
   };
   for (auto& c : cases) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/playscript/PlayScript.h"
 
 using namespace kf;
@@ -210,8 +211,9 @@ TEST_F(PlayScriptTest, TapsReachButtonsAndPointerEventsByNameAndByBinding) {
                 "tap =PsProbe.clickLeft\n"
                 "tap @PsProbe.target\n"
                 "tap =PsProbe.upRight\n"
+                "tap screen 0.71 0.78\n"  // the right panel, below the middle
                 "expect PsProbe.leftClicks == 3\n"
-                "expect PsProbe.rightDowns == 1 and PsProbe.rightUps == 1"),
+                "expect PsProbe.rightDowns == 2 and PsProbe.rightUps == 2"),
             kScriptPassed)
       << err.str();
 }
@@ -242,11 +244,13 @@ TEST_F(PlayScriptTest, ReleaseLetsGoOfItsOwnFingerAndFreesItsId) {
   EXPECT_EQ(engine->input.touchCount(), 2);
 }
 
-TEST_F(PlayScriptTest, HoldKeepsTheFingerDownForThePressAndTheWait) {
-  EXPECT_EQ(run("hold #Canvas/Right 9\n"
-                "expect PsProbe.heldFrames == 10 and PsProbe.fingers == 0\n"
-                "hold screen 0.5 0.5 until PsProbe.heldFrames >= 15\n"
-                "expect PsProbe.heldFrames == 15 and PsProbe.rightUps == 1"),
+TEST_F(PlayScriptTest, FingersStayDownForTheirFrames) {
+  EXPECT_EQ(run("tap #Canvas/Left\n"
+                "expect PsProbe.heldFrames == 2 and PsProbe.fingers == 0\n"
+                "hold #Canvas/Right 8\n"
+                "expect PsProbe.heldFrames == 11 and PsProbe.fingers == 0\n"
+                "hold screen 0.5 0.5 until PsProbe.heldFrames >= 16\n"
+                "expect PsProbe.heldFrames == 16 and PsProbe.rightUps == 1"),
             kScriptPassed)
       << err.str();
 }
@@ -367,6 +371,7 @@ TEST_F(PlayScriptTest, FailuresStopTheRunAndSayWhatWasSeen) {
       {"load nowhere", "t.play:1: load nowhere: there is no scene of that name"},
       {"load 1", "t.play:1: load 1: the scene did not load (scene is -1)"},
   };
+  log::setSink([](log::Level, const std::string&) {});  // the engine's own note on `load 1`
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     start();
@@ -374,6 +379,7 @@ TEST_F(PlayScriptTest, FailuresStopTheRunAndSayWhatWasSeen) {
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     EXPECT_EQ(out.str(), "");
   }
+  log::setSink(nullptr);
   EXPECT_EQ(engine->time.frame, 1) << "a failed load leaves its frame run";
 }
 

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
              "A: Holder.ids: [1]: expected a whole number"},
         Case{R"({"objects": [{"name": "A", "positon": [1, 2]}]})", "A: positon: unknown key"},
         Case{R"({"objects": [{"name": "A", "children": [{"include": "no/such.json"}]}]})",
-             "no/such.json: (file): cannot read the file"}));
+             "A: include: cannot read no/such.json"}));
 
 TEST(SceneLoader, ReferencesMayPointForwardAndIntoIncludedFiles) {
   Engine engine;

@@ -1,0 +1,108 @@
+// Headless drawing of a busy scene at 1280 x 720: 200 sprites (some turned,
+// flipped, tinted or tiled), 30 world texts and a canvas of 20 images. The
+// software renderer behind screenshots and play scripts must keep well above
+// 240 frames a second so that scripted runs stay quick.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The bench brings its own pictures, so it runs whatever the game's art is.
+std::string writeContent() {
+  fs::path dir = fs::temp_directory_path() / "kf-drawbench";
+  fs::create_directories(dir / "art");
+  const char* pictures[][2] = {
+      {"leaf.svg",
+       R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><path d="M32 4 C60 20 56 52 32 60 C8 52 4 20 32 4 Z" fill="#3c9a4a"/><path d="M32 8 L32 58" stroke="#1f5a29" stroke-width="3"/></svg>)"},
+      {"stone.svg",
+       R"(<svg xmlns="http://www.w3.org/2000/svg" width="80" height="48"><ellipse cx="40" cy="26" rx="38" ry="20" fill="#8a8d93"/><ellipse cx="30" cy="18" rx="12" ry="6" fill="#b5b8bd"/></svg>)"},
+      {"brick.svg",
+       R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32"><rect width="64" height="32" fill="#a0522d"/><rect x="2" y="2" width="28" height="12" fill="#b8683f"/><rect x="34" y="2" width="28" height="12" fill="#b8683f"/><rect x="18" y="18" width="28" height="12" fill="#b8683f"/></svg>)"},
+      {"button.svg",
+       R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect x="2" y="2" width="96" height="96" rx="20" fill="#f0f0f0" stroke="#333" stroke-width="4"/></svg>)"},
+  };
+  for (auto& p : pictures) std::ofstream(dir / "art" / p[0]) << p[1];
+  return dir.string();
+}
+
+nlohmann::json busyScene() {
+  using nlohmann::json;
+  const char* pics[] = {"art/leaf.svg", "art/stone.svg", "art/brick.svg"};
+  json objects = json::array();
+  objects.push_back(
+      {{"name", "Camera"}, {"components", {{{"type", "Camera"}, {"orthographicSize", 5.25}}}}});
+  for (int i = 0; i < 200; ++i) {
+    float x = -9 + (i * 37 % 180) / 10.0f, y = -5 + (i * 53 % 100) / 10.0f;
+    json sr = {{"type", "SpriteRenderer"},
+               {"sprite", pics[i % 3]},
+               {"size", {0.6 + (i % 5) * 0.25, 0.6 + (i % 4) * 0.2}},
+               {"sortingOrder", i % 7},
+               {"flipX", i % 4 == 1},
+               {"color", {1, 1 - (i % 3) * 0.2, 1, 1 - (i % 5) * 0.1}}};
+    if (i % 20 == 0) {
+      sr["size"] = {4, 0.5};
+      sr["tiling"] = {8, 1};
+    }
+    objects.push_back({{"name", "S" + std::to_string(i)},
+                       {"position", {x, y}},
+                       {"rotation", i % 3 == 2 ? (i * 17) % 360 : 0},
+                       {"components", {sr}}});
+  }
+  for (int i = 0; i < 30; ++i) {
+    objects.push_back(
+        {{"name", "T" + std::to_string(i)},
+         {"position", {-7 + (i % 5) * 3.5, -4 + (i / 5) * 1.6}},
+         {"components",
+          {{{"type", "TextMesh"},
+            {"text", i % 2 ? "Кнопка номер " + std::to_string(i) : "Caption " + std::to_string(i)},
+            {"fontSize", 40},
+            {"characterSize", 0.1 + (i % 3) * 0.05}}}}});
+  }
+  json canvasChildren = json::array();
+  for (int i = 0; i < 20; ++i) {
+    json img = {{"type", "UiImage"}, {"color", {1, 1, 1, 0.9}}};
+    if (i % 4 != 3) img["sprite"] = i % 2 ? "art/button.svg" : "art/leaf.svg";
+    img["sliced"] = i % 4 == 1;
+    canvasChildren.push_back(
+        {{"name", "I" + std::to_string(i)},
+         {"position", {-850 + (i % 10) * 190, i < 10 ? -420 : 420}},
+         {"components",
+          {{{"type", "RectTransform"}, {"size", {160, i % 4 == 1 ? 90 : 160}}}, img}}});
+  }
+  objects.push_back({{"name", "Canvas"},
+                     {"components", {{{"type", "Canvas"}}, {{"type", "RectTransform"}}}},
+                     {"children", canvasChildren}});
+  return {{"objects", objects}};
+}
+
+void BM_HeadlessDrawBusyScene(benchmark::State& state) {
+  kf::SdlOptions o;
+  o.headless = true;
+  o.width = 1280;
+  o.height = 720;
+  o.contentDir = writeContent();
+  kf::SdlPlatform platform(o);
+  kf::Engine engine(&platform);
+  if (!engine.loadSceneFromJson(busyScene().dump(), "busy")) {
+    state.SkipWithError("the busy scene does not load");
+    return;
+  }
+  kf::DrawList list = engine.drawList();
+  platform.renderOffscreen(list);  // rasterise every picture and text once
+  for (auto _ : state) benchmark::DoNotOptimize(platform.renderOffscreen(list));
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["items"] = double(list.world.size() + list.ui.size());
+}
+BENCHMARK(BM_HeadlessDrawBusyScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

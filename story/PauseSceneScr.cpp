@@ -1,0 +1,96 @@
+#include "story/PauseSceneScr.h"
+
+#include "engine/core/Engine.h"
+#include "story/RoomUI.h"
+#include "story/roomScr.h"
+
+namespace {
+
+constexpr int kMenuScene = 0;
+constexpr int kSoundClick = 5;
+
+void click() {
+  if (kf::alive(roomScr::instance)) roomScr::instance->playSound(kSoundClick);
+}
+
+void setTimeScale(float s) { kf::Engine::get().time.timeScale = s; }
+
+}  // namespace
+
+void PauseSceneScr::awake() { instance = this; }
+
+void PauseSceneScr::onDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void PauseSceneScr::onEnable() {
+  isStart = true;
+  setTimeScale(0);
+}
+
+void PauseSceneScr::start() {
+  isStart = true;
+  if (kf::alive(pauseBlock)) {
+    rt = pauseBlock->rect();
+    startPos = pauseBlock->localPosition().y;
+  }
+}
+
+void PauseSceneScr::update() {
+  if (!kf::alive(pauseBlock)) return;
+  const float y = pauseBlock->localPosition().y;
+  const float down = startPos - kDrop;
+  if (isStart) {
+    if (y > down)
+      pauseBlock->setLocalPosition({0, y - speed, 0});
+    else {
+      pauseBlock->setLocalPosition({0, down, 0});
+      isStart = false;
+    }
+  }
+  if (isFinish) {
+    const float now = pauseBlock->localPosition().y;
+    if (now < startPos)
+      pauseBlock->setLocalPosition({0, now + speed, 0});
+    else {
+      pauseBlock->setLocalPosition({0, startPos, 0});
+      isFinish = false;
+      object->setActive(false);
+      setTimeScale(1);
+    }
+  }
+}
+
+void PauseSceneScr::resumeGame() {
+  click();
+  // Going back up wins over a slide that has not finished coming down; with both running the
+  // panel would stand still halfway and the game would stay stopped.
+  isStart = false;
+  isFinish = true;
+}
+
+void PauseSceneScr::clkMenu() {
+  setTimeScale(1);
+  click();
+  if (RoomUI::instance) RoomUI::instance->clear();
+  RoomUI::block = false;
+  RoomUI::block_r = false;
+  kf::Engine::get().loadScene(kMenuScene);
+}
+
+void PauseSceneScr::clkSound() { click(); }
+void PauseSceneScr::clkMusic() { click(); }
+
+KF_REGISTER(PauseSceneScr) {
+  c.field("pauseBlock", &PauseSceneScr::pauseBlock);
+  c.field("rt", &PauseSceneScr::rt);
+  c.field("isStart", &PauseSceneScr::isStart);
+  c.field("isFinish", &PauseSceneScr::isFinish);
+  c.field("speed", &PauseSceneScr::speed);
+  c.field("startPos", &PauseSceneScr::startPos);
+  c.staticField("instance", &PauseSceneScr::instance);
+  c.op("resumeGame", &PauseSceneScr::resumeGame);
+  c.op("clkMenu", &PauseSceneScr::clkMenu);
+  c.op("clkSound", &PauseSceneScr::clkSound);
+  c.op("clkMusic", &PauseSceneScr::clkMusic);
+}

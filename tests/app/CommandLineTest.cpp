@@ -1,0 +1,125 @@
+// The command line is a contract with play scripts and outside checks: these
+// run the real binary.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFixtures = KF_FIXTURE_DIR;
+
+struct Outcome {
+  int status = -1;
+  std::string output;  // stdout and stderr together
+};
+
+Outcome run(std::vector<std::string> args) {
+  args.insert(args.begin(), KF_BINARY_PATH);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+  posix_spawn_file_actions_adddup2(&fa, fds[1], 2);
+  posix_spawn_file_actions_addclose(&fa, fds[0]);
+  pid_t pid = 0;
+  int err = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  close(fds[1]);
+  Outcome r;
+  if (err != 0) {
+    close(fds[0]);
+    return r;
+  }
+  char buf[4096];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) r.output.append(buf, size_t(n));
+  close(fds[0]);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir =
+        fs::temp_directory_path() /
+        ("kf-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(CommandLine, HelpExplainsEveryOption) {
+  Outcome r = run({"--help"});
+  EXPECT_EQ(r.status, 0);
+  for (const char* opt :
+       {"--headless", "--data-dir", "--scene", "--seed", "--script", "--screenshot-dir", "--frames",
+        "--log", "--size", "--date", "--check-content", "--fullscreen", "--font", "--content"})
+    EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
+}
+
+TEST_F(CommandLine, ACommandLineThatCannotBeUnderstoodExitsWithTwo) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus"},
+      {"--size", "1280"},
+      {"--size", "0x720"},
+      {"--date", "2023-02-30"},
+      {"--date", "24-01-01"},
+      {"--frames", "-1"},
+      {"--frames", "many"},
+      {"--lang", "russian"},
+      {"--font", "/no/such/font.ttf"},
+  };
+  for (auto& args : bad) {
+    Outcome r = run(args);
+    EXPECT_EQ(r.status, 2) << args[0] << " " << (args.size() > 1 ? args[1] : "") << "\n"
+                           << r.output;
+  }
+}
+
+TEST_F(CommandLine, CheckContentPrintsEveryErrorAndFailsOnAny) {
+  Outcome good = run({"--check-content", "--content", kFixtures + "/platform"});
+  EXPECT_EQ(good.status, 0) << good.output;
+  EXPECT_NE(good.output.find("1 scenes"), std::string::npos) << good.output;
+
+  Outcome bad = run({"--check-content", "--content", kFixtures + "/platform/broken"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.output.find("scenes/bad.json"), std::string::npos) << bad.output;
+  EXPECT_NE(bad.output.find("sprit"), std::string::npos) << bad.output;
+}
+
+TEST_F(CommandLine, AHeadlessRunStopsAfterItsFramesAndSavesThePictureAtTheAskedSize) {
+  Outcome r =
+      run({"--headless", "--frames", "5", "--size", "320x200", "--content", kFixtures + "/platform",
+           "--data-dir", (dir / "data").string(), "--screenshot-dir", (dir / "shots").string()});
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(fs::is_directory(dir / "data")) << "the data folder is created when missing";
+  SDL_Surface* s = IMG_Load((dir / "shots" / "last.png").c_str());
+  ASSERT_NE(s, nullptr) << IMG_GetError();
+  EXPECT_EQ(s->w, 320);
+  EXPECT_EQ(s->h, 200);
+  SDL_FreeSurface(s);
+
+  Outcome missing = run({"--headless", "--frames", "1", "--content", kFixtures + "/platform",
+                         "--data-dir", (dir / "data").string(), "--scene", "7"});
+  EXPECT_EQ(missing.status, 1) << "a scene that does not exist cannot be started in";
+}
+
+}  // namespace
