@@ -30,8 +30,6 @@ namespace kf {
 
 Vec2 PhysicsWorld::gravity{0, -9.81f};
 
-void linkPhysicsRegistrations();  // PhysicsRegister.cpp
-
 namespace {
 
 constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
@@ -251,10 +249,10 @@ struct PhysicsWorld::Impl : b2ContactListener {
   explicit Impl(PhysicsWorld& w) : pw(w) {}
   PhysicsWorld& pw;
 
-  std::vector<Rigidbody*> bodies;     // every Rigidbody with a b2Body
-  std::vector<Rigidbody*> nested;     // those under another body, deepest first
+  std::vector<Rigidbody*> bodies;  // every Rigidbody with a b2Body
+  std::vector<Rigidbody*> nested;  // those under another body, deepest first
   bool nestedDirty = false;
-  std::vector<Collider*> colliders;   // every activated collider not removed
+  std::vector<Collider*> colliders;  // every activated collider not removed
   std::vector<ConstantForce*> forces;
   std::vector<Rigidbody*> qBodies, qBodiesWork;
   std::vector<Collider*> qColliders, qCollidersWork;
@@ -264,15 +262,30 @@ struct PhysicsWorld::Impl : b2ContactListener {
   unsigned generation = 0;
   Vec2 appliedGravity{0, -9.81f};
 
+  // A pair of colliders touching at the end of the last step, with the number
+  // of touching Box2D contacts between their fixtures.
   struct Pair {
     uint64_t key;
     Collider* a;
     Collider* b;
+    int count;
     bool operator<(const Pair& o) const { return key < o.key; }
-    bool operator==(const Pair& o) const { return key == o.key; }
   };
   std::vector<Pair> prevTrig, prevSolid, curTrig, curSolid;
-  bool contactsChanged = true;
+  // What Box2D reported since: a contact began (+1) or ended (-1) touching.
+  struct Change {
+    uint64_t key;
+    Collider* a;
+    Collider* b;
+    int delta;
+    bool trig;
+    bool operator<(const Change& o) const { return trig != o.trig ? trig < o.trig : key < o.key; }
+  };
+  std::vector<Change> changes;
+  // The pairs are read again from the whole contact list at the next step
+  // (at the start, and after a trigger flag changed: Box2D reports no change
+  // of kind for a contact that stays touching).
+  bool recount = true;
   struct Event {
     Collider* a;
     Collider* b;
@@ -283,13 +296,23 @@ struct PhysicsWorld::Impl : b2ContactListener {
   b2World& w() { return *pw.world_; }
 
   // Box2D calls these inside the step (and when it destroys a touching
-  // contact); they only note that the touching set changed.
-  void BeginContact(b2Contact*) override { contactsChanged = true; }
-  void EndContact(b2Contact*) override { contactsChanged = true; }
+  // contact, in sync); they only note the change, no hook runs here.
+  void BeginContact(b2Contact* k) override { note(k, +1); }
+  void EndContact(b2Contact* k) override { note(k, -1); }
+  void note(b2Contact* k, int delta) {
+    if (recount) return;
+    b2Fixture* fa = k->GetFixtureA();
+    b2Fixture* fb = k->GetFixtureB();
+    Collider* a = colliderOf(fa);
+    Collider* b = colliderOf(fb);
+    if (!a || !b || a == b) return;
+    Pair p = makePair(a, b);
+    changes.push_back({p.key, p.a, p.b, delta, fa->IsSensor() || fb->IsSensor()});
+  }
 
   static Pair makePair(Collider* a, Collider* b) {
     if (a->id_ > b->id_) std::swap(a, b);
-    return {(uint64_t(a->id_) << 32) | b->id_, a, b};
+    return {(uint64_t(a->id_) << 32) | b->id_, a, b, 1};
   }
 
   // ---- queue ----
@@ -651,7 +674,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
       for (b2ContactEdge* ce = f->GetBody()->GetContactList(); ce; ce = ce->next)
         ce->other->SetAwake(true);
     }
-    contactsChanged = true;
+    recount = true;
   }
 
   void removeCollider(Collider* c) {
@@ -721,11 +744,65 @@ struct PhysicsWorld::Impl : b2ContactListener {
     for (auto& e : pendingExits)
       if (e.a) exits.push_back(e);
     pendingExits.clear();
-    if (!contactsChanged) {
+    if (recount) {
+      recountAll();
+      return;
+    }
+    if (changes.empty()) {  // a quiet step: every trigger pair stays
       for (auto& p : prevTrig) stays.push_back({p.a, p.b});
       return;
     }
-    contactsChanged = false;
+    std::sort(changes.begin(), changes.end());
+    auto mid = std::partition_point(changes.begin(), changes.end(),
+                                    [](const Change& c) { return !c.trig; });
+    merge(prevSolid, changes.data(), changes.data() + (mid - changes.begin()), curSolid, false);
+    merge(prevTrig, changes.data() + (mid - changes.begin()), changes.data() + changes.size(),
+          curTrig, true);
+    changes.clear();
+  }
+
+  // The pairs of one kind after the step: last step's, changed by the
+  // contacts that began or ended touching since.
+  void merge(std::vector<Pair>& prev, const Change* c, const Change* end, std::vector<Pair>& cur,
+             bool trig) {
+    cur.clear();
+    size_t i = 0;
+    while (i < prev.size() || c != end) {
+      if (c == end || (i < prev.size() && prev[i].key < c->key)) {
+        cur.push_back(prev[i]);
+        if (trig) stays.push_back({prev[i].a, prev[i].b});
+        ++i;
+        continue;
+      }
+      uint64_t key = c->key;
+      Collider* a = c->a;
+      Collider* b = c->b;
+      int delta = 0;
+      for (; c != end && c->key == key; ++c) delta += c->delta;
+      bool had = i < prev.size() && prev[i].key == key;
+      if (had) {
+        a = prev[i].a;  // still listed, so still alive
+        b = prev[i].b;
+      }
+      int now = std::max(0, (had ? prev[i].count : 0) + delta);
+      if (had) ++i;
+      if (now > 0) {
+        cur.push_back({key, a, b, now});
+        if (!had)
+          (trig ? enters : collisions).push_back({a, b});
+        else if (trig)
+          stays.push_back({a, b});
+      } else if (had && trig) {
+        exits.push_back({a, b});
+      }
+    }
+    prev.swap(cur);
+  }
+
+  // Every touching pair from Box2D's contact list, compared with last step's.
+  void recountAll() {
+    recount = false;
+    changes.clear();
     curTrig.clear();
     curSolid.clear();
     for (b2Contact* k = w().GetContactList(); k; k = k->GetNext()) {
@@ -737,10 +814,19 @@ struct PhysicsWorld::Impl : b2ContactListener {
       if (!a || !b || a == b) continue;
       ((fa->IsSensor() || fb->IsSensor()) ? curTrig : curSolid).push_back(makePair(a, b));
     }
-    std::sort(curTrig.begin(), curTrig.end());
-    curTrig.erase(std::unique(curTrig.begin(), curTrig.end()), curTrig.end());
-    std::sort(curSolid.begin(), curSolid.end());
-    curSolid.erase(std::unique(curSolid.begin(), curSolid.end()), curSolid.end());
+    auto squeeze = [](std::vector<Pair>& v) {
+      std::sort(v.begin(), v.end());
+      size_t o = 0;
+      for (size_t i = 0; i < v.size(); ++i) {
+        if (o && v[o - 1].key == v[i].key)
+          ++v[o - 1].count;
+        else
+          v[o++] = v[i];
+      }
+      v.resize(o);
+    };
+    squeeze(curTrig);
+    squeeze(curSolid);
     size_t i = 0, j = 0;
     while (i < curTrig.size() || j < prevTrig.size()) {
       if (j == prevTrig.size() || (i < curTrig.size() && curTrig[i].key < prevTrig[j].key)) {
@@ -870,7 +956,6 @@ PhysicsWorld::PhysicsWorld(Engine& e)
     : engine_(e),
       world_(std::make_unique<b2World>(b2Vec2(gravity.x, gravity.y))),
       impl_(std::make_unique<Impl>(*this)) {
-  linkPhysicsRegistrations();
   world_->SetContactListener(impl_.get());
   impl_->appliedGravity = gravity;
 }
@@ -962,7 +1047,8 @@ void PhysicsWorld::clear() {
   m.exits.clear();
   m.collisions.clear();
   m.pendingExits.clear();
-  m.contactsChanged = true;
+  m.changes.clear();
+  m.recount = true;
 }
 
 void PhysicsWorld::step(float dt) {
@@ -1138,6 +1224,8 @@ void Rigidbody::onDeactivated() {
   if (!activated_) return;
   if (auto* w = PhysicsWorld::current()) w->markDirty(this);
 }
+
+void Rigidbody::onEnabledChanged() { onDeactivated(); }
 
 void Rigidbody::onTransformChanged() {
   if (!activated_ || removed_) return;

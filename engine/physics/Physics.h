@@ -62,15 +62,16 @@ class Rigidbody : public Component {
     BodyType type = BodyType::Dynamic;
     float mass = 1, gravityScale = 1, linearDamping = 0, friction = 0.4f, bounciness = 0;
     bool freezeRotation = false, bullet = false;
-  } applied_;             // what the Box2D body holds now
+  } applied_;                                    // what the Box2D body holds now
   float syncX_ = 0, syncY_ = 0, syncAngle_ = 0;  // pose last exchanged with the object
-  Rigidbody* parentBody_ = nullptr;  // the nearest body above this one (nested bodies)
-  int depth_ = 0;                    // how many bodies lie above this one
-  bool written_ = false;             // its pose was written to the object this step
+  Rigidbody* parentBody_ = nullptr;              // the nearest body above this one (nested bodies)
+  int depth_ = 0;                                // how many bodies lie above this one
+  bool written_ = false;                         // its pose was written to the object this step
 
   void onAttach() override;
   void onActivated() override;
   void onDeactivated() override;
+  void onEnabledChanged() override;  // a disabled Rigidbody's body is not simulated
   void onTransformChanged() override;
   void onRemoved() override;
   Rigidbody() = default;
@@ -181,7 +182,7 @@ class PhysicsWorld {
   void markDirty(Collider* c);
   void addConstantForce(ConstantForce* f);
   void removeConstantForce(ConstantForce* f);
-  void forget(Collider* c);  // `c` is being freed: no hook may name it any more
+  void forget(Collider* c);        // `c` is being freed: no hook may name it any more
   static PhysicsWorld* current();  // the live engine's world, or null
 
   b2World* world() { return world_.get(); }

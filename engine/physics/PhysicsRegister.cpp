@@ -4,10 +4,6 @@
 
 namespace kf {
 
-// Physics.cpp calls this, so that this file's registrations are linked into
-// every program that uses the physics (the engine is a static library).
-void linkPhysicsRegistrations() {}
-
 namespace {
 
 BodyType parseBodyType(const nlohmann::json& j) {

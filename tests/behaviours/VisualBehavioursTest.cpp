@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "behaviours/Motion.h"
 #include "behaviours/ScaleChange.h"
 #include "behaviours/beamScr.h"
 #include "behaviours/buttonAnim.h"
@@ -151,6 +152,47 @@ TEST_F(VisualTest, TheFigureFlipsThreeTimesBeforeItCanSwitchTheLampOff) {
     EXPECT_EQ(lamp->changes, 1);
     EXPECT_EQ(figure->get<ScaleChange>()->count, 0);
   }
+}
+
+TEST_F(VisualTest, OpacitySwingsBetweenTheRangeInEitherOrder) {
+  for (const char* range : {"[0.2, 1]", "[1, 0.2]"}) {
+    load(std::string(R"({"objects": [{"name": "S", "components": [
+        {"type": "SpriteRenderer", "color": [1, 1, 1, 1]},
+        {"type": "AlphaSwingScr", "alphaRange": )") +
+         range + "}]}]}");
+    const kf::SpriteRenderer* sprite = engine.find("S")->get<kf::SpriteRenderer>();
+    // Down from opaque to 0.2, back up to 1 and down again, never leaving the range.
+    std::vector<float> turns;
+    float before = 1;
+    bool down = true;
+    for (int f = 0; f < 24; ++f) {
+      frame();
+      const float a = sprite->color.a;
+      EXPECT_GE(a, 0.2f - 1e-4f) << range;
+      EXPECT_LE(a, 1 + 1e-4f) << range;
+      if (a != before && down != (a < before)) {
+        turns.push_back(before);
+        down = !down;
+      }
+      before = a;
+    }
+    ASSERT_EQ(turns.size(), 2u) << range;
+    EXPECT_NEAR(turns[0], 0.2f, 1e-4f) << range;
+    EXPECT_NEAR(turns[1], 1, 1e-4f) << range;
+  }
+}
+
+TEST_F(VisualTest, AGlideThatArrivedStaysWhateverItsSpeed) {
+  load(R"({"objects": [{"name": "M", "components": [
+      {"type": "TransformPosMove", "vec": [1, 0, 0], "speed": 0.3}]}]})");
+  kf::Object* m = engine.find("M");
+  for (int f = 0; f < 3; ++f) frame();
+  EXPECT_NEAR(m->localPosition().x, 0.9f, 1e-5f);
+  frame();
+  EXPECT_EQ(m->localPosition(), (kf::Vec3{1, 0, 0}));
+  m->get<TransformPosMove>()->speed = -5;
+  for (int f = 0; f < 3; ++f) frame();
+  EXPECT_EQ(m->localPosition(), (kf::Vec3{1, 0, 0}));
 }
 
 }  // namespace

@@ -69,7 +69,6 @@ SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.head
 
 SdlPlatform::~SdlPlatform() {
   offDraw_.reset();
-  if (offRenderer_) SDL_DestroyRenderer(offRenderer_);
   if (offSurface_) SDL_FreeSurface(offSurface_);
   draw_.reset();
   audio_.reset();
@@ -213,23 +212,17 @@ SDL_Surface* SdlPlatform::renderOffscreen(const DrawList& list) {
   }
   if (!offSurface_ || offSurface_->w != w || offSurface_->h != h) {
     offDraw_.reset();
-    if (offRenderer_) SDL_DestroyRenderer(offRenderer_);
     if (offSurface_) SDL_FreeSurface(offSurface_);
-    offRenderer_ = nullptr;
     offSurface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (offSurface_) offRenderer_ = SDL_CreateSoftwareRenderer(offSurface_);
-    if (!offRenderer_) {
+    if (!offSurface_) {
       log::error(std::string("cannot draw offscreen: ") + SDL_GetError());
-      if (offSurface_) SDL_FreeSurface(offSurface_);
-      offSurface_ = nullptr;
       return nullptr;
     }
-    offDraw_ = std::make_unique<SdlRenderer>(offRenderer_, fonts_, opts_.contentDir);
+    offDraw_ = std::make_unique<SdlRenderer>(offSurface_, fonts_, opts_.contentDir);
   }
   DrawList l = list;
   l.screen = {float(w), float(h)};
   offDraw_->draw(l);
-  SDL_RenderFlush(offRenderer_);
   offDraw_->endFrame();
   return offSurface_;
 }

@@ -1,8 +1,8 @@
 // The desktop platform: a window with an SDL renderer, SDL2_mixer sound, the
 // mouse, touchscreen, keyboard and gamepads, and the phone's device tricks.
 // Headless, it opens nothing: no window, no sound, no display; frames last
-// exactly 1/60 s, and screenshots are drawn by a software renderer running
-// the same drawing code as the window.
+// exactly 1/60 s, and screenshots are drawn in software by the same drawing
+// code as the window.
 #pragma once
 
 #include <SDL.h>
@@ -74,7 +74,6 @@ class SdlPlatform : public Platform {
 
   // Offscreen picture for screenshots, kept while its size stays.
   SDL_Surface* offSurface_ = nullptr;
-  SDL_Renderer* offRenderer_ = nullptr;
   std::unique_ptr<SdlRenderer> offDraw_;
 
   std::unique_ptr<SdlAudio> audio_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/sdl/SoftBlit.h"
+
 namespace kf {
 namespace {
 
@@ -36,6 +38,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, const FontFiles& fonts, const std::str
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
 }
 
+SdlRenderer::SdlRenderer(SDL_Surface* target, const FontFiles& fonts, const std::string& contentDir)
+    : target_(target), svg_(nullptr, contentDir), text_(nullptr, fonts) {}
+
 SdlRenderer::~SdlRenderer() {
   if (white_) SDL_DestroyTexture(white_);
 }
@@ -58,32 +63,51 @@ SdlRenderer::Xf SdlRenderer::uiToPixels(const DrawItem& it, Vec2 screen) {
   return {it.a, -it.b, it.c, -it.d, it.tx, screen.y - it.ty};
 }
 
-void SdlRenderer::tint(SDL_Texture* tex, const Color& c) {
-  SDL_SetTextureColorMod(tex, byte(c.r), byte(c.g), byte(c.b));
-  SDL_SetTextureAlphaMod(tex, byte(c.a));
+Vec2 SdlRenderer::outputSize() const {
+  if (target_) return {float(target_->w), float(target_->h)};
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r_, &w, &h);
+  return {float(w), float(h)};
 }
 
-void SdlRenderer::copy(SDL_Texture* tex, const SDL_Rect* src, Rect local, const Xf& xf,
-                       Vec2 screen) {
-  // The local x axis and the texture's downward axis (local -y), in pixels.
-  float ux = xf.a, uy = xf.b;
-  float vx = -xf.c, vy = -xf.d;
-  float su = len(ux, uy), sv = len(vx, vy);
-  float w = su * local.w, h = sv * local.h;
+void SdlRenderer::copy(const Raster* pic, const SDL_Rect* src, Rect local, const Xf& list,
+                       const Color& c) {
+  // The list's pixels to the output's (a window caught between resizes).
+  Xf xf{list.a * scale_.x, list.b * scale_.y,  list.c * scale_.x,
+        list.d * scale_.y, list.tx * scale_.x, list.ty * scale_.y};
+  // Where the picture's top left corner lands, and its width and height
+  // axes: texture rows run down from the local rectangle's top.
+  Vec2 origin = xf.apply({local.x, local.y + local.h});
+  Vec2 u{xf.a * local.w, xf.b * local.w}, v{-xf.c * local.h, -xf.d * local.h};
+  float w = len(u.x, u.y), h = len(v.x, v.y);
   if (w <= 0.01f || h <= 0.01f) return;
-  Vec2 p = xf.apply({local.x + local.w / 2, local.y + local.h / 2});
+  Vec2 mid = origin + u * 0.5f + v * 0.5f;
   float reach = (w + h) / 2;
-  if (p.x + reach < 0 || p.y + reach < 0 || p.x - reach > screen.x || p.y - reach > screen.y)
+  if (mid.x + reach < 0 || mid.y + reach < 0 || mid.x - reach > out_.x || mid.y - reach > out_.y)
     return;
-  int flip = SDL_FLIP_NONE;
-  // A mirrored transform (a negative scale, flipX) is a turn plus a flip.
-  if (ux * vy - uy * vx < 0) {
-    flip = SDL_FLIP_HORIZONTAL;
-    ux = -ux;
-    uy = -uy;
+
+  if (target_) {
+    if (!pic) {
+      fillQuad(target_, {origin, u, v}, c);
+    } else {
+      SDL_Rect all{0, 0, pic->w, pic->h};
+      blitQuad(target_, pic->surf, src ? *src : all, {origin, u, v}, c);
+    }
+    return;
   }
-  float angle = std::atan2(uy, ux) * kRadToDeg;
-  SDL_FRect dst{p.x - w / 2, p.y - h / 2, w, h};
+
+  SDL_Texture* tex = pic ? pic->tex : white_;
+  if (!tex) return;
+  SDL_SetTextureColorMod(tex, byte(c.r), byte(c.g), byte(c.b));
+  SDL_SetTextureAlphaMod(tex, byte(c.a));
+  int flip = SDL_FLIP_NONE;
+  // A mirrored quad (a negative scale, flipX) is a turned one, flipped.
+  if (u.x * v.y - u.y * v.x < 0) {
+    flip = SDL_FLIP_HORIZONTAL;
+    u = u * -1;
+  }
+  float angle = std::atan2(u.y, u.x) * kRadToDeg;
+  SDL_FRect dst{mid.x - w / 2, mid.y - h / 2, w, h};
   if (flip == SDL_FLIP_NONE && std::abs(angle) < 0.01f)
     SDL_RenderCopyF(r_, tex, src, &dst);
   else
@@ -91,21 +115,25 @@ void SdlRenderer::copy(SDL_Texture* tex, const SDL_Rect* src, Rect local, const 
 }
 
 void SdlRenderer::draw(const DrawList& list) {
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(r_, &ow, &oh);
+  out_ = outputSize();
   Vec2 screen = list.screen;
-  if (screen.x <= 0 || screen.y <= 0) screen = {float(ow), float(oh)};
-  SDL_RenderSetScale(r_, ow / screen.x, oh / screen.y);
-  SDL_SetRenderDrawColor(r_, byte(list.clear.r), byte(list.clear.g), byte(list.clear.b), 255);
-  SDL_RenderClear(r_);
+  if (screen.x <= 0 || screen.y <= 0) screen = out_;
+  scale_ = {out_.x / screen.x, out_.y / screen.y};
+  Uint8 r = byte(list.clear.r), g = byte(list.clear.g), b = byte(list.clear.b);
+  if (target_) {
+    SDL_FillRect(target_, nullptr, SDL_MapRGBA(target_->format, r, g, b, 255));
+  } else {
+    SDL_SetRenderDrawColor(r_, r, g, b, 255);
+    SDL_RenderClear(r_);
+  }
   DrawList l = list;
   l.screen = screen;
-  for (auto& it : list.world) drawItem(it, worldToPixels(it, l), screen);
-  for (auto& it : list.ui) drawItem(it, uiToPixels(it, screen), screen);
+  for (auto& it : list.world) drawItem(it, worldToPixels(it, l));
+  for (auto& it : list.ui) drawItem(it, uiToPixels(it, screen));
 }
 
 void SdlRenderer::drawOverlay(const DrawItem& item, Vec2 screen) {
-  drawItem(item, uiToPixels(item, screen), screen);
+  drawItem(item, uiToPixels(item, screen));
 }
 
 void SdlRenderer::endFrame() {
@@ -113,26 +141,26 @@ void SdlRenderer::endFrame() {
   text_.endFrame();
 }
 
-void SdlRenderer::drawItem(const DrawItem& it, Xf xf, Vec2 screen) {
+void SdlRenderer::drawItem(const DrawItem& it, Xf xf) {
   if (it.color.a <= 0.002f) return;
   switch (it.kind) {
     case DrawItem::Kind::Sprite:
-      if (!it.sprite.empty()) drawPicture(it, xf, screen);
+      if (!it.sprite.empty()) drawPicture(it, xf);
       break;
     case DrawItem::Kind::UiImage:
       if (it.sliced && !it.sprite.empty())
-        drawSliced(it, xf, screen);
+        drawSliced(it, xf);
       else
-        drawPicture(it, xf, screen);
+        drawPicture(it, xf);
       break;
     case DrawItem::Kind::Text:
     case DrawItem::Kind::UiText:
-      drawText(it, xf, screen);
+      drawText(it, xf);
       break;
   }
 }
 
-void SdlRenderer::drawPicture(const DrawItem& it, const Xf& base, Vec2 screen) {
+void SdlRenderer::drawPicture(const DrawItem& it, const Xf& base) {
   Rect local{-it.pivot.x * it.size.x, -it.pivot.y * it.size.y, it.size.x, it.size.y};
   if (local.w <= 0 || local.h <= 0) return;
   Xf xf = base;
@@ -153,9 +181,7 @@ void SdlRenderer::drawPicture(const DrawItem& it, const Xf& base, Vec2 screen) {
   float su = len(xf.a, xf.b), sv = len(xf.c, xf.d);
 
   if (it.sprite.empty()) {
-    if (!white_) return;
-    tint(white_, it.color);
-    copy(white_, nullptr, local, xf, screen);
+    copy(nullptr, nullptr, local, xf, it.color);
     return;
   }
   Vec2 nat = svg_.naturalSize(it.sprite.path);
@@ -172,11 +198,10 @@ void SdlRenderer::drawPicture(const DrawItem& it, const Xf& base, Vec2 screen) {
   float tileW = local.w / tilesX, tileH = local.h / tilesY;
   // Big enough that neither side of a tile is drawn from fewer pixels than shown.
   float need = std::max(su * tileW / nat.x, sv * tileH / nat.y) * std::max(nat.x, nat.y);
-  const SvgCache::Texture* t = svg_.get(it.sprite.path, need);
+  const Raster* t = svg_.get(it.sprite.path, need);
   if (!t) return;
-  tint(t->tex, it.color);
   if (tilesX == 1 && tilesY == 1) {
-    copy(t->tex, nullptr, local, xf, screen);
+    copy(t, nullptr, local, xf, it.color);
     return;
   }
   // Tiles start at the bottom left, as texture coordinates do; the last row
@@ -190,20 +215,19 @@ void SdlRenderer::drawPicture(const DrawItem& it, const Xf& base, Vec2 screen) {
       if (fx <= 0.001f || fy <= 0.001f) continue;
       int sh = std::max(1, int(std::lround(t->h * fy)));
       SDL_Rect src{0, t->h - sh, std::max(1, int(std::lround(t->w * fx))), sh};
-      copy(t->tex, &src, {x0, y0, tileW * fx, tileH * fy}, xf, screen);
+      copy(t, &src, {x0, y0, tileW * fx, tileH * fy}, xf, it.color);
     }
   }
 }
 
-void SdlRenderer::drawSliced(const DrawItem& it, const Xf& xf, Vec2 screen) {
+void SdlRenderer::drawSliced(const DrawItem& it, const Xf& xf) {
   Rect r{-it.pivot.x * it.size.x, -it.pivot.y * it.size.y, it.size.x, it.size.y};
   if (r.w <= 0 || r.h <= 0) return;
   Vec2 nat = svg_.naturalSize(it.sprite.path);
   if (nat.x <= 0 || nat.y <= 0) return;
   float scale = std::max(len(xf.a, xf.b), len(xf.c, xf.d));
-  const SvgCache::Texture* t = svg_.get(it.sprite.path, std::max(nat.x, nat.y) * scale);
+  const Raster* t = svg_.get(it.sprite.path, std::max(nat.x, nat.y) * scale);
   if (!t) return;
-  tint(t->tex, it.color);
   // Corners keep their own size unless the panel is too small for them.
   float bx = std::min(nat.x / 4, r.w / 2), by = std::min(nat.y / 4, r.h / 2);
   int tbx = t->w / 4, tby = t->h / 4;
@@ -216,11 +240,11 @@ void SdlRenderer::drawSliced(const DrawItem& it, const Xf& xf, Vec2 screen) {
       SDL_Rect src{us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]};
       Rect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
       if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-      copy(t->tex, &src, dst, xf, screen);
+      copy(t, &src, dst, xf, it.color);
     }
 }
 
-void SdlRenderer::drawText(const DrawItem& it, const Xf& xf, Vec2 screen) {
+void SdlRenderer::drawText(const DrawItem& it, const Xf& xf) {
   if (it.text.empty()) return;
   float su = len(xf.a, xf.b), sv = len(xf.c, xf.d);
   if (su <= 0 || sv <= 0) return;
@@ -232,15 +256,14 @@ void SdlRenderer::drawText(const DrawItem& it, const Xf& xf, Vec2 screen) {
   if (pt <= 0) return;
   float k = em / pt;  // shown pixels per rendered pixel
   int wrapPx = it.wrap && it.size.x > 0 ? int(it.size.x * su / k) : 0;
-  const TextCache::Texture* t = text_.get(it.text, pt, it.bold, it.align, wrapPx);
+  const Raster* t = text_.get(it.text, pt, it.bold, it.align, wrapPx);
   if (!t) return;
   float w = t->w * k / su, h = t->h * k / sv;  // local units
   // The anchor point of the item's rectangle (a point for world texts) holds
   // the same point of the text block.
   Vec2 a{-it.pivot.x * it.size.x + it.anchor.x * it.size.x,
          -it.pivot.y * it.size.y + it.anchor.y * it.size.y};
-  tint(t->tex, it.color);
-  copy(t->tex, nullptr, {a.x - it.anchor.x * w, a.y - it.anchor.y * h, w, h}, xf, screen);
+  copy(t, nullptr, {a.x - it.anchor.x * w, a.y - it.anchor.y * h, w, h}, xf, it.color);
 }
 
 }  // namespace kf

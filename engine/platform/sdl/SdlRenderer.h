@@ -1,6 +1,7 @@
-// Turns a DrawList into pixels on an SDL_Renderer. The window and headless
-// screenshots (a software renderer on a surface) run this same code, so a
-// screenshot shows exactly what the window would.
+// Turns a DrawList into pixels. The window draws through an SDL_Renderer;
+// headless screenshots draw into a surface with the software blitter. Both
+// run this same code down to the last step, the copy of one picture onto one
+// quad, so a screenshot shows what the window would.
 //
 // Pictures are rasterised at the size they are shown. A sliced interface
 // image keeps the outer quarter of its picture on each side at the picture's
@@ -22,12 +23,14 @@ namespace kf {
 class SdlRenderer {
  public:
   SdlRenderer(SDL_Renderer* r, const FontFiles& fonts, const std::string& contentDir);
+  // Software: draws into `target` (ARGB8888, owned by the caller).
+  SdlRenderer(SDL_Surface* target, const FontFiles& fonts, const std::string& contentDir);
   ~SdlRenderer();
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
   // Clears to the list's background, draws its world, then its interface.
-  // The list is scaled to the renderer's output when their sizes differ.
+  // The list is scaled to the output when their sizes differ.
   void draw(const DrawList& list);
   // An interface item (pixels, origin bottom left) over what is drawn: the
   // desktop's own overlays.
@@ -35,7 +38,6 @@ class SdlRenderer {
   // Lets the caches drop what has not been drawn for a while.
   void endFrame();
 
-  SDL_Renderer* sdl() const { return r_; }
   TextCache& text() { return text_; }
 
   // From an item's local units to SDL pixels (origin top left, y down).
@@ -47,18 +49,22 @@ class SdlRenderer {
   static Xf uiToPixels(const DrawItem& it, Vec2 screen);
 
  private:
-  void drawItem(const DrawItem& it, Xf xf, Vec2 screen);
-  void drawPicture(const DrawItem& it, const Xf& xf, Vec2 screen);
-  void drawSliced(const DrawItem& it, const Xf& xf, Vec2 screen);
-  void drawText(const DrawItem& it, const Xf& xf, Vec2 screen);
-  // Copies `src` of `tex` (null: all of it) onto the local rectangle `local`.
-  void copy(SDL_Texture* tex, const SDL_Rect* src, Rect local, const Xf& xf, Vec2 screen);
-  void tint(SDL_Texture* tex, const Color& c);
+  Vec2 outputSize() const;
+  void drawItem(const DrawItem& it, Xf xf);
+  void drawPicture(const DrawItem& it, const Xf& xf);
+  void drawSliced(const DrawItem& it, const Xf& xf);
+  void drawText(const DrawItem& it, const Xf& xf);
+  // Copies `src` of `pic` (null src: all of it; null pic: a plain
+  // rectangle) tinted by `c` onto the local rectangle `local`.
+  void copy(const Raster* pic, const SDL_Rect* src, Rect local, const Xf& xf, const Color& c);
 
-  SDL_Renderer* r_;
+  SDL_Renderer* r_ = nullptr;
+  SDL_Surface* target_ = nullptr;
   SvgCache svg_;
   TextCache text_;
   SDL_Texture* white_ = nullptr;
+  Vec2 out_;          // output pixels of the list being drawn
+  Vec2 scale_{1, 1};  // output pixels per list pixel
 };
 
 }  // namespace kf

@@ -3,18 +3,31 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/Log.h"
 
 namespace kf {
 namespace {
 
-// Each step about a third larger than the last: a picture is never drawn
-// from more than 1.5 times its shown size, which linear filtering handles.
-constexpr int kLadder[] = {8,   12,  16,  24,  32,   48,   64,   96,   128,  192,
-                           256, 384, 512, 768, 1024, 1536, 2048, 3072, 4096, 6144};
+// Each step about 9% larger than the last, so a picture is never drawn from
+// much more than its shown size, even with nearest sampling.
+constexpr int kMaxLadder = 8192;
+const std::vector<int>& ladder() {
+  static const std::vector<int> steps = [] {
+    std::vector<int> v;
+    for (int k = 0;; ++k) {
+      int s = int(std::lround(8 * std::pow(2.0, k / 8.0)));
+      if (v.empty() || s > v.back()) v.push_back(s);
+      if (s >= kMaxLadder) break;
+    }
+    return v;
+  }();
+  return steps;
+}
 
 // Rasters unused this many frames are dropped.
 constexpr long kKeepFrames = 600;
@@ -30,22 +43,43 @@ SDL_Surface* rasterise(const std::string& bytes, int side) {
 
 }  // namespace
 
+Raster upload(SDL_Renderer* r, SDL_Surface* s) {
+  Raster t;
+  t.w = s->w;
+  t.h = s->h;
+  if (r) {
+    t.tex = SDL_CreateTextureFromSurface(r, s);
+    if (t.tex) {
+      SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
+    }
+  } else {
+    t.surf = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  }
+  return t;
+}
+
+void release(Raster& t) {
+  if (t.tex) SDL_DestroyTexture(t.tex);
+  if (t.surf) SDL_FreeSurface(t.surf);
+  t = {};
+}
+
 SvgCache::SvgCache(SDL_Renderer* r, std::string contentDir)
     : renderer_(r), contentDir_(std::move(contentDir)) {
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(r, &info) == 0 && info.max_texture_width > 0)
+  if (r && SDL_GetRendererInfo(r, &info) == 0 && info.max_texture_width > 0)
     maxSide_ = std::min({maxSide_, info.max_texture_width, info.max_texture_height});
 }
 
 SvgCache::~SvgCache() {
-  for (auto& [k, r] : rasters_)
-    if (r.t.tex) SDL_DestroyTexture(r.t.tex);
+  for (auto& [k, r] : rasters_) release(r.t);
 }
 
 int SvgCache::quantise(float pixels) {
-  for (int s : kLadder)
+  for (int s : ladder())
     if (s >= pixels) return s;
-  return kLadder[std::size(kLadder) - 1];
+  return ladder().back();
 }
 
 SvgCache::Source& SvgCache::source(const std::string& path) {
@@ -75,34 +109,27 @@ SvgCache::Source& SvgCache::source(const std::string& path) {
 
 Vec2 SvgCache::naturalSize(const std::string& path) { return source(path).natural; }
 
-const SvgCache::Texture* SvgCache::get(const std::string& path, float pixels) {
+const Raster* SvgCache::get(const std::string& path, float pixels) {
   Source& src = source(path);
   if (!src.ok) return nullptr;
   int side = std::min(quantise(pixels), maxSide_);
   auto key = std::make_pair(path, side);
   auto it = rasters_.find(key);
   if (it == rasters_.end()) {
-    Raster r;
+    Entry r;
     // Both sides are asked at `side`: SDL_image keeps the proportions, so
     // the longer side comes out at `side`.
-    SDL_Surface* s = rasterise(src.bytes, side);
-    if (s) {
-      r.t.tex = SDL_CreateTextureFromSurface(renderer_, s);
-      r.t.w = s->w;
-      r.t.h = s->h;
+    if (SDL_Surface* s = rasterise(src.bytes, side)) {
+      r.t = upload(renderer_, s);
       SDL_FreeSurface(s);
     }
-    if (!r.t.tex) {
+    if (!r.t.ok())
       log::warn("picture " + path + ": cannot rasterise at " + std::to_string(side) + " (" +
                 SDL_GetError() + ")");
-    } else {
-      SDL_SetTextureBlendMode(r.t.tex, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(r.t.tex, SDL_ScaleModeLinear);
-    }
     it = rasters_.emplace(key, r).first;
   }
   it->second.lastUsed = frame_;
-  return it->second.t.tex ? &it->second.t : nullptr;
+  return it->second.t.ok() ? &it->second.t : nullptr;
 }
 
 void SvgCache::endFrame() {
@@ -110,7 +137,7 @@ void SvgCache::endFrame() {
   if (frame_ % 60) return;
   for (auto it = rasters_.begin(); it != rasters_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
-      if (it->second.t.tex) SDL_DestroyTexture(it->second.t.tex);
+      release(it->second.t);
       it = rasters_.erase(it);
     } else {
       ++it;

@@ -1,7 +1,7 @@
 // Pictures are SVG files, rasterised at the size they are shown so they stay
-// sharp at any window size. Sizes are rounded up to a short ladder, so a
-// window being resized or a sprite pulsing in size re-rasterises a picture a
-// handful of times rather than every frame.
+// sharp at any window size. Sizes are rounded up a ladder of small steps, so
+// a window being resized or a sprite pulsing in size re-rasterises a picture
+// now and then rather than every frame.
 #pragma once
 
 #include <SDL.h>
@@ -14,21 +14,28 @@
 
 namespace kf {
 
+// A rendered picture or text: a GPU texture when drawn through an
+// SDL_Renderer, else an ARGB8888 surface for the software blitter.
+struct Raster {
+  SDL_Texture* tex = nullptr;
+  SDL_Surface* surf = nullptr;
+  int w = 0, h = 0;
+  bool ok() const { return tex || surf; }
+};
+// Hands a rendered surface over to the renderer's kind (null: software).
+Raster upload(SDL_Renderer* r, SDL_Surface* s);
+void release(Raster& t);
+
 class SvgCache {
  public:
-  struct Texture {
-    SDL_Texture* tex = nullptr;
-    int w = 0, h = 0;
-  };
-
-  SvgCache(SDL_Renderer* r, std::string contentDir);
+  SvgCache(SDL_Renderer* r, std::string contentDir);  // r null: surfaces
   ~SvgCache();
   SvgCache(const SvgCache&) = delete;
   SvgCache& operator=(const SvgCache&) = delete;
 
   // `path` rasterised so that its longer side has at least `pixels` pixels;
   // null when the picture cannot be read (logged once per path).
-  const Texture* get(const std::string& path, float pixels);
+  const Raster* get(const std::string& path, float pixels);
   // The picture's own size in SVG units; {0, 0} when it cannot be read.
   Vec2 naturalSize(const std::string& path);
   // Drops rasters not used for a while (old window sizes, finished scenes).
@@ -42,8 +49,8 @@ class SvgCache {
     bool ok = false;
     Vec2 natural;
   };
-  struct Raster {
-    Texture t;
+  struct Entry {
+    Raster t;
     long lastUsed = 0;
   };
   Source& source(const std::string& path);
@@ -53,7 +60,7 @@ class SvgCache {
   int maxSide_ = 4096;
   long frame_ = 0;
   std::map<std::string, Source> sources_;
-  std::map<std::pair<std::string, int>, Raster> rasters_;
+  std::map<std::pair<std::string, int>, Entry> rasters_;
 };
 
 }  // namespace kf

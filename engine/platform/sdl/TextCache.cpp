@@ -80,8 +80,7 @@ FontFiles findFonts(const std::string& file) {
 TextCache::TextCache(SDL_Renderer* r, FontFiles fonts) : renderer_(r), files_(std::move(fonts)) {}
 
 TextCache::~TextCache() {
-  for (auto& [k, e] : entries_)
-    if (e.t.tex) SDL_DestroyTexture(e.t.tex);
+  for (auto& [k, e] : entries_) release(e.t);
   for (auto& [k, f] : fonts_)
     if (f) TTF_CloseFont(f);
 }
@@ -148,14 +147,14 @@ std::vector<std::string> TextCache::layout(const std::string& text, int pt, bool
   return lines;
 }
 
-const TextCache::Texture* TextCache::get(const std::string& text, int pt, bool bold,
-                                         TextAlign align, int wrapPx) {
+const Raster* TextCache::get(const std::string& text, int pt, bool bold, TextAlign align,
+                             int wrapPx) {
   if (text.empty() || pt < 1) return nullptr;
   auto key = std::make_tuple(text, pt, bold, int(align), wrapPx);
   auto it = entries_.find(key);
   if (it != entries_.end()) {
     it->second.lastUsed = frame_;
-    return it->second.t.tex ? &it->second.t : nullptr;
+    return it->second.t.ok() ? &it->second.t : nullptr;
   }
   Entry e;
   e.lastUsed = frame_;
@@ -184,20 +183,14 @@ const TextCache::Texture* TextCache::get(const std::string& text, int pt, bool b
         SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
         SDL_BlitSurface(s, nullptr, all, &dst);
       }
-      e.t.tex = SDL_CreateTextureFromSurface(renderer_, all);
-      e.t.w = w;
-      e.t.h = h;
+      e.t = upload(renderer_, all);
       SDL_FreeSurface(all);
     }
     for (auto* s : rendered)
       if (s) SDL_FreeSurface(s);
-    if (e.t.tex) {
-      SDL_SetTextureBlendMode(e.t.tex, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(e.t.tex, SDL_ScaleModeLinear);
-    }
   }
   it = entries_.emplace(key, e).first;
-  return it->second.t.tex ? &it->second.t : nullptr;
+  return it->second.t.ok() ? &it->second.t : nullptr;
 }
 
 void TextCache::endFrame() {
@@ -211,7 +204,7 @@ void TextCache::endFrame() {
   }
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
-      if (it->second.t.tex) SDL_DestroyTexture(it->second.t.tex);
+      release(it->second.t);
       it = entries_.erase(it);
     } else {
       ++it;

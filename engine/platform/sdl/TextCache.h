@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/platform/sdl/SvgCache.h"
 #include "engine/render/Render.h"
 
 namespace kf {
@@ -26,12 +27,7 @@ FontFiles findFonts(const std::string& file = {});
 
 class TextCache {
  public:
-  struct Texture {
-    SDL_Texture* tex = nullptr;
-    int w = 0, h = 0;  // pixels at the size it was rendered
-  };
-
-  TextCache(SDL_Renderer* r, FontFiles fonts);
+  TextCache(SDL_Renderer* r, FontFiles fonts);  // r null: surfaces for the software blitter
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -39,7 +35,7 @@ class TextCache {
   // White text at `pt` pixels per em; lines break at "\n" and, when `wrapPx`
   // is above 0, between words so no line is wider. Lines are aligned within
   // the widest. Null for an empty text or one that cannot be rendered.
-  const Texture* get(const std::string& text, int pt, bool bold, TextAlign align, int wrapPx);
+  const Raster* get(const std::string& text, int pt, bool bold, TextAlign align, int wrapPx);
   void endFrame();
 
   // The lines `text` is laid out in, for tests and measuring.
@@ -48,7 +44,7 @@ class TextCache {
  private:
   TTF_Font* font(int pt, bool bold);
   struct Entry {
-    Texture t;
+    Raster t;
     long lastUsed = 0;
   };
   SDL_Renderer* renderer_;

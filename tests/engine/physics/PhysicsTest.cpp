@@ -449,7 +449,8 @@ TEST_F(PhysicsTest, ManySidedPolygonClockwiseAndDegenerateInput) {
            std::to_string(std::sin(a)) + "]";
   }
   ASSERT_TRUE(load(R"({"objects": [
-    {"name": "P", "components": [{"type": "PolygonCollider", "points": [)" + pts + R"(]}]},
+    {"name": "P", "components": [{"type": "PolygonCollider", "points": [)" +
+                   pts + R"(]}]},
     {"name": "Flat", "position": [5, 0], "components": [{"type": "PolygonCollider", "points": [[0, 0], [1, 0], [2, 0]]}]},
     {"name": "Tiny", "position": [8, 0], "components": [{"type": "BoxCollider", "size": [0, 0]}]}
   ]})"));
@@ -537,6 +538,35 @@ TEST_F(PhysicsTest, MovingAnObjectByCodeMovesItsBody) {
   b->setVelocity({1, 0});
   steps(10);
   EXPECT_NEAR(obj("Far/B")->position().x, 105.2f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, ABodyInsideAMovingBodyIsCarriedAlong) {
+  ASSERT_TRUE(load(R"({"objects": [
+    {"name": "Lift", "components": [{"type": "Rigidbody", "bodyType": "kinematic"}, {"type": "BoxCollider"}],
+     "children": [{"name": "Rider", "position": [0, 2], "components": [
+       {"type": "Rigidbody", "gravityScale": 0}, {"type": "CircleCollider", "radius": 0.25}]}]}
+  ]})"));
+  rb("Lift")->setVelocity({1, 0});
+  steps(50);
+  EXPECT_NEAR(obj("Lift")->position().x, 1, 1e-3f);
+  EXPECT_NEAR(obj("Lift/Rider")->position().x, 1, 1e-3f);
+  EXPECT_NEAR(obj("Lift/Rider")->position().y, 2, 1e-3f);
+  e.physics().sync();
+  EXPECT_NEAR(rb("Lift/Rider")->body->GetPosition().x, 1, 1e-3f);
+}
+
+TEST_F(PhysicsTest, DisabledRigidbodyIsNotSimulated) {
+  ASSERT_TRUE(load(R"({"objects": [
+    {"name": "B", "components": [{"type": "Rigidbody"}, {"type": "CircleCollider"}]}]})"));
+  steps(1);
+  rb("B")->setEnabled(false);
+  float y = obj("B")->position().y;
+  steps(5);
+  EXPECT_FALSE(rb("B")->body->IsEnabled());
+  EXPECT_FLOAT_EQ(obj("B")->position().y, y);
+  rb("B")->setEnabled(true);
+  steps(1);
+  EXPECT_LT(obj("B")->position().y, y);
 }
 
 TEST_F(PhysicsTest, BodyAddedInCodeTakesOverTheCollidersBelow) {

@@ -140,7 +140,7 @@ TEST_F(Screenshot, PicturesArePlacedTurnedFlippedAndTiledAsTheWorldSays) {
 TEST_F(Screenshot, InterfaceImagesFollowTheCanvasScaleAndSlicedPanelsKeepTheirCorners) {
   // A plain rectangle in the bottom left corner, 480 x 270 reference units:
   // 160 x 90 pixels. A sliced 900 x 300 panel of a 100 x 100 picture whose
-  // outer quarter is white: its corners stay 25 units (8 pixels) thick.
+  // outer fifth is white: its rim stays 20 units (7 pixels) thick.
   const std::string ui = R"(
     {"name": "Box", "components": [
       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "size": [480, 270]},

@@ -12,16 +12,11 @@ class Text : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(TTF_Init(), 0);
-    surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    renderer = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(renderer, nullptr);
     fonts = findFonts();
-    cache = std::make_unique<TextCache>(renderer, fonts);
+    cache = std::make_unique<TextCache>(nullptr, fonts);
   }
   void TearDown() override {
     cache.reset();
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
     TTF_Quit();
   }
   int width(const std::string& s, int pt) {
@@ -32,8 +27,6 @@ class Text : public ::testing::Test {
     return w;
   }
 
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
   FontFiles fonts;
   std::unique_ptr<TextCache> cache;
 };
@@ -46,8 +39,9 @@ TEST_F(Text, TheFontsCoverRussian) {
       EXPECT_TRUE(TTF_GlyphIsProvided32(f, ch)) << file << " lacks U+" << std::hex << ch;
     TTF_CloseFont(f);
   }
-  const TextCache::Texture* t = cache->get("Привет", 24, true, TextAlign::Center, 0);
+  const Raster* t = cache->get("Привет", 24, true, TextAlign::Center, 0);
   ASSERT_NE(t, nullptr);
+  ASSERT_NE(t->surf, nullptr);
   EXPECT_GT(t->w, 40);
 }
 

@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/playscript/PlayScript.h"
 
 using namespace kf;
@@ -371,7 +370,6 @@ TEST_F(PlayScriptTest, FailuresStopTheRunAndSayWhatWasSeen) {
       {"load nowhere", "t.play:1: load nowhere: there is no scene of that name"},
       {"load 1", "t.play:1: load 1: the scene did not load (scene is -1)"},
   };
-  log::setSink([](log::Level, const std::string&) {});  // the engine's own note on `load 1`
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     start();
@@ -379,7 +377,6 @@ TEST_F(PlayScriptTest, FailuresStopTheRunAndSayWhatWasSeen) {
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     EXPECT_EQ(out.str(), "");
   }
-  log::setSink(nullptr);
   EXPECT_EQ(engine->time.frame, 1) << "a failed load leaves its frame run";
 }
 

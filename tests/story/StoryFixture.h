@@ -1,0 +1,68 @@
+// The small story scene of tests/fixtures/story: the director, the camera, the hero, the girl and
+// the corpse over one long floor, with empty floor groups and chapter objects to watch.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/MyConst.h"
+#include "engine/core/Engine.h"
+#include "story/PlayerScr.h"
+#include "story/girlScr.h"
+#include "story/roomCamera.h"
+#include "story/roomScr.h"
+
+class StoryFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.build.contentDir = KF_FIXTURE_DIR "/story";
+    engine.audio.setContentDir(KF_CONTENT_DIR);
+    engine.build.scenes = {"menu.json", "story.json"};
+    kf::PhysicsWorld::gravity = {0, -9.81f};
+    MyConst::lang = 0;
+    MyConst::sound = 1;
+    MyConst::music = 1;
+    MyConst::isKeyOn23 = 0;
+    roomScr::roomIdy = 0;
+    roomScr::nowRoom = 0;
+  }
+
+  // Opens the story at a stored chapter and runs its first frame. Chapter 36 lays nothing out.
+  void open(int chapter) {
+    engine.prefs.setInt("progress", chapter);
+    ASSERT_TRUE(engine.loadSceneNow(1));
+    frame();
+    ASSERT_NE(roomScr::instance, nullptr);
+  }
+  void frame() { engine.frame(1.0f / 60); }
+  // Exactly one physics step.
+  void step() { engine.frame(engine.time.fixedDelta); }
+  void runFor(float seconds) {
+    const float until = engine.time.time + seconds;
+    while (engine.time.time < until - 1e-4f) frame();
+  }
+
+  roomScr& director() { return *roomScr::instance; }
+  PlayerScr& hero() { return *PlayerScr::instance; }
+  kf::Object* obj(const std::string& name) {
+    for (kf::Object* o : engine.allObjects())
+      if (o->name == name) return o;
+    return nullptr;
+  }
+  kf::Vec3 camera() { return roomCamera::instance->tr->position(); }
+
+  // A solid box (or trigger) to stand on, far from the fixture's floor.
+  kf::Object* box(kf::Vec2 at, kf::Vec2 size, const std::string& tag = "", bool trigger = false) {
+    kf::Object* o = engine.createObject("Box");
+    o->tag = tag;
+    o->setPosition(at.x, at.y);
+    auto* c = o->add<kf::BoxCollider>();
+    c->size = size;
+    c->isTrigger = trigger;
+    c->rebuild();
+    return o;
+  }
+
+  kf::Engine engine;
+};

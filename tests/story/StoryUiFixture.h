@@ -1,0 +1,94 @@
+// The story's real controls (content/scenes/story/ui.json) in a small scene: a director that
+// lays nothing out, a hero and a girl standing on a floor, and an inactive stand-in for the last
+// room. Build index 1 is that scene; every other index lands in an empty one, so the controls'
+// scene loads can be seen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/MyConst.h"
+#include "engine/core/Engine.h"
+#include "localisation/LocScr.h"
+#include "story/PlayerScr.h"
+#include "story/RoomUI.h"
+#include "story/girlScr.h"
+#include "story/roomScr.h"
+
+namespace storyui {
+
+// Until the last room and its sliding door are built, these stand in for them under their names;
+// the controls reach both by name only.
+struct SlidingDoorStandIn : kf::Behaviour {
+  int move = 0;
+  void goUp() { move = 1; }
+};
+struct LastRoomStandIn : kf::Behaviour {
+  SlidingDoorStandIn* lastestDoor = nullptr;
+  void part32done() {
+    if (roomScr::instance) roomScr::instance->plus(33);
+  }
+};
+
+inline void registerStandIns() {
+  auto& reg = kf::Registry::get();
+  if (!reg.find("door2scr")) {
+    kf::ClassBuilder<SlidingDoorStandIn> b(
+        kf::detail::registerClass<SlidingDoorStandIn>("door2scr"));
+    b.field("move", &SlidingDoorStandIn::move);
+    b.op("goUp", &SlidingDoorStandIn::goUp);
+  }
+  if (!reg.find("roomLscr")) {
+    kf::ClassBuilder<LastRoomStandIn> b(kf::detail::registerClass<LastRoomStandIn>("roomLscr"));
+    b.field("lastestDoor", &LastRoomStandIn::lastestDoor);
+    b.op("part32done", &LastRoomStandIn::part32done);
+  }
+}
+
+}  // namespace storyui
+
+class StoryUiFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    storyui::registerStandIns();
+    engine.build.contentDir = KF_CONTENT_DIR;
+    engine.audio.setContentDir(KF_CONTENT_DIR);
+    engine.build.scenes.assign(14, fixture("ui_arrived.json"));
+    engine.build.scenes[1] = fixture("ui_pad.json");
+    MyConst::lang = 0;
+    MyConst::sound = 1;
+    MyConst::music = 1;
+    RoomUI::block = RoomUI::block_r = false;
+    ASSERT_TRUE(engine.loadSceneNow(1));
+    frames(3);  // past a physics step, so both characters stand on the floor
+    ui = RoomUI::instance;
+    hero = PlayerScr::instance;
+    girl = girlScr::instance;
+    ASSERT_TRUE(ui && hero && girl);
+  }
+  void TearDown() override { RoomUI::block = RoomUI::block_r = false; }
+
+  // Scene files are named from the content folder.
+  static std::string fixture(const char* name) {
+    return std::filesystem::relative(std::string(KF_FIXTURE_DIR) + "/story/" + name, KF_CONTENT_DIR)
+        .string();
+  }
+  void frame() { engine.frame(1.0f / 60); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  kf::Object* find(const char* path) { return engine.find(path); }
+  // The last room's stand-in, left out of the scenes that do not need it.
+  void showLastRoom() {
+    for (kf::Object* r : engine.activeScene()->roots)
+      if (r->name == "LastRoom") r->setActive(true);
+  }
+  int pref(const char* key, int def) { return engine.prefs.getInt(key, def); }
+
+  kf::Engine engine;
+  RoomUI* ui = nullptr;
+  PlayerScr* hero = nullptr;
+  girlScr* girl = nullptr;
+};

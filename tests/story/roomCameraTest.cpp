@@ -1,0 +1,90 @@
+// The story camera: 16 units across on every screen, and the director's policy that moves it
+// room by room or after the hero.
+#include <gtest/gtest.h>
+
+#include "tests/story/StoryFixture.h"
+
+namespace {
+
+class roomCameraTest : public StoryFixture {};
+
+TEST_F(roomCameraTest, ShowsSixteenUnitsAcrossOnEveryScreen) {
+  for (kf::Vec2 screen : {kf::Vec2{1024, 768}, kf::Vec2{2520, 1080}, kf::Vec2{1280, 720}}) {
+    engine.platform().setScreenSize(screen);
+    open(3);
+    EXPECT_NEAR(engine.mainCamera()->visibleWidth(), 16, 1e-3f) << screen.x << "x" << screen.y;
+  }
+}
+
+struct SnapCase {
+  int chapter;
+  float heroX;
+  int roomIdx;    // the column the director keeps
+  float cameraX;  // where the glide ends
+  int nowRoom;
+};
+
+class RoomSnapping : public roomCameraTest, public ::testing::WithParamInterface<SnapCase> {};
+
+TEST_P(RoomSnapping, GlidesToTheHerosColumn) {
+  const SnapCase& c = GetParam();
+  open(c.chapter);
+  SCOPED_TRACE(c.heroX);
+  director().SetCam(0, 0);
+  roomScr::roomIdx = 0;
+  hero().Set(c.heroX, 0);
+  runFor(4);
+  EXPECT_EQ(roomScr::roomIdx, c.roomIdx);
+  EXPECT_NEAR(camera().x, c.cameraX, 1e-3f);
+  EXPECT_NEAR(camera().y, 0, 1e-3f);
+  EXPECT_EQ(roomScr::nowRoom, c.nowRoom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, RoomSnapping,
+    ::testing::Values(SnapCase{3, 7.9f, 0, 0, 0}, SnapCase{3, 8.0f, 1, 16, 0},
+                      SnapCase{3, -8.0f, -1, -16, 1}, SnapCase{3, -23.9f, -1, -16, 1},
+                      SnapCase{3, -24.0f, -2, -32, 2},
+                      // Before the way back the camera stops at column 5; on it, it goes on.
+                      SnapCase{3, 100, 5, 80, 0}, SnapCase{30, 100, 5, 96, 0}));
+
+TEST_F(roomCameraTest, OneRoomGlideTakesAboutHalfASecond) {
+  open(3);
+  hero().Set(8.0f, 0);
+  runFor(0.5f);
+  EXPECT_LT(camera().x, 16);
+  EXPECT_TRUE(roomCamera::instance->isMove);
+  runFor(0.05f);
+  EXPECT_FLOAT_EQ(camera().x, 16);
+  EXPECT_FALSE(roomCamera::instance->isMove);
+}
+
+TEST_F(roomCameraTest, UpperRowFollowsTheHeroButNotLeftOfMinus32) {
+  open(10);
+  for (float x : {-40.0f, 0.0f}) {
+    hero().Set(x, 10.5f);
+    frame();
+    EXPECT_FLOAT_EQ(camera().x, std::max(x + 1, -32.0f));
+    EXPECT_FLOAT_EQ(camera().y, 10.5f);
+  }
+}
+
+TEST_F(roomCameraTest, AfterASwitchItGlidesToTheGirlThenFollowsHer) {
+  open(20);
+  auto* girl = girlScr::instance ? girlScr::instance : director().girl;
+  girl->object->setActive(true);
+  girl->Set(10, 0);
+  hero().Set(0, 0);
+  frame();
+  ASSERT_FLOAT_EQ(camera().x, 1);
+  director().switchPlayer();
+  runFor(0.5f);
+  EXPECT_NEAR(camera().x, 1 + 15 * 0.5f, 0.3f);
+  runFor(0.3f);
+  EXPECT_FALSE(roomScr::isSwitch);
+  girl->Set(14, 0);
+  frame();
+  EXPECT_FLOAT_EQ(camera().x, 15);
+}
+
+}  // namespace
