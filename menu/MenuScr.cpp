@@ -1,5 +1,7 @@
 #include "menu/MenuScr.h"
 
+#include <string>
+
 #include "core/Keys.h"
 #include "core/MyConst.h"
 #include "engine/audio/Audio.h"

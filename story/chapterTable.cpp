@@ -225,7 +225,8 @@ void roomScr::layoutChapter(int partId) {
       struct Start {
         float hx, hy, cx;
       };
-      static const Start kStart[] = {{71, -1.6f, 64}, {55, 1.6f, 48}, {39, 2.3f, 32}, {23, -1.6f, 16}};
+      static const Start kStart[] = {
+          {71, -1.6f, 64}, {55, 1.6f, 48}, {39, 2.3f, 32}, {23, -1.6f, 16}};
       const Start& s = kStart[partId - 28];
       activateFloor(4);
       hero(s.hx, s.hy, true);

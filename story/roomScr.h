@@ -42,7 +42,7 @@ class roomScr : public kf::Behaviour {
   static inline roomScr* instance = nullptr;
   static inline int roomIdx = 0;
   static inline int roomIdy = 0;
-  static inline int nowRoom = 0;  // 0 room 1, 1 room 2, 2 room 3: which one is on screen
+  static inline int nowRoom = 0;        // 0 room 1, 1 room 2, 2 room 3: which one is on screen
   static inline bool isAuto = true;     // the camera policy runs
   static inline bool isBoy = true;      // the pad drives the hero (else the girl)
   static inline bool isSwitch = false;  // the camera glides to the newly controlled character

@@ -102,6 +102,7 @@ void Engine::loadBuildList(const std::string& contentDir) {
   SceneBuilder b(*templates_, build.contentDir);
   for (auto& t : build.templates) b.addFile(t);
   b.finish();
+  discard(*templates_);
   for (auto& e : b.errors()) log::error(e);
 }
 
@@ -112,6 +113,7 @@ std::vector<std::string> Engine::checkContent() {
     SceneBuilder b(s, build.contentDir);
     b.addFile(file);
     b.finish();
+    discard(s);
     for (auto& e : b.errors()) errors.push_back(e);
     // Pictures and sounds named by the scene must exist.
     auto need = [&](const Object* o, const std::string& what, const std::string& path) {
@@ -144,7 +146,17 @@ bool Engine::loadInto(Scene& s, const std::string& file, std::vector<std::string
   b.addFile(file);
   b.finish();
   if (errors) *errors = b.errors();
+  if (!b.errors().empty()) discard(s);
   return b.errors().empty();
+}
+
+// A scene that was built but never ran (a refused load, a content check)
+// leaves nothing behind in the engine's lists.
+void Engine::discard(Scene& s) {
+  auto inScene = [&](Component* c) { return c->object && c->object->scene() == &s; };
+  animators_.erase(std::remove_if(animators_.begin(), animators_.end(), inScene), animators_.end());
+  audioSources_.erase(std::remove_if(audioSources_.begin(), audioSources_.end(), inScene),
+                      audioSources_.end());
 }
 
 // ---- scenes ----
@@ -228,6 +240,7 @@ bool Engine::loadSceneFromJson(const std::string& json, const std::string& label
   b.finish();
   if (!b.errors().empty()) {
     for (auto& e : b.errors()) log::error(e);
+    discard(*s);
     return false;
   }
   unloadScenes(true);

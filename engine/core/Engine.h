@@ -179,6 +179,7 @@ class Engine {
   std::vector<Animator*> animators_;
   std::vector<AudioSource*> audioSources_;
   void forget(Component* c);
+  void discard(Scene& s);
   std::vector<Behaviour*> startQueue_;
   std::vector<Object*> destroyQueue_;
   struct PendingLoad {

@@ -12,10 +12,30 @@
 //    rotation and scale. The body's mass is then set exactly to Rigidbody::mass.
 //  - A step: queued changes, fields that game code wrote directly (trigger,
 //    enabled, body settings), forces, b2World::Step, poses back to the objects,
-//    then the contact hooks. The touching pairs are read from Box2D's contact
-//    list after the step and compared with the previous step's; nothing runs
-//    inside Box2D's callbacks (the listener only notes that something changed,
-//    so a quiet world costs nothing to compare).
+//    then the contact hooks. The set of touching collider pairs after the step
+//    is compared with the previous step's. Box2D's listener only records
+//    which contacts began or ended touching (no hook runs inside Box2D), and
+//    the set is updated from those records, so a quiet world costs nothing;
+//    after a trigger flag changed it is counted again from the contact list.
+//
+// Decisions where ENGINE.md is silent:
+//  - Contacts need a dynamic body on one side (Box2D's rule): a kinematic or
+//    static trigger does not see static or kinematic colliders.
+//  - A disabled Rigidbody component simulates nothing (its body is disabled,
+//    like a deactivated object's); its colliders stay with it.
+//  - The touching pairs are keyed by collider (several fixtures of one
+//    polygon count once) and by kind: turning a touching solid into a trigger
+//    ends nothing for solids and starts a trigger overlap (enter), and back.
+//  - A destroyed collider's trigger pairs end with an exit to the surviving
+//    side at the next step. A scene unload ends its pairs without hooks.
+//  - Hooks go in the order enter, stay, exit, collision enter; within each,
+//    by the colliders' activation order, so runs are repeatable.
+//  - A body inside another body's subtree is carried along when the outer
+//    body moves (as a child object is), then simulated from there.
+//  - A circle's radius scales with the larger of its object's x and y scale;
+//    boxes and polygons take the full transform (rotation, scale, shear).
+//  - A copy of an object starts at rest (velocity is not copied).
+//  - Trigger stay keeps coming while the bodies sleep.
 #include "engine/physics/Physics.h"
 
 #include <box2d/box2d.h>

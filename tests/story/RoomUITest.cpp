@@ -127,6 +127,7 @@ TEST_F(RoomUiTest, ChapterFourteenDelaysAJumpAndDoublesItOnASecondPress) {
   frame();
   EXPECT_EQ(hero->rb->pendingForce.y, hero->jumpPower);
 
+  hero->rb->pendingForce = {0, 0};
   hero->rb->setVelocity({0, 0});
   hero->Set(0, 0);
   frames(3);  // on the floor again

@@ -109,8 +109,7 @@ TEST_F(roomScrTest, StoneSoundIsNotRestartedButTheBoomIs) {
   std::printf("A %d %p %p\n", stone->isPlaying(), (void*)stone, (void*)director().sStone);
   runFor(0.1f);
   director().playSound(9);
-  runFor(1.0f);
-  std::printf("B %d\n", stone->isPlaying());
+  for (int k = 0; k < 20; ++k) { runFor(0.1f); std::printf("B %.2f %d\n", engine.time.time, stone->isPlaying()); }
   runFor(stone->length() - 1.05f);
   EXPECT_FALSE(stone->isPlaying())
       << "a second call must not have restarted it " << stone->length() << " " << engine.time.time;

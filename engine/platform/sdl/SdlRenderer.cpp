@@ -87,12 +87,12 @@ void SdlRenderer::copy(const Raster* pic, const SDL_Rect* src, Rect local, const
     return;
 
   if (target_) {
-    if (!pic) {
-      fillQuad(target_, {origin, u, v}, c);
-    } else {
-      SDL_Rect all{0, 0, pic->w, pic->h};
-      blitQuad(target_, pic->surf, src ? *src : all, {origin, u, v}, c);
-    }
+    Blit b;
+    b.src = pic ? pic->surf : nullptr;
+    b.srcRect = src ? *src : SDL_Rect{0, 0, pic ? pic->w : 0, pic ? pic->h : 0};
+    b.q = {origin, u, v};
+    b.tint = c;
+    if (!pic || b.src) blits_.push_back(b);
     return;
   }
 
@@ -130,10 +130,17 @@ void SdlRenderer::draw(const DrawList& list) {
   l.screen = screen;
   for (auto& it : list.world) drawItem(it, worldToPixels(it, l));
   for (auto& it : list.ui) drawItem(it, uiToPixels(it, screen));
+  flush();
 }
 
 void SdlRenderer::drawOverlay(const DrawItem& item, Vec2 screen) {
   drawItem(item, uiToPixels(item, screen));
+  flush();
+}
+
+void SdlRenderer::flush() {
+  if (target_ && !blits_.empty()) drawBlits(target_, blits_);
+  blits_.clear();
 }
 
 void SdlRenderer::endFrame() {

@@ -13,7 +13,9 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/platform/sdl/SoftBlit.h"
 #include "engine/platform/sdl/SvgCache.h"
 #include "engine/platform/sdl/TextCache.h"
 #include "engine/render/Render.h"
@@ -57,12 +59,14 @@ class SdlRenderer {
   // Copies `src` of `pic` (null src: all of it; null pic: a plain
   // rectangle) tinted by `c` onto the local rectangle `local`.
   void copy(const Raster* pic, const SDL_Rect* src, Rect local, const Xf& xf, const Color& c);
+  void flush();  // software: draws the copies gathered so far
 
   SDL_Renderer* r_ = nullptr;
   SDL_Surface* target_ = nullptr;
   SvgCache svg_;
   TextCache text_;
   SDL_Texture* white_ = nullptr;
+  std::vector<Blit> blits_;
   Vec2 out_;          // output pixels of the list being drawn
   Vec2 scale_{1, 1};  // output pixels per list pixel
 };

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -106,23 +106,24 @@ void blitQuad(SDL_Surface* target, int rowBegin, int rowEnd, const SDL_Surface* 
   const int pitch = src->pitch / 4;
   const auto* base = static_cast<const uint32_t*>(src->pixels) + r.y * pitch + r.x;
   const uint32_t maxU = uint32_t(r.w - 1), maxV = uint32_t(r.h - 1);
-  scan(target, rowBegin, rowEnd, q, [&](uint32_t* d, int n, float s, float t, float dsdx, float dtdx) {
-    // Texel coordinates in 16.16 fixed point.
-    int32_t u = int32_t(s * r.w * 65536.0f), v = int32_t(t * r.h * 65536.0f);
-    int32_t du = int32_t(dsdx * r.w * 65536.0f), dv = int32_t(dtdx * r.h * 65536.0f);
-    bool upright = dv == 0;
-    if (coloured) {
-      if (upright)
-        blitRun<true, true>(d, n, base, pitch, u, v, du, dv, maxU, maxV, ta, tr, tg, tb);
-      else
-        blitRun<true, false>(d, n, base, pitch, u, v, du, dv, maxU, maxV, ta, tr, tg, tb);
-    } else {
-      if (upright)
-        blitRun<false, true>(d, n, base, pitch, u, v, du, dv, maxU, maxV, ta, tr, tg, tb);
-      else
-        blitRun<false, false>(d, n, base, pitch, u, v, du, dv, maxU, maxV, ta, tr, tg, tb);
-    }
-  });
+  scan(target, rowBegin, rowEnd, q,
+       [&](uint32_t* d, int n, float s, float t, float dsdx, float dtdx) {
+         // Texel coordinates in 16.16 fixed point.
+         int32_t u = int32_t(s * r.w * 65536.0f), v = int32_t(t * r.h * 65536.0f);
+         int32_t du = int32_t(dsdx * r.w * 65536.0f), dv = int32_t(dtdx * r.h * 65536.0f);
+         bool upright = dv == 0;
+         if (coloured) {
+           if (upright)
+             blitRun<true, true>(d, n, base, pitch, u, v, du, dv, maxU, maxV, ta, tr, tg, tb);
+           else
+             blitRun<true, false>(d, n, base, pitch, u, v, du, dv, maxU, maxV, ta, tr, tg, tb);
+         } else {
+           if (upright)
+             blitRun<false, true>(d, n, base, pitch, u, v, du, dv, maxU, maxV, ta, tr, tg, tb);
+           else
+             blitRun<false, false>(d, n, base, pitch, u, v, du, dv, maxU, maxV, ta, tr, tg, tb);
+         }
+       });
 }
 
 void fillQuad(SDL_Surface* target, int rowBegin, int rowEnd, const Quad& q, const Color& c) {

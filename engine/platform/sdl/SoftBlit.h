@@ -20,9 +20,18 @@ struct Quad {
   Vec2 origin, u, v;
 };
 
-// Both surfaces are ARGB8888 with straight alpha; the target stays opaque.
-void blitQuad(SDL_Surface* target, const SDL_Surface* src, const SDL_Rect& srcRect, const Quad& q,
-              const Color& tint);
-void fillQuad(SDL_Surface* target, const Quad& q, const Color& c);
+// One copy: `src` (null: a plain rectangle of `tint`) onto `q`. Surfaces
+// are ARGB8888 with straight alpha; the target stays opaque.
+struct Blit {
+  const SDL_Surface* src = nullptr;
+  SDL_Rect srcRect{};
+  Quad q;
+  Color tint;
+};
+
+// Draws `blits` in order. Bands of rows are drawn on several threads at once;
+// every pixel is still written by one thread in the list's order, so the
+// picture is the same as drawn by one.
+void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits);
 
 }  // namespace kf
