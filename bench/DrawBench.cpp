@@ -4,6 +4,7 @@
 // 240 frames a second so that scripted runs stay quick.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -98,7 +99,11 @@ void BM_HeadlessDrawBusyScene(benchmark::State& state) {
   }
   kf::DrawList list = engine.drawList();
   platform.renderOffscreen(list);  // rasterise every picture and text once
+  auto start = std::chrono::steady_clock::now();
   for (auto _ : state) benchmark::DoNotOptimize(platform.renderOffscreen(list));
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  double fps = seconds > 0 ? double(state.iterations()) / seconds : 0;
+  state.SetLabel(fps >= 240 ? "above the 240 fps it needs" : "SLOW: below the 240 fps it needs");
   state.counters["fps"] =
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["items"] = double(list.world.size() + list.ui.size());

@@ -24,7 +24,8 @@ constexpr int kSoundCrack = 10;
 PlayerScr* hero() { return kf::alive(PlayerScr::instance) ? PlayerScr::instance : nullptr; }
 
 girlScr* girl() {
-  if (roomScr::instance && kf::alive(roomScr::instance->girl)) return roomScr::instance->girl;
+  if (kf::alive(roomScr::instance) && kf::alive(roomScr::instance->girl))
+    return roomScr::instance->girl;
   return kf::alive(girlScr::instance) ? girlScr::instance : nullptr;
 }
 

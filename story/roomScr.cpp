@@ -280,8 +280,8 @@ void roomScr::followSuperKey() {
   roomCamera* camera = roomCamera::instance;
   kf::Object* cam = camera->tr;
   camVec.y = 10.5f;
-  kf::Behaviour* room4 = links::find("room4scr");
-  kf::Behaviour* superKey = links::find("superKeyScr");
+  kf::Behaviour* room4 = room4_.get();
+  kf::Behaviour* superKey = superKey_.get();
   double flag4 = 0;
   if (room4) links::numberField(room4, "flag4", flag4);
   kf::Object* keyObj = superKey ? superKey->object : nullptr;

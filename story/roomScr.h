@@ -11,6 +11,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Object.h"
+#include "story/Links.h"
 
 class girlScr;
 
@@ -72,4 +73,6 @@ class roomScr : public kf::Behaviour {
   kf::Object* floor(size_t i) const { return i < floors.size() ? floors[i] : nullptr; }
   void activateFloor(size_t i);
   void layoutChapter(int partId);
+  links::Cached room4_{"room4scr"};
+  links::Cached superKey_{"superKeyScr"};
 };

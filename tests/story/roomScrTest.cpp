@@ -2,8 +2,6 @@
 // room's chapter objects and the sounds.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "tests/story/StoryFixture.h"
 
 namespace {
@@ -106,13 +104,11 @@ TEST_F(roomScrTest, StoneSoundIsNotRestartedButTheBoomIs) {
   auto* stone = obj("Stone")->get<kf::AudioSource>();
   auto* boom = obj("Boom")->get<kf::AudioSource>();
   director().playSound(9);
-  std::printf("A %d %p %p\n", stone->isPlaying(), (void*)stone, (void*)director().sStone);
   runFor(0.1f);
   director().playSound(9);
-  for (int k = 0; k < 20; ++k) { runFor(0.1f); std::printf("B %.2f %d\n", engine.time.time, stone->isPlaying()); }
-  runFor(stone->length() - 1.05f);
-  EXPECT_FALSE(stone->isPlaying())
-      << "a second call must not have restarted it " << stone->length() << " " << engine.time.time;
+
+  runFor(stone->length() - 0.05f);
+  EXPECT_FALSE(stone->isPlaying()) << "a second call must not have restarted it";
 
   director().playSound(1);
   runFor(0.1f);

@@ -348,8 +348,8 @@ void DeviceTricks::draw(SdlRenderer& r, Vec2 screen, const Engine& e) {
   }
   // While tilted, a small phone in the corner shows how.
   if (!sensor_ && (std::abs(roll_) > 0.5f || std::abs(pitch_) > 0.5f)) {
-    float cx = screen.x - 70 * s, cy = 70 * s;
-    r.drawOverlay(panel(cx - 60 * s, cy - 60 * s, 120 * s, 120 * s, shade), screen);
+    float cx = screen.x - 90 * s, cy = 80 * s;
+    r.drawOverlay(panel(cx - 80 * s, cy - 70 * s, 160 * s, 140 * s, shade), screen);
     DrawItem phone = panel(0, 0, 64 * s, 36 * s * std::max(0.15f, std::cos(pitch_ * kDegToRad)),
                            {0.9f, 0.9f, 0.95f, 1});
     phone.pivot = {0.5f, 0.5f};
@@ -363,7 +363,7 @@ void DeviceTricks::draw(SdlRenderer& r, Vec2 screen, const Engine& e) {
     r.drawOverlay(phone, screen);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%s %+.0f° %+.0f°", h.tilt, roll_, pitch_);
-    r.drawOverlay(label(buf, cx, cy - 44 * s, 13 * s, ink, {0.5f, 0.5f}), screen);
+    r.drawOverlay(label(buf, cx, cy - 52 * s, 14 * s, ink, {0.5f, 0.5f}), screen);
   }
   if (help_) {
     float px = 20 * s, line = px * 1.5f;

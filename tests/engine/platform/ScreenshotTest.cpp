@@ -163,6 +163,45 @@ TEST_F(Screenshot, InterfaceImagesFollowTheCanvasScaleAndSlicedPanelsKeepTheirCo
   SDL_FreeSurface(s);
 }
 
+// The window draws through an SDL_Renderer, screenshots with the software
+// blitter; SDL's own software renderer stands in for the window's here.
+TEST_F(Screenshot, TheWindowsWayOfDrawingShowsTheSamePicture) {
+  const std::string turned =
+      R"("rotation": 30, "scale": [-1, 1], "components": [{"type": "SpriteRenderer",
+         "sprite": "art/halves.svg", "size": [4, 2], "tiling": [1.5, 1], "flipY": true}])";
+  const std::string text =
+      R"("components": [{"type": "TextMesh", "text": "Ёжик\nв тумане", "align": "left"}])";
+  const std::string panel =
+      R"({"name": "Panel", "rotation": 10, "components": [{"type": "RectTransform", "size": [900, 300]},
+         {"type": "UiImage", "sprite": "art/panel.svg", "sliced": true, "color": [1, 1, 1, 0.5]}]})";
+  const std::string scenes[] = {scene(turned), scene(text, panel)};
+  FontFiles fonts = findFonts();
+  for (auto& json : scenes) {
+    ASSERT_TRUE(engine->loadSceneFromJson(json, "same"));
+    DrawList list = engine->drawList();
+    SDL_Surface* mine = platform->renderOffscreen(list);
+    ASSERT_NE(mine, nullptr);
+    SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(theirs);
+    {
+      SdlRenderer window(r, fonts, kContent);
+      window.draw(list);
+      SDL_RenderFlush(r);
+    }
+    long off = 0;
+    for (int y = 0; y < 360; ++y)
+      for (int x = 0; x < 640; ++x) {
+        Rgb a = pixel(mine, x, y), b = pixel(theirs, x, y);
+        off += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 96;
+      }
+    // Edges may fall a pixel apart (nearest against linear sampling, and
+    // SDL's software renderer turns each piece of a panel on its own).
+    EXPECT_LT(off, 640 * 360 / 50) << json;
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(theirs);
+  }
+}
+
 TEST_F(Screenshot, CyrillicTextDrawsInkWhereItStands) {
   engine->loadBuildList(kContent);
   ASSERT_TRUE(engine->loadSceneNow(0));
