@@ -538,9 +538,9 @@ void Engine::activateTree(Object* o) {
   }
 }
 
-void Engine::deactivateTree(Object* o, bool removing) {
+void Engine::deactivateTree(Object* o, bool removing, bool wasActive) {
   if (o->destroyed()) return;
-  bool wasActive = o->activeSelf() || removing;
+  wasActive = wasActive || o->activeSelf() || removing;
   if (wasActive) {
     for (size_t i = 0; i < o->components().size(); ++i) {
       Component* c = o->components()[i].get();
@@ -572,21 +572,8 @@ void Engine::hierarchyActivated(Object* o) {
 }
 
 void Engine::hierarchyDeactivated(Object* o) {
-  if (o->scene() && o->scene()->live) {
-    // The object itself is now inactive; its subtree was active until now.
-    for (size_t i = 0; i < o->components().size(); ++i) {
-      Component* c = o->components()[i].get();
-      auto* b = dynamic_cast<Behaviour*>(c);
-      if (b && b->enabledHookDone) {
-        b->enabledHookDone = false;
-        b->onDisable();
-      }
-      if (b) stopRoutines(b);
-      c->onDeactivated();
-    }
-    for (size_t i = 0; i < o->children().size(); ++i)
-      if (o->children()[i]->activeSelf()) deactivateTree(o->children()[i], false);
-  }
+  // The object itself is inactive by now; its subtree was active until now.
+  if (o->scene() && o->scene()->live) deactivateTree(o, false, true);
 }
 
 void Engine::componentEnabledChanged(Component* c) {
@@ -739,7 +726,7 @@ void Engine::processDestroys() {
       if (o->destroyed()) continue;
       // Hooks first, while the tree is still whole.
       bool wasActive = o->activeInHierarchy();
-      if (wasActive) hierarchyDeactivatedForDestroy(o);
+      if (wasActive) deactivateTree(o, false);
       std::function<void(Object*)> removeAll = [&](Object* x) {
         for (Object* c : std::vector<Object*>(x->children())) removeAll(c);
         for (auto& c : x->components()) {
@@ -767,20 +754,6 @@ void Engine::processDestroys() {
   animators_.erase(std::remove_if(animators_.begin(), animators_.end(), dead), animators_.end());
   audioSources_.erase(std::remove_if(audioSources_.begin(), audioSources_.end(), dead),
                       audioSources_.end());
-}
-
-void Engine::hierarchyDeactivatedForDestroy(Object* o) {
-  for (size_t i = 0; i < o->components().size(); ++i) {
-    Component* c = o->components()[i].get();
-    auto* b = dynamic_cast<Behaviour*>(c);
-    if (b && b->enabledHookDone) {
-      b->enabledHookDone = false;
-      b->onDisable();
-    }
-    c->onDeactivated();
-  }
-  for (size_t i = 0; i < o->children().size(); ++i)
-    if (o->children()[i]->activeSelf()) hierarchyDeactivatedForDestroy(o->children()[i]);
 }
 
 void Engine::frame(float realDelta) {

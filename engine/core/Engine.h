@@ -155,14 +155,13 @@ class Engine {
   void applySceneLoad();
   void unloadScenes(bool keepKept);
   void activateTree(Object* o);
-  void deactivateTree(Object* o, bool removing);
+  void deactivateTree(Object* o, bool removing, bool wasActive = false);
   void runStarts();
   void fixedStep();
   void runDelayed();
   void runRoutines();
   void pointerHooks();
   void processDestroys();
-  void hierarchyDeactivatedForDestroy(Object* o);
   std::vector<long> cancelledSeqs_;
   void dispatch(const std::function<void(Behaviour*)>& fn, bool needStarted = true);
   std::vector<Behaviour*> liveBehaviours() const;
