@@ -286,8 +286,12 @@ void Engine::unloadScenes(bool keepKept) {
     for (Object* r : std::vector<Object*>(s->roots)) deactivateTree(r, true);
     s->live = false;
   }
+  // Only what lives in the scenes going away: a scene being loaded has its
+  // components registered already.
+  std::set<const Scene*> doomed;
+  for (auto& sc : scenes_) doomed.insert(sc.get());
   auto inDoomed = [&](Component* c) {
-    return !c || !c->object || (c->object->scene() != kept_.get());
+    return !c || !c->object || doomed.count(c->object->scene()) > 0;
   };
   behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
                                    [&](Behaviour* b) { return inDoomed(b); }),

@@ -1,5 +1,5 @@
-// The story scene's frame as shipped: in every chapter the characters land on a floor right where
-// the chapter table puts them.
+// The story scene as shipped: in every chapter the characters land on a floor right where the
+// chapter table puts them, and a jump clears what the rooms are built around.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,33 +12,39 @@
 
 namespace {
 
-class storyFrameTest : public ::testing::TestWithParam<int> {
+// The story scene as the game loads it.
+class storyFrame : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine.build.contentDir = KF_CONTENT_DIR;
-    engine.audio.setContentDir(KF_CONTENT_DIR);
-    engine.build.scenes = {"", "scenes/story/frame.json"};
+    engine.loadBuildList(KF_CONTENT_DIR);
     kf::PhysicsWorld::gravity = {0, -9.81f};
     MyConst::sound = 0;
     MyConst::isKeyOn23 = 0;
   }
+  void open(int chapter) {
+    engine.prefs.setInt("progress", chapter);
+    ASSERT_TRUE(engine.loadSceneNow(1));
+    engine.frame(1.0f / 60);
+  }
   kf::Engine engine;
 };
 
+class storyFrameTest : public storyFrame, public ::testing::WithParamInterface<int> {};
+
 TEST_P(storyFrameTest, CharactersStandWhereTheChapterPutsThem) {
   const int chapter = GetParam();
-  engine.prefs.setInt("progress", chapter);
-  ASSERT_TRUE(engine.loadSceneNow(1));
-  engine.frame(1.0f / 60);
+  open(chapter);
   PlayerScr* hero = PlayerScr::instance;
   girlScr* girl = roomScr::instance->girl;
   const kf::Vec3 heroAt = hero->tr->position();
   const bool withGirl = girl->object->activeSelf();
-  const kf::Vec3 girlAt = girl->tr->position();
+  const kf::Vec3 girlAt = girl->object->position();
   for (int i = 0; i < 90; ++i) engine.frame(1.0f / 60);
 
-  // Chapter 34 floats over the first room with gravity off.
-  EXPECT_EQ(hero->isGrounded, chapter != 34);
+  // The title and the swipe (chapters 0 and 1) take the first room's floor away and hold the
+  // hero in the air (chapter 35 lays out chapter 0); chapter 34 floats with gravity off.
+  const int laidOut = chapter == 35 ? 0 : chapter;
+  EXPECT_EQ(hero->isGrounded, laidOut > 1 && laidOut != 34);
   EXPECT_NEAR(hero->tr->position().x, heroAt.x, 0.05f);
   EXPECT_NEAR(hero->tr->position().y, heroAt.y, 0.6f);
   EXPECT_EQ(withGirl, chapter >= 21 && chapter <= 27);
@@ -51,15 +57,8 @@ TEST_P(storyFrameTest, CharactersStandWhereTheChapterPutsThem) {
 
 INSTANTIATE_TEST_SUITE_P(EveryChapter, storyFrameTest, ::testing::Range(0, 36));
 
-TEST(storyFrame, OneJumpClearsTwoAndAHalfUnitsAndTheGirlsLessThanTwo) {
-  kf::Engine engine;
-  engine.build.contentDir = KF_CONTENT_DIR;
-  engine.audio.setContentDir(KF_CONTENT_DIR);
-  engine.build.scenes = {"", "scenes/story/frame.json"};
-  kf::PhysicsWorld::gravity = {0, -9.81f};
-  MyConst::sound = 0;
-  engine.prefs.setInt("progress", 27);
-  ASSERT_TRUE(engine.loadSceneNow(1));
+TEST_F(storyFrame, OneJumpClearsTwoAndAHalfUnitsAndTheGirlsLessThanTwo) {
+  open(27);
   for (int i = 0; i < 60; ++i) engine.frame(1.0f / 60);
   PlayerScr* hero = PlayerScr::instance;
   girlScr* girl = girlScr::instance;

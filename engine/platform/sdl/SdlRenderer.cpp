@@ -80,7 +80,9 @@ void SdlRenderer::copy(const Raster* pic, const SDL_Rect* src, Rect local, const
   Vec2 origin = xf.apply({local.x, local.y + local.h});
   Vec2 u{xf.a * local.w, xf.b * local.w}, v{-xf.c * local.h, -xf.d * local.h};
   float w = len(u.x, u.y), h = len(v.x, v.y);
-  if (w <= 0.01f || h <= 0.01f) return;
+  // A collapsed or broken transform (a zero scale, a NaN from game code)
+  // draws nothing rather than garbage.
+  if (!(w > 0.01f && h > 0.01f) || !std::isfinite(w + h + origin.x + origin.y)) return;
   Vec2 mid = origin + u * 0.5f + v * 0.5f;
   float reach = (w + h) / 2;
   if (mid.x + reach < 0 || mid.y + reach < 0 || mid.x - reach > out_.x || mid.y - reach > out_.y)

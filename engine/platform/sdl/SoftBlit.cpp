@@ -21,13 +21,22 @@ uint32_t weight(float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 256.0f + 
 template <class Row>
 void scan(SDL_Surface* target, int rowBegin, int rowEnd, const Quad& q, Row&& row) {
   float det = q.u.x * q.v.y - q.v.x * q.u.y;
-  if (std::abs(det) < 1e-6f) return;
+  if (!(std::abs(det) >= 1e-6f) || !std::isfinite(det) || !std::isfinite(q.origin.x) ||
+      !std::isfinite(q.origin.y))
+    return;
   float xs[4] = {q.origin.x, q.origin.x + q.u.x, q.origin.x + q.v.x, q.origin.x + q.u.x + q.v.x};
   float ys[4] = {q.origin.y, q.origin.y + q.u.y, q.origin.y + q.v.y, q.origin.y + q.u.y + q.v.y};
-  int x0 = std::max(0, int(std::floor(*std::min_element(xs, xs + 4))));
-  int x1 = std::min(target->w, int(std::ceil(*std::max_element(xs, xs + 4))));
-  int y0 = std::max(rowBegin, int(std::floor(*std::min_element(ys, ys + 4))));
-  int y1 = std::min(rowEnd, int(std::ceil(*std::max_element(ys, ys + 4))));
+  // Clamped while still floats: a huge quad must not overflow an int.
+  auto lowest = [](const float* v, float hi) {
+    return int(std::floor(std::clamp(*std::min_element(v, v + 4), -1.0f, hi)));
+  };
+  auto highest = [](const float* v, float hi) {
+    return int(std::ceil(std::clamp(*std::max_element(v, v + 4), -1.0f, hi)));
+  };
+  int x0 = std::max(0, lowest(xs, float(target->w))),
+      x1 = std::min(target->w, highest(xs, float(target->w)));
+  int y0 = std::max(rowBegin, lowest(ys, float(rowEnd))),
+      y1 = std::min(rowEnd, highest(ys, float(rowEnd)));
   if (x0 >= x1 || y0 >= y1) return;
   float dsdx = q.v.y / det, dtdx = -q.u.y / det;
   for (int y = y0; y < y1; ++y) {
@@ -73,17 +82,18 @@ namespace {
 // builds a tight loop for each kind of copy: with or without a colour tint,
 // along a texture row (an upright picture) or across the texture (turned).
 template <bool kColoured, bool kUpright>
-void blitRun(uint32_t* d, int n, const uint32_t* base, int pitch, int32_t u, int32_t v, int32_t du,
-             int32_t dv, uint32_t maxU, uint32_t maxV, uint32_t ta, uint32_t tr, uint32_t tg,
+void blitRun(uint32_t* d, int n, const uint32_t* base, int pitch, int64_t u, int64_t v, int64_t du,
+             int64_t dv, uint32_t maxU, uint32_t maxV, uint32_t ta, uint32_t tr, uint32_t tg,
              uint32_t tb) {
-  const uint32_t* row = base + std::min(uint32_t(std::max(v, 0) >> 16), maxV) * pitch;
+  const uint32_t* row =
+      base + uint32_t(std::min(std::max(v, int64_t(0)) >> 16, int64_t(maxV))) * pitch;
   for (int i = 0; i < n; ++i, u += du) {
-    uint32_t tu = std::min(uint32_t(std::max(u, 0) >> 16), maxU);
+    uint32_t tu = uint32_t(std::min(std::max(u, int64_t(0)) >> 16, int64_t(maxU)));
     uint32_t texel;
     if constexpr (kUpright) {
       texel = row[tu];
     } else {
-      uint32_t tv = std::min(uint32_t(std::max(v, 0) >> 16), maxV);
+      uint32_t tv = uint32_t(std::min(std::max(v, int64_t(0)) >> 16, int64_t(maxV)));
       texel = base[tv * pitch + tu];
       v += dv;
     }
@@ -108,9 +118,10 @@ void blitQuad(SDL_Surface* target, int rowBegin, int rowEnd, const SDL_Surface* 
   const uint32_t maxU = uint32_t(r.w - 1), maxV = uint32_t(r.h - 1);
   scan(target, rowBegin, rowEnd, q,
        [&](uint32_t* d, int n, float s, float t, float dsdx, float dtdx) {
-         // Texel coordinates in 16.16 fixed point.
-         int32_t u = int32_t(s * r.w * 65536.0f), v = int32_t(t * r.h * 65536.0f);
-         int32_t du = int32_t(dsdx * r.w * 65536.0f), dv = int32_t(dtdx * r.h * 65536.0f);
+         // Texel coordinates with 16 bits of fraction, wide enough for the
+         // steep steps across a quad a fraction of a pixel thin.
+         int64_t u = int64_t(double(s) * r.w * 65536), v = int64_t(double(t) * r.h * 65536);
+         int64_t du = int64_t(double(dsdx) * r.w * 65536), dv = int64_t(double(dtdx) * r.h * 65536);
          bool upright = dv == 0;
          if (coloured) {
            if (upright)

@@ -182,6 +182,19 @@ TEST_F(EngineTest, MissingSceneIsRefusedAndTheCurrentOneKeepsRunning) {
   EXPECT_NE(engine.find("Menu"), nullptr);
 }
 
+TEST_F(EngineTest, AnimatorsOfALoadedSceneRunAfterEveryLoad) {
+  engine.build.scenes = {"engine/animated.json"};
+  for (int load = 0; load < 2; ++load) {
+    ASSERT_TRUE(engine.loadSceneNow(0));
+    Object* hero = engine.find("Hero");
+    frames(1);
+    EXPECT_EQ(hero->get<SpriteRenderer>()->sprite.path, "s.svg") << "load " << load;
+    hero->get<Animator>()->setFloat("speed", 5);
+    frames(1);
+    EXPECT_EQ(hero->get<SpriteRenderer>()->sprite.path, "a.svg") << "load " << load;
+  }
+}
+
 TEST_F(EngineTest, CopiesRemapInnerReferencesAndKeepOuterOnes) {
   ASSERT_TRUE(engine.loadSceneFromJson(R"({"objects": [
     {"name": "Outside"},

@@ -8,7 +8,7 @@
 namespace kf {
 namespace {
 
-class Text : public ::testing::Test {
+class TextCacheFonts : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(TTF_Init(), 0);
@@ -31,7 +31,7 @@ class Text : public ::testing::Test {
   std::unique_ptr<TextCache> cache;
 };
 
-TEST_F(Text, TheFontsCoverRussian) {
+TEST_F(TextCacheFonts, TheFontsCoverRussian) {
   for (const std::string& file : {fonts.regular, fonts.bold}) {
     TTF_Font* f = TTF_OpenFont(file.c_str(), 20);
     ASSERT_NE(f, nullptr) << file;
@@ -45,7 +45,7 @@ TEST_F(Text, TheFontsCoverRussian) {
   EXPECT_GT(t->w, 40);
 }
 
-TEST_F(Text, LinesBreakAtNewlinesAndWrapBetweenWordsInsideTheWidth) {
+TEST_F(TextCacheFonts, LinesBreakAtNewlinesAndWrapBetweenWordsInsideTheWidth) {
   struct Case {
     const char* text;
     int wrap;

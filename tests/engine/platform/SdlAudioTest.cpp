@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/platform/sdl/SdlAudio.h"
+
+namespace kf {
+namespace {
+
+class SdlAudioDevice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    device = SdlAudio::open();
+    ASSERT_NE(device, nullptr);
+    clip.path = "sounds/test.json";
+    clip.pcm.sampleRate = 22050;
+    clip.pcm.channels = 1;
+    clip.pcm.samples.assign(22050 * 5, 0.25f);  // 5 s: still playing when checked
+  }
+  void TearDown() override {
+    device.reset();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  std::unique_ptr<SdlAudio> device;
+  AudioClip clip;
+};
+
+TEST_F(SdlAudioDevice, StoppingAnEndedVoiceNeverStopsTheSoundThatTookItsChannel) {
+  int first = device->play(clip, 1, false);
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  device->stop(first);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+
+  int second = device->play(clip, 0.5f, true);
+  ASSERT_GE(second, 0);
+  EXPECT_NE(second, first);
+  device->stop(first);  // a source that stopped long ago stops again
+  device->setVolume(first, 0);
+  EXPECT_EQ(Mix_Playing(-1), 1) << "the newer sound must keep playing";
+  int third = device->play(clip, 1, false);
+  EXPECT_EQ(Mix_Playing(-1), 2) << "voices play side by side";
+  device->stop(second);
+  device->stop(third);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(SdlAudioDevice, ClipsAreConvertedToTheDevicesRateAndChannels) {
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_TRUE(Mix_QuerySpec(&freq, &format, &channels));
+  int voice = device->play(clip, 1, false);
+  ASSERT_GE(voice, 0);
+  Mix_Chunk* chunk = Mix_GetChunk(0);
+  ASSERT_NE(chunk, nullptr);
+  // Five seconds at the device's rate, channels and sample size.
+  double expect = 5.0 * freq * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+  EXPECT_NEAR(double(chunk->alen), expect, expect * 0.01);
+  device->stop(voice);
+}
+
+}  // namespace
+}  // namespace kf
