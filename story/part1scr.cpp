@@ -39,7 +39,8 @@ void part1scr::nextText() {
 void part1scr::update() {
   if (!isStart) return;
   alp -= kFadeStep;
-  if (alp > 0) {
+  // Fifty steps of 0.02 leave a float a hair above 0: that is the end of the fade too.
+  if (alp > kFadeStep / 2) {
     if (sr) sr->color = kf::Color(0, 0, 0, alp);
     return;
   }

@@ -179,6 +179,7 @@ DrawList Engine::drawList() const {
                          d.color.b * b->pressedColor.b, d.color.a * b->pressedColor.a};
           }
           d.sliced = img->sliced;
+          d.preserveAspect = img->preserveAspect;
           list.ui.push_back(d);
         } else if (auto* t = dynamic_cast<UiText*>(c.get())) {
           if (t->text.empty()) continue;

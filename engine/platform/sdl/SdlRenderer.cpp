@@ -18,7 +18,7 @@ float len(float x, float y) { return std::sqrt(x * x + y * y); }
 // Font sizes in whole pixels, coarser as they grow, so scaling text renders it
 // again only now and then.
 int fontPoints(float em) {
-  if (em < 2.5f) return 0;
+  if (!(em >= 2.5f)) return 0;  // too small to read, or not a number
   if (em <= 48) return int(std::lround(em));
   if (em <= 96) return 2 * int(std::lround(em / 2));
   return std::min(4 * int(std::lround(em / 4)), 640);
@@ -264,7 +264,7 @@ void SdlRenderer::drawText(const DrawItem& it, const Xf& xf) {
   int pt = fontPoints(em);
   if (pt <= 0) return;
   float k = em / pt;  // shown pixels per rendered pixel
-  int wrapPx = it.wrap && it.size.x > 0 ? int(it.size.x * su / k) : 0;
+  int wrapPx = it.wrap && it.size.x > 0 ? int(std::min(it.size.x * su / k, 65536.0f)) : 0;
   const Raster* t = text_.get(it.text, pt, it.bold, it.align, wrapPx);
   if (!t) return;
   float w = t->w * k / su, h = t->h * k / sv;  // local units

@@ -57,12 +57,20 @@ FontFiles findFonts(const std::string& file) {
     f.syntheticBold = true;
     return f;
   }
-  if (FcInit()) {
-    f.regular = match("DejaVu Sans:style=Book");
-    f.bold = match("DejaVu Sans:style=Bold");
-    // Not DejaVu, but some font for Russian is better than none.
-    if (f.regular.empty()) f.regular = match(":lang=ru");
-  }
+  // Asked once: the answer does not change while the game runs, and
+  // fontconfig is let go of at once (nothing else here uses it).
+  static const FontFiles found = [] {
+    FontFiles d;
+    if (FcInit()) {
+      d.regular = match("DejaVu Sans:style=Book");
+      d.bold = match("DejaVu Sans:style=Bold");
+      // Not DejaVu, but some font for Russian is better than none.
+      if (d.regular.empty()) d.regular = match(":lang=ru");
+      FcFini();
+    }
+    return d;
+  }();
+  f = found;
   if (f.regular.empty()) {
     for (const char* p :
          {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf"})

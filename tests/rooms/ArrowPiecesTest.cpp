@@ -1,0 +1,175 @@
+// The first room's two missing arrows: the springy spot that shakes the left one loose, the left
+// one dragged onto its slot, and the right one found on the pause panel's Continue button.
+#include "engine/audio/Audio.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Render.h"
+#include "rooms/leftT.h"
+#include "rooms/rightT.h"
+#include "rooms/shaker.h"
+#include "story/roomCamera.h"
+#include "tests/story/Room1Fixture.h"
+
+namespace {
+
+class ShakerTest : public Room1Fixture {
+ protected:
+  void SetUp() override {
+    Room1Fixture::SetUp();
+    open(2);
+    spot = on<shaker>("Room1/Part2/Spot");
+    piece = on<rightT>("Room1/Part2/ArrowLeft");
+    ASSERT_TRUE(spot && piece);
+  }
+  void hit() {
+    spot->onTriggerEnter(heroCollider());
+    frame();
+  }
+  float pieceY() { return piece->object->position().y; }
+  shaker* spot = nullptr;
+  rightT* piece = nullptr;
+};
+
+TEST_F(ShakerTest, LandingsFromTheSecondOnShakeAndLowerThePieceAndTheTenthDropsIt) {
+  EXPECT_EQ(spot->i, 1);  // the hero stands on the spot from the start: that was the first
+  EXPECT_FALSE(spot->shake);
+  const float start = pieceY();
+  for (int n = 2; n <= 10; ++n) {
+    roomScr::instance->sBoom->stop();
+    hit();
+    EXPECT_EQ(spot->i, n);
+    EXPECT_TRUE(spot->shake) << n;
+    EXPECT_TRUE(roomScr::instance->sBoom->isPlaying()) << n;
+    if (n < 10) {
+      EXPECT_NEAR(pieceY(), start - shaker::kSink * float(n - 1), 1e-4f) << n;
+    }
+    if (n == 3) {
+      EXPECT_EQ(caption(), text(8));
+    }
+  }
+  EXPECT_EQ(caption(), text(9));
+  EXPECT_TRUE(piece->fall);
+
+  roomScr::instance->sBoom->stop();
+  hit();
+  EXPECT_EQ(spot->i, 10);
+  EXPECT_FALSE(roomScr::instance->sBoom->isPlaying());
+}
+
+TEST_F(ShakerTest, TwoContactsInOneFrameAreOneHit) {
+  spot->onTriggerEnter(heroCollider());
+  spot->onTriggerEnter(heroCollider());
+  frame();
+  EXPECT_EQ(spot->i, 2);
+}
+
+TEST_F(ShakerTest, AShakeSwingsTheCameraAFewTimesAndSettlesItBack) {
+  hit();
+  float low = 0, high = 0;
+  int frames = 0;
+  while (spot->shake && frames < 200) {
+    frame();
+    ++frames;
+    const float y = roomCamera::instance->tr->position().y;
+    low = std::min(low, y);
+    high = std::max(high, y);
+  }
+  EXPECT_FALSE(spot->shake);
+  EXPECT_GT(frames, 10);
+  EXPECT_NEAR(high, 0.05f, 0.026f);
+  EXPECT_NEAR(low, -0.05f, 0.026f);
+  EXPECT_FLOAT_EQ(roomCamera::instance->tr->position().y, 0);
+}
+
+class LeftArrowTest : public ShakerTest {
+ protected:
+  void SetUp() override {
+    ShakerTest::SetUp();
+    for (int n = 2; n <= 10; ++n) hit();
+    runFor(2);
+    ASSERT_TRUE(piece->can);
+  }
+  kf::Vec2 pieceAt() { return piece->object->position().xy(); }
+};
+
+TEST_F(LeftArrowTest, ThePieceLandsAtItsRestHeight) {
+  EXPECT_FLOAT_EQ(pieceY(), rightT::kRest);
+  EXPECT_FALSE(piece->fall);
+}
+
+TEST_F(LeftArrowTest, APieceLetGoShortOfTheSlotStaysInFrontAndCanBeDraggedOnIntoIt) {
+  const kf::Vec2 from = screenOf(pieceAt());
+  const kf::Vec2 away = screenOf({0, 2});
+  down(from);
+  slideFinger(from, away, 10);
+  up(away);
+  EXPECT_NEAR(pieceAt().x, 0, 0.01f);
+  EXPECT_NEAR(pieceAt().y, 2 + rightT::kLift, 0.01f);
+  EXPECT_TRUE(piece->object->get<kf::BoxCollider>()->isTrigger);
+  EXPECT_EQ(piece->object->get<kf::SpriteRenderer>()->sortingOrder, rightT::kHeldOrder);
+  EXPECT_EQ(roomScr::progress, 2);
+
+  // A finger sweeping over the slot and on delivers the piece as it passes.
+  RoomUI* ui = RoomUI::instance;
+  const kf::Vec2 slot = screenOf(piece->fin.xy() - kf::Vec2(0, rightT::kLift));
+  const kf::Vec2 past = slot + (slot - screenOf(pieceAt())) * 0.5f;
+  down(screenOf(pieceAt()));
+  slideFinger(screenOf(pieceAt()), past, 30);
+  up(past);
+  EXPECT_FALSE(piece->object->activeSelf());
+  EXPECT_TRUE(ui->b_left->activeSelf());
+  EXPECT_EQ(stored(), 3);
+  EXPECT_FALSE(ui->b_right->activeSelf());  // chapter 3 wants the other arrow found
+}
+
+class RightArrowTest : public Room1Fixture {
+ protected:
+  void SetUp() override {
+    Room1Fixture::SetUp();
+    open(3);
+    piece = on<leftT>("Room1/Part3/ArrowRight");
+    ASSERT_TRUE(piece);
+    RoomUI::instance->clkPause();
+    frames(16);
+  }
+  kf::Vec2 continueAt() { return piece->resume->position().xy(); }
+  kf::SpriteRenderer* look() { return piece->object->get<kf::SpriteRenderer>(); }
+  leftT* piece = nullptr;
+};
+
+TEST_F(RightArrowTest, TheHiddenPieceRidesOnContinueAndOnlyTheFirstPressRevealsIt) {
+  EXPECT_FALSE(look()->enabled);
+  const kf::Vec2 onButton = screenOf(piece->object->position().xy());
+  EXPECT_NEAR(onButton.x, continueAt().x, 0.5f);
+  EXPECT_NEAR(onButton.y, continueAt().y, 0.5f);
+
+  down(continueAt());
+  EXPECT_TRUE(look()->enabled);
+  EXPECT_FALSE(piece->ist);
+  EXPECT_TRUE(piece->aus->isPlaying());
+  EXPECT_EQ(caption(), text(12));
+  up(continueAt());
+
+  piece->aus->stop();
+  room1Scr::instance->setText("-");
+  down(screenOf(piece->object->position().xy()));
+  up(screenOf(piece->object->position().xy()));
+  EXPECT_FALSE(piece->aus->isPlaying());
+  EXPECT_EQ(caption(), "-");
+}
+
+TEST_F(RightArrowTest, DraggedFromContinueOntoTheEmptySlotItBringsTheRightButtonBack) {
+  RoomUI* ui = RoomUI::instance;
+  ASSERT_FALSE(ui->b_right->activeSelf());
+  const kf::Vec2 slot = ui->b_right->position().xy();
+  down(continueAt());
+  slideFinger(continueAt(), slot, 20);
+  up(slot);
+  EXPECT_FALSE(piece->object->activeSelf());
+  EXPECT_TRUE(ui->b_right->activeSelf());
+  EXPECT_TRUE(piece->ausBlop->isPlaying());
+  EXPECT_EQ(stored(), 4);
+  EXPECT_EQ(caption(), text(13));
+  EXPECT_EQ(engine.time.timeScale, 0);  // the panel stays until Continue is tapped
+}
+
+}  // namespace
