@@ -19,8 +19,15 @@ void room1Scr::onDestroy() {
   if (instance == this) instance = nullptr;
 }
 
+// A caption written now replaces one still waiting: a chapter solved quickly must not have its
+// caption overwritten by the previous chapter's late line.
 void room1Scr::setText(const std::string& str_for_text) {
-  if (tm) tm->text = str_for_text;
+  cancelInvoke("setText2");
+  show(str_for_text);
+}
+
+void room1Scr::show(const std::string& str) {
+  if (tm) tm->text = str;
 }
 
 void room1Scr::setText(const std::string& str_for_text, float tt) {
@@ -28,7 +35,7 @@ void room1Scr::setText(const std::string& str_for_text, float tt) {
   invoke("setText2", tt);
 }
 
-void room1Scr::setText2() { setText(tft); }
+void room1Scr::setText2() { show(tft); }
 
 void floorFollow::start() { follow(); }
 void floorFollow::lateUpdate() { follow(); }

@@ -25,6 +25,9 @@ class room1Scr : public kf::Behaviour {
   void setText(const std::string& str_for_text, float tt);
   void setText2();
   std::string caption() const { return tm ? tm->text : std::string(); }
+
+ private:
+  void show(const std::string& str);
 };
 
 // Room 1's furniture is kept apart from floor group 0, whose room it fills. This keeps it shown

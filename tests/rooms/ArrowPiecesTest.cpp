@@ -6,6 +6,7 @@
 #include "rooms/leftT.h"
 #include "rooms/rightT.h"
 #include "rooms/shaker.h"
+#include "story/PauseSceneScr.h"
 #include "story/roomCamera.h"
 #include "tests/story/Room1Fixture.h"
 
@@ -170,6 +171,11 @@ TEST_F(RightArrowTest, DraggedFromContinueOntoTheEmptySlotItBringsTheRightButton
   EXPECT_EQ(stored(), 4);
   EXPECT_EQ(caption(), text(13));
   EXPECT_EQ(engine.time.timeScale, 0);  // the panel stays until Continue is tapped
+
+  // Solved before chapter 3's second line was due: that line never replaces chapter 4's.
+  PauseSceneScr::instance->resumeGame();
+  runFor(3);
+  EXPECT_EQ(caption(), text(13));
 }
 
 }  // namespace
