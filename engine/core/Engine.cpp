@@ -169,7 +169,6 @@ void Engine::loadScene(int buildIndex) {
     return;
   }
   pending_ = {true, false, buildIndex, {}};
-  if (!inFrame_) applySceneLoad();
 }
 
 void Engine::loadScene(const std::string& name) {
@@ -178,7 +177,6 @@ void Engine::loadScene(const std::string& name) {
     return;
   }
   pending_ = {true, false, -1, name};
-  if (!inFrame_) applySceneLoad();
 }
 
 void Engine::loadSceneAdditive(const std::string& name) {

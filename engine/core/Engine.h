@@ -91,7 +91,7 @@ class Engine {
   std::vector<std::string> checkContent();
 
   // ---- scenes ----
-  // Takes effect at the end of the frame (at once when no frame is running).
+  // Takes effect at the end of the frame (the next one when none is running).
   // A scene that does not exist logs one error and the current one keeps running.
   void loadScene(int buildIndex);
   void loadScene(const std::string& name);

@@ -66,7 +66,7 @@ TEST_F(RoomUiTest, ThePadDrivesTheCharactersTheChapterNames) {
     ui->isL = c.heldL;
     ui->isR = c.heldR;
     hero->mySpeed = girl->mySpeed = kUnchanged;
-    (ui->*c.op)();
+    std::invoke(c.op, ui);
     EXPECT_EQ(hero->mySpeed, c.hero);
     EXPECT_EQ(girl->mySpeed, c.girl);
   }
@@ -97,7 +97,7 @@ TEST_F(RoomUiTest, LockedPadIgnoresPressesButNotReleases) {
   roomScr::progress = 12;
   hero->isGrounded = true;
   RoomUI::block = true;
-  for (Op op : {&RoomUI::clkLeft, &RoomUI::clkRight, &RoomUI::clkUp}) (ui->*op)();
+  for (Op op : {&RoomUI::clkLeft, &RoomUI::clkRight, &RoomUI::clkUp}) std::invoke(op, ui);
   EXPECT_FALSE(ui->isL || ui->isR || ui->isU);
   EXPECT_EQ(hero->mySpeed, 0);
   EXPECT_FALSE(hero->isJump);
@@ -159,8 +159,8 @@ TEST_F(RoomUiTest, ChapterThirtyTwoCracksEachButtonAndBreaksItOnTheTwelfthPress)
     SCOPED_TRACE(c.button);
     for (int press = 1; press < RoomUI::kPressesToBreak; ++press) {
       crack->stop();
-      (ui->*c.press)();
-      (ui->*c.release)();
+      std::invoke(c.press, ui);
+      std::invoke(c.release, ui);
       ui->clkStop();
       EXPECT_EQ(crack->isPlaying(), press % 3 == 0) << "press " << press;
       for (int k = 0; k < 3; ++k)
@@ -171,9 +171,9 @@ TEST_F(RoomUiTest, ChapterThirtyTwoCracksEachButtonAndBreaksItOnTheTwelfthPress)
     hero->isJump = false;
     hero->isGrounded = true;
     hero->rb->pendingForce = {0, 0};
-    (ui->*c.press)();
-    EXPECT_FALSE(shown(ui->*c.b));
-    EXPECT_EQ(ui->*c.count, 0);
+    std::invoke(c.press, ui);
+    EXPECT_FALSE(shown(std::invoke(c.b, ui)));
+    EXPECT_EQ(std::invoke(c.count, ui), 0);
     EXPECT_TRUE(crack->isPlaying());
     const bool moved = hero->mySpeed != kUnchanged || hero->rb->pendingForce.y != 0;
     EXPECT_EQ(moved, c.breakingPressMoves);
@@ -218,7 +218,7 @@ TEST_F(RoomUiTest, TheSecretSequenceOpensTheFinalDoor) {
       links::setField(door, "move", 0.0);
       for (const char* p = c.presses; *p; ++p) {
         Op press = *p == 'L' ? &RoomUI::clkLeft : *p == 'R' ? &RoomUI::clkRight : &RoomUI::clkUp;
-        (ui->*press)();
+        std::invoke(press, ui);
       }
       double move = 0;
       ASSERT_TRUE(links::numberField(door, "move", move));
@@ -243,11 +243,11 @@ TEST_F(RoomUiTest, ModesShowAndHideThePadAndTheCornerButtons) {
                                     &RoomUI::b_restart, &RoomUI::b_change};
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.from ? " from all" : " from none"));
-    for (auto b : buttons) (ui->*b)->setActive(c.from);
+    for (auto b : buttons) std::invoke(b, ui)->setActive(c.from);
     ui->setMode(c.mode);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(shown(ui->*buttons[i]), c.expected[i]) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(shown(std::invoke(buttons[i], ui)), c.expected[i]) << i;
   }
-  for (auto b : buttons) (ui->*b)->setActive(false);
+  for (auto b : buttons) std::invoke(b, ui)->setActive(false);
   ui->giveUp();
   EXPECT_TRUE(shown(ui->b_up));
 }
