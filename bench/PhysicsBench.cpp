@@ -97,17 +97,17 @@ void buildBare(b2World& world) {
     b->CreateFixture(&fd);
   }
   for (int i = 0; i < kBodies; ++i) {
-    BodySpec spec = bodySpec(i);
+    BodySpec body = bodySpec(i);
     b2BodyDef d;
     d.type = b2_dynamicBody;
-    d.position.Set(spec.x, spec.y);
+    d.position.Set(body.x, body.y);
     b2Body* b = world.CreateBody(&d);
     b2PolygonShape box;
     box.SetAsBox(0.25f, 0.25f);
     b2CircleShape circle;
     circle.m_radius = 0.25f;
     b2FixtureDef fd;
-    fd.shape = spec.box ? static_cast<b2Shape*>(&box) : static_cast<b2Shape*>(&circle);
+    fd.shape = body.box ? static_cast<b2Shape*>(&box) : static_cast<b2Shape*>(&circle);
     fd.friction = kFriction;
     fd.density = 1;
     b->CreateFixture(&fd);

@@ -90,7 +90,7 @@ struct DrawItem {
   Color color;
   bool flipX = false, flipY = false;
   Vec2 tiling{1, 1};
-  bool sliced = false;  // interface images drawn as nine-slice panels
+  bool sliced = false;          // interface images drawn as nine-slice panels
   bool preserveAspect = false;  // interface images: the picture's proportions, fitted inside
   std::string text;
   float lineHeight = 1;   // text: local units per line
