@@ -154,9 +154,8 @@ bool Engine::loadInto(Scene& s, const std::string& file, std::vector<std::string
 // leaves nothing behind in the engine's lists.
 void Engine::discard(Scene& s) {
   auto inScene = [&](Component* c) { return c->object && c->object->scene() == &s; };
-  animators_.erase(std::remove_if(animators_.begin(), animators_.end(), inScene), animators_.end());
-  audioSources_.erase(std::remove_if(audioSources_.begin(), audioSources_.end(), inScene),
-                      audioSources_.end());
+  std::erase_if(animators_, inScene);
+  std::erase_if(audioSources_, inScene);
 }
 
 // ---- scenes ----
@@ -291,24 +290,12 @@ void Engine::unloadScenes(bool keepKept) {
   auto inDoomed = [&](Component* c) {
     return !c || !c->object || doomed.count(c->object->scene()) > 0;
   };
-  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                   [&](Behaviour* b) { return inDoomed(b); }),
-                    behaviours_.end());
-  startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
-                                   [&](Behaviour* b) { return inDoomed(b); }),
-                    startQueue_.end());
-  animators_.erase(std::remove_if(animators_.begin(), animators_.end(),
-                                  [&](Animator* a) { return inDoomed(a); }),
-                   animators_.end());
-  audioSources_.erase(std::remove_if(audioSources_.begin(), audioSources_.end(),
-                                     [&](AudioSource* a) { return inDoomed(a); }),
-                      audioSources_.end());
-  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
-                                [&](const Delayed& d) { return inDoomed(d.b); }),
-                 delayed_.end());
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [&](const RoutineSlot& r) { return inDoomed(r.b); }),
-                  routines_.end());
+  std::erase_if(behaviours_, [&](Behaviour* b) { return inDoomed(b); });
+  std::erase_if(startQueue_, [&](Behaviour* b) { return inDoomed(b); });
+  std::erase_if(animators_, [&](Animator* a) { return inDoomed(a); });
+  std::erase_if(audioSources_, [&](AudioSource* a) { return inDoomed(a); });
+  std::erase_if(delayed_, [&](const Delayed& d) { return inDoomed(d.b); });
+  std::erase_if(routines_, [&](const RoutineSlot& r) { return inDoomed(r.b); });
   destroyQueue_.clear();
   pointerDown_ = pointerOver_ = nullptr;
   ui_->clear();
@@ -446,6 +433,17 @@ Object* Engine::instantiate(const Object* src, Object* parent) {
       for (const ClassInfo* ci = c->info; ci; ci = ci->base())
         for (auto& f : ci->fields)
           if (f.remap) f.remap(c.get(), remap);
+  // Interface bindings aim into the copy too.
+  auto retarget = [&](std::vector<Binding>& list) {
+    for (auto& b : list) b.target = remap.remap(b.target);
+  };
+  for (auto& [from, to] : remap.map)
+    for (auto& c : to->components()) {
+      if (auto* btn = dynamic_cast<Button*>(c.get())) retarget(btn->onClick);
+      if (auto* pe = dynamic_cast<PointerEvents*>(c.get()))
+        for (auto* list : {&pe->onDown, &pe->onUp, &pe->onEnter, &pe->onExit, &pe->onClick})
+          retarget(*list);
+    }
   s->live = wasLive;
   if (s->live && root->activeInHierarchy()) activateTree(root);
   return root;
@@ -695,9 +693,7 @@ void Engine::invoke(Behaviour* b, const std::string& op, float delay) {
 void Engine::cancelInvoke(Behaviour* b, const std::string* op) {
   for (auto& d : delayed_)
     if (d.b == b && (!op || d.op == *op)) cancelledSeqs_.push_back(d.seq);
-  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
-                                [&](const Delayed& d) { return d.b == b && (!op || d.op == *op); }),
-                 delayed_.end());
+  std::erase_if(delayed_, [&](const Delayed& d) { return d.b == b && (!op || d.op == *op); });
 }
 
 bool Engine::isInvoking(const Behaviour* b, const std::string& op) const {
@@ -715,9 +711,7 @@ int Engine::startRoutine(Behaviour* b, Behaviour::Routine r) {
 }
 
 void Engine::stopRoutines(Behaviour* b) {
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [&](const RoutineSlot& r) { return r.b == b; }),
-                  routines_.end());
+  std::erase_if(routines_, [&](const RoutineSlot& r) { return r.b == b; });
 }
 
 void Engine::processDestroys() {
@@ -749,13 +743,10 @@ void Engine::processDestroys() {
     }
   }
   auto dead = [](Component* c) { return !c->object || c->object->destroyed(); };
-  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead),
-                    behaviours_.end());
-  startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead),
-                    startQueue_.end());
-  animators_.erase(std::remove_if(animators_.begin(), animators_.end(), dead), animators_.end());
-  audioSources_.erase(std::remove_if(audioSources_.begin(), audioSources_.end(), dead),
-                      audioSources_.end());
+  std::erase_if(behaviours_, dead);
+  std::erase_if(startQueue_, dead);
+  std::erase_if(animators_, dead);
+  std::erase_if(audioSources_, dead);
 }
 
 void Engine::frame(float realDelta) {

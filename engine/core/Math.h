@@ -32,6 +32,7 @@ struct Color {
   Color() = default;
   constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
   bool operator==(const Color&) const = default;
+  Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }  // a tint
 };
 
 struct Rect {

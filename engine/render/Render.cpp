@@ -172,11 +172,9 @@ DrawList Engine::drawList() const {
           d.color = img->color;
           if (auto* b = o->get<Button>()) {
             if (!b->interactable)
-              d.color = {d.color.r * b->disabledColor.r, d.color.g * b->disabledColor.g,
-                         d.color.b * b->disabledColor.b, d.color.a * b->disabledColor.a};
+              d.color = d.color * b->disabledColor;
             else if (b->pressedBy > 0)
-              d.color = {d.color.r * b->pressedColor.r, d.color.g * b->pressedColor.g,
-                         d.color.b * b->pressedColor.b, d.color.a * b->pressedColor.a};
+              d.color = d.color * b->pressedColor;
           }
           d.sliced = img->sliced;
           d.preserveAspect = img->preserveAspect;

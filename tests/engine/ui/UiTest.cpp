@@ -115,6 +115,25 @@ TEST_F(UiTest, ClickNeedsTheReleaseOverTheSameControl) {
   EXPECT_EQ(pad->clicks, 1) << "released off the button";
 }
 
+TEST_F(UiTest, ACopiedControlCallsIntoTheCopy) {
+  ASSERT_TRUE(engine.loadSceneFromJson(R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+      {"name": "Box", "position": [-600, 0], "components": [{"type": "RectTransform", "size": [300, 300]}, {"type": "Pad"}],
+       "children": [{"name": "Ok", "components": [
+         {"type": "RectTransform", "size": [200, 100]}, {"type": "UiImage"},
+         {"type": "Button", "onClick": [{"target": "Canvas/Box", "call": "Pad.clk"}]}]}]}]}]})"));
+  Object* box = engine.find("Canvas/Box");
+  Object* copy = engine.instantiate(box, box->parent());
+  copy->setLocalPosition({600, 0, 0});
+  Vec2 at = copy->child(0)->rect()->centerScreen();
+  event(InputEvent::Kind::PointerDown, 0, at);
+  frame();
+  event(InputEvent::Kind::PointerUp, 0, at);
+  frame();
+  EXPECT_EQ(copy->get<Pad>()->clicks, 1);
+  EXPECT_EQ(box->get<Pad>()->clicks, 0);
+}
+
 TEST_F(UiTest, ArrowKeysPressThePadAsFingersWould) {
   key(InputEvent::Kind::KeyDown, "left");
   frame();
