@@ -156,6 +156,7 @@ void Engine::discard(Scene& s) {
   auto inScene = [&](Component* c) { return c->object && c->object->scene() == &s; };
   std::erase_if(animators_, inScene);
   std::erase_if(audioSources_, inScene);
+  std::erase_if(cameras_, inScene);
 }
 
 // ---- scenes ----
@@ -294,6 +295,7 @@ void Engine::unloadScenes(bool keepKept) {
   std::erase_if(startQueue_, [&](Behaviour* b) { return inDoomed(b); });
   std::erase_if(animators_, [&](Animator* a) { return inDoomed(a); });
   std::erase_if(audioSources_, [&](AudioSource* a) { return inDoomed(a); });
+  std::erase_if(cameras_, [&](Camera* c) { return inDoomed(c); });
   std::erase_if(delayed_, [&](const Delayed& d) { return inDoomed(d.b); });
   std::erase_if(routines_, [&](const RoutineSlot& r) { return inDoomed(r.b); });
   destroyQueue_.clear();
@@ -377,15 +379,20 @@ Component* Engine::findComponent(const std::string& className) const {
 }
 
 Camera* Engine::mainCamera() const {
+  // Kept as cameras come and go, so this per-frame lookup does not walk the
+  // scene; scenes are asked in the same order as find() asks them.
   Camera* any = nullptr;
-  for (Object* o : allObjects()) {
-    if (!o->activeInHierarchy()) continue;
-    if (auto* c = o->get<Camera>()) {
-      if (!c->enabled) continue;
+  auto pick = [&](const Scene* s) -> Camera* {
+    for (Camera* c : cameras_) {
+      if (c->object->scene() != s || !c->enabled || !c->object->activeInHierarchy()) continue;
       if (c->isMain) return c;
       if (!any) any = c;
     }
-  }
+    return nullptr;
+  };
+  for (auto& s : scenes_)
+    if (Camera* c = pick(s.get())) return c;
+  if (Camera* c = pick(kept_.get())) return c;
   return any;
 }
 
@@ -497,6 +504,7 @@ void Engine::keepAcrossLoads(Object* o) {
 void Engine::componentAdded(Component* c) {
   if (auto* a = dynamic_cast<Animator*>(c)) animators_.push_back(a);
   if (auto* a = dynamic_cast<AudioSource*>(c)) audioSources_.push_back(a);
+  if (auto* cam = dynamic_cast<Camera*>(c)) cameras_.push_back(cam);
   Object* o = c->object;
   if (!o->scene() || !o->scene()->live || !o->activeInHierarchy()) return;
   c->onActivated();
@@ -747,6 +755,7 @@ void Engine::processDestroys() {
   std::erase_if(startQueue_, dead);
   std::erase_if(animators_, dead);
   std::erase_if(audioSources_, dead);
+  std::erase_if(cameras_, dead);
 }
 
 void Engine::frame(float realDelta) {

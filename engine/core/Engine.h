@@ -177,6 +177,7 @@ class Engine {
   std::vector<Behaviour*> behaviours_;  // creation order
   std::vector<Animator*> animators_;
   std::vector<AudioSource*> audioSources_;
+  std::vector<Camera*> cameras_;
   void forget(Component* c);
   void discard(Scene& s);
   std::vector<Behaviour*> startQueue_;
