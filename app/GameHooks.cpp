@@ -2,7 +2,7 @@
 
 #include "core/MyConst.h"
 #include "core/ScriptValues.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 void installGameHooks(kf::Engine& engine, GameHooks& hooks) {
   engine.extraValue = gameScriptValue;

@@ -1,5 +1,5 @@
 #include "app/GameHooks.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 // Weak, so the game's own installGameHooks replaces it when linked in.
 __attribute__((weak)) void installGameHooks(kf::Engine& engine, GameHooks& hooks) {

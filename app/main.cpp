@@ -12,10 +12,10 @@
 
 #include "app/CommandLine.h"
 #include "app/GameHooks.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/playscript/PlayScript.h"
+#include "engine/runtime/Engine.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 #include "behaviours/ScaleChange.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 void ScaleChange::onEnable() {
   count = 0;

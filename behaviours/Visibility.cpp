@@ -1,7 +1,7 @@
 #include "behaviours/Visibility.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "story/PlayerScr.h"
 #include "story/girlScr.h"
 #include "story/roomScr.h"

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 void setBeam(const std::vector<kf::Object*>& beams, int n, bool on) {

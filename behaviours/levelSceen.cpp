@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 constexpr float kDeadZone = 40;  // pixels a finger may wander before the strip follows

@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
+#include "engine/runtime/Engine.h"
 
 namespace kf {
 

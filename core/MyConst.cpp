@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/runtime/Engine.h"
 
 void MyConst::init() {
   const kf::Vec2 screen = kf::Engine::get().screenSize();

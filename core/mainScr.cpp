@@ -2,7 +2,7 @@
 
 #include "core/Keys.h"
 #include "core/MyConst.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
 
 void mainScr::awake() {

@@ -2,8 +2,8 @@
 // the ones that have it touch their object only when the language really changed since.
 #include "behaviours/buttonAnim.h"
 #include "core/MyConst.h"
-#include "engine/core/Engine.h"
 #include "engine/render/Render.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Ui.h"
 #include "localisation/LocButton.h"
 #include "localisation/LocButton2.h"

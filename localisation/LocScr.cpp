@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "engine/core/Engine.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/runtime/Engine.h"
 #include "localisation/TextData.h"
 
 void LocScr::setLaguage(int newLang) {

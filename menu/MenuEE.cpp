@@ -1,7 +1,7 @@
 #include "menu/MenuEE.h"
 
 #include "behaviours/beamScr.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 constexpr int kBananaAfter = 5;  // switches before the banana can show up

@@ -2,7 +2,7 @@
 
 #include "core/MyConst.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 constexpr float kIdleSeconds = 20;

@@ -1,6 +1,6 @@
 #include "menu/SadEndButton.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 constexpr int kBonusScene = 13;

@@ -5,7 +5,7 @@
 #include "core/Keys.h"
 #include "core/MyConst.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Ui.h"
 #include "menu/MenuScr.h"
 #include "story/roomScr.h"

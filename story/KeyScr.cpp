@@ -4,8 +4,8 @@
 #include "localisation/LocScr.h"
 #include "story/PlayerScr.h"
 #include "story/girlScr.h"
-#include "story/partCore.h"
-#include "story/room1Scr.h"
+#include "story/room1/partCore.h"
+#include "story/room1/room1Scr.h"
 #include "story/roomScr.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "story/Links.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace links {
 

@@ -1,6 +1,6 @@
 #include "story/PauseSceneScr.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "story/RoomUI.h"
 #include "story/roomScr.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/Keys.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
+#include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
 #include "story/Links.h"
 #include "story/PlayerScr.h"

@@ -5,8 +5,8 @@
 
 #include "core/Keys.h"
 #include "core/MyConst.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
 #include "story/Links.h"
 #include "story/PlayerScr.h"

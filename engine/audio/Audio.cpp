@@ -1,7 +1,7 @@
 #include "engine/audio/Audio.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 
 namespace kf {
 

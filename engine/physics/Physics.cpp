@@ -44,7 +44,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace kf {
 

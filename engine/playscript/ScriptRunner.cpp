@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <iostream>
 
-#include "engine/core/Engine.h"
 #include "engine/playscript/PlayScript.h"
 #include "engine/playscript/ScriptAst.h"
+#include "engine/runtime/Engine.h"
 
 namespace kf {
 namespace ps {

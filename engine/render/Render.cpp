@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace kf {
 

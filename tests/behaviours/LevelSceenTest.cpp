@@ -4,7 +4,7 @@
 #include <string>
 
 #include "behaviours/levelSceen.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "behaviours/Visibility.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 

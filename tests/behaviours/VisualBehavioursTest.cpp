@@ -8,7 +8,7 @@
 #include "behaviours/ScaleChange.h"
 #include "behaviours/beamScr.h"
 #include "behaviours/buttonAnim.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 

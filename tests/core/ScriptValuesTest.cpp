@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ScriptValues.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "behaviours/buttonAnim.h"
 #include "core/MyConst.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "localisation/LocButton.h"
 #include "localisation/LocButton2.h"
 #include "localisation/LocScr.h"

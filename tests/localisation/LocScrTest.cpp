@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
 #include "localisation/TextData.h"
 

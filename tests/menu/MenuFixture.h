@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/MyConst.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
 #include "menu/MenuScr.h"
 

@@ -5,7 +5,7 @@
 #include "story/KeyScr.h"
 #include "story/girlScr.h"
 #include "story/roomDoor.h"
-#include "tests/story/Room1Fixture.h"
+#include "tests/story/room1/Room1Fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/MyConst.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "story/PlayerScr.h"
 #include "story/girlScr.h"
 #include "story/roomCamera.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/MyConst.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "story/PlayerScr.h"
 #include "story/girlScr.h"
 #include "story/roomScr.h"

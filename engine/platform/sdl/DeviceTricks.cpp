@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/runtime/Engine.h"
 
 extern char** environ;
 

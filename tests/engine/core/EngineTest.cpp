@@ -1,8 +1,8 @@
 // The frame loop and the object lifecycle: what breaks games when it is off.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 
 using namespace kf;
 

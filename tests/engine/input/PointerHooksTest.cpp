@@ -2,7 +2,7 @@
 // one pressed wherever the finger lifts, exit when the pointer leaves.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 using namespace kf;
 

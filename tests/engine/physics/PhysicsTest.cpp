@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
+#include "engine/runtime/Engine.h"
 
 namespace kf {
 

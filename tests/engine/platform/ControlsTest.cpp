@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
 #include "engine/platform/sdl/Controls.h"
+#include "engine/runtime/Engine.h"
 
 namespace kf {
 namespace {

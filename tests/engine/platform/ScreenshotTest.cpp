@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/runtime/Engine.h"
 
 namespace kf {
 namespace {

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/Engine.h"
 #include "engine/playscript/PlayScript.h"
+#include "engine/runtime/Engine.h"
 
 using namespace kf;
 

@@ -1,9 +1,9 @@
 // A bad scene file must say which file, which object and which field.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Render.h"
+#include "engine/runtime/Engine.h"
 
 using namespace kf;
 

@@ -1,7 +1,7 @@
 // Interface events: presses, clicks and several fingers at once.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Ui.h"
 
 using namespace kf;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/audio/Audio.h"
-#include "story/partCore.h"
+#include "story/room1/partCore.h"
 
 class part2 : public partCore {
  public:

@@ -1,9 +1,9 @@
-#include "rooms/rightT.h"
+#include "rooms/room1/rightT.h"
 
 #include "core/MyConst.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
+#include "engine/runtime/Engine.h"
 #include "story/RoomUI.h"
 #include "story/roomCamera.h"
 #include "story/roomScr.h"

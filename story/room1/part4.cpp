@@ -1,4 +1,4 @@
-#include "story/part4.h"
+#include "story/room1/part4.h"
 
 #include "story/RoomUI.h"
 

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "core/MyConst.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
 #include "story/CorpseScr.h"
 #include "story/PlayerScr.h"
 #include "story/RoomUI.h"
-#include "story/room1Scr.h"
+#include "story/room1/room1Scr.h"
 #include "story/roomScr.h"
 
 class Room1Fixture : public ::testing::Test {

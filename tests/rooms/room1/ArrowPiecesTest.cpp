@@ -3,12 +3,12 @@
 #include "engine/audio/Audio.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
-#include "rooms/leftT.h"
-#include "rooms/rightT.h"
-#include "rooms/shaker.h"
+#include "rooms/room1/leftT.h"
+#include "rooms/room1/rightT.h"
+#include "rooms/room1/shaker.h"
 #include "story/PauseSceneScr.h"
 #include "story/roomCamera.h"
-#include "tests/story/Room1Fixture.h"
+#include "tests/story/room1/Room1Fixture.h"
 
 namespace {
 

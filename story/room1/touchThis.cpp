@@ -1,6 +1,6 @@
-#include "story/touchThis.h"
+#include "story/room1/touchThis.h"
 
-#include "story/part1scr.h"
+#include "story/room1/part1scr.h"
 #include "story/roomScr.h"
 
 void touchThis::onPointerDown(const kf::PointerHit&) {

@@ -1,4 +1,4 @@
-#include "story/part5.h"
+#include "story/room1/part5.h"
 
 #include "story/roomDoor.h"
 

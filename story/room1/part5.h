@@ -2,7 +2,7 @@
 // comes down only once a platform of the next room is pushed up against this room's wall.
 #pragma once
 
-#include "story/partCore.h"
+#include "story/room1/partCore.h"
 
 class part5 : public partCore {
  public:

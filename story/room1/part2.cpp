@@ -1,13 +1,13 @@
-#include "story/part2.h"
+#include "story/room1/part2.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/MyConst.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "story/CorpseScr.h"
 #include "story/PlayerScr.h"
-#include "story/room1Scr.h"
+#include "story/room1/room1Scr.h"
 #include "story/roomScr.h"
 
 namespace {

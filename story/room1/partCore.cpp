@@ -1,12 +1,12 @@
-#include "story/partCore.h"
+#include "story/room1/partCore.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
 #include "story/PlayerScr.h"
 #include "story/RoomUI.h"
-#include "story/room1Scr.h"
+#include "story/room1/room1Scr.h"
 #include "story/roomScr.h"
 
 void partCore::Inst() {

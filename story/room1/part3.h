@@ -2,7 +2,7 @@
 // props of the room (the springy spot and the loose arrow piece).
 #pragma once
 
-#include "story/partCore.h"
+#include "story/room1/partCore.h"
 
 class part3 : public partCore {
  public:

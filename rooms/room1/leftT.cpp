@@ -1,10 +1,10 @@
-#include "rooms/leftT.h"
+#include "rooms/room1/leftT.h"
 
 #include "core/MyConst.h"
 #include "engine/render/Render.h"
-#include "rooms/rightT.h"
+#include "rooms/room1/rightT.h"
 #include "story/RoomUI.h"
-#include "story/partCore.h"
+#include "story/room1/partCore.h"
 #include "story/roomScr.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "story/part1scr.h"
+#include "story/room1/part1scr.h"
 
 #include "localisation/LocScr.h"
-#include "story/partCore.h"
-#include "story/room1Scr.h"
+#include "story/room1/partCore.h"
+#include "story/room1/room1Scr.h"
 #include "story/roomScr.h"
 
 void part1scr::awake() {

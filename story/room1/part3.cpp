@@ -1,4 +1,4 @@
-#include "story/part3.h"
+#include "story/room1/part3.h"
 
 #include "story/RoomUI.h"
 

@@ -1,9 +1,9 @@
-#include "rooms/shaker.h"
+#include "rooms/room1/shaker.h"
 
 #include <cmath>
 
-#include "rooms/rightT.h"
-#include "story/partCore.h"
+#include "rooms/room1/rightT.h"
+#include "story/room1/partCore.h"
 #include "story/roomCamera.h"
 #include "story/roomScr.h"
 

@@ -1,4 +1,4 @@
-#include "story/room1Scr.h"
+#include "story/room1/room1Scr.h"
 
 #include "story/roomScr.h"
 

@@ -5,11 +5,11 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/render/Render.h"
-#include "story/part1scr.h"
-#include "story/part2.h"
-#include "story/part5.h"
+#include "story/room1/part1scr.h"
+#include "story/room1/part2.h"
+#include "story/room1/part5.h"
 #include "story/roomDoor.h"
-#include "tests/story/Room1Fixture.h"
+#include "tests/story/room1/Room1Fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "story/part6.h"
+#include "story/room1/part6.h"
 
 void part6::onEnable() { room1::music(0.5f); }
 
