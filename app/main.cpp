@@ -21,16 +21,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The content next to the sources while developing, else next to the binary.
+// Where the content is: --content; else the installed data folder beside the
+// binary (PREFIX/games or PREFIX/bin next to PREFIX/share/kettlefern, so a
+// staged or moved install works too); else, only for the binary in its build
+// folder, the source tree's content. An installed binary never falls back to
+// the sources: when its data is missing, the error names the installed folder.
 std::string findContent(const std::string& given) {
   if (!given.empty()) return given;
-#ifdef KF_CONTENT_DIR
-  if (fs::is_regular_file(fs::path(KF_CONTENT_DIR) / "build.json")) return KF_CONTENT_DIR;
-#endif
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) return (exe.parent_path() / "content").string();
-  return "content";
+  if (ec) return "content";
+  fs::path installed = (exe.parent_path() / "../share/kettlefern").lexically_normal();
+  if (fs::is_regular_file(installed / "build.json")) return installed.string();
+#if defined(KF_CONTENT_DIR) && defined(KF_BUILD_DIR)
+  if (fs::equivalent(exe.parent_path(), KF_BUILD_DIR, ec)) return KF_CONTENT_DIR;
+#endif
+  return installed.string();
 }
 
 int checkContent(const std::string& contentDir) {

@@ -11,6 +11,7 @@ packages=(
   libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the Debian package from this build and looks inside: the files a
+# desktop needs, the package's dependencies by name, a valid desktop entry
+# and metainfo, and a binary that runs on the packaged content.
+set -euo pipefail
+build=$1
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+fail() {
+  echo "package-deb: $*" >&2
+  exit 1
+}
+
+if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1; then
+  cat "$out/cpack.log" >&2
+  fail "cpack failed"
+fi
+debs=("$out"/kettlefern_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one kettlefern_*.deb, got: ${debs[*]}"
+deb=${debs[0]}
+
+dpkg-deb -c "$deb" | awk '{print $1, $2, $6}' >"$out/list"
+paths() { awk '{print $3}' "$out/list"; }
+for f in usr/games/kettlefern usr/share/kettlefern/build.json usr/share/kettlefern/scenes/menu.json \
+  usr/share/applications/ru.ovenmoth.kettlefern.desktop usr/share/metainfo/ru.ovenmoth.kettlefern.metainfo.xml \
+  usr/share/icons/hicolor/scalable/apps/kettlefern.svg usr/share/man/man6/kettlefern.6.gz \
+  usr/share/doc/kettlefern/copyright; do
+  paths | grep -qx "./$f" || fail "missing /$f"
+done
+for s in 16 22 24 32 48 64 128 256; do
+  paths | grep -qx "./usr/share/icons/hicolor/${s}x${s}/apps/kettlefern.png" || fail "missing ${s}x${s} icon"
+done
+stray=$(paths | grep -v -e '^\./$' -e '^\./usr/$' -e '^\./usr/games/' -e '^\./usr/share/' || true)
+[ -z "$stray" ] || fail "files outside /usr/games and /usr/share: $stray"
+bad=$(awk '$2 != "root/root"' "$out/list")
+[ -z "$bad" ] || fail "files not owned by root: $bad"
+grep -q '^-rwxr-xr-x .* \./usr/games/kettlefern$' "$out/list" || fail "the binary is not mode 755"
+
+[ "$(dpkg-deb -f "$deb" Package)" = kettlefern ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
+depends=$(dpkg-deb -f "$deb" Depends)
+for p in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libbox2d2 \
+  libfontconfig1 fonts-dejavu-core; do
+  echo "$depends" | tr ',' '\n' | sed 's/^ *//' | grep -q "^$p\( \|$\)" || fail "Depends lacks $p: $depends"
+done
+if echo "$depends" | grep -q -- '-dev'; then fail "Depends names a -dev package: $depends"; fi
+
+dpkg-deb -x "$deb" "$out/root"
+desktop-file-validate "$out/root/usr/share/applications/ru.ovenmoth.kettlefern.desktop" ||
+  fail "the desktop entry does not validate"
+appstreamcli validate --no-net "$out/root/usr/share/metainfo/ru.ovenmoth.kettlefern.metainfo.xml" ||
+  fail "the metainfo does not validate"
+zcat "$out/root/usr/share/man/man6/kettlefern.6.gz" | grep -q '^\.TH KETTLEFERN 6' || fail "man page"
+"$out/root/usr/games/kettlefern" --check-content || fail "the packaged binary does not load its content"
+echo "package-deb: $(basename "$deb"), Depends: $depends"
