@@ -5,7 +5,13 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play check test asan bench format clean
+.PHONY: deps build play check test asan bench format clean install deb install-deb screenshots
+
+# `make install PREFIX=...` (and DESTDIR=... for staging): the binary goes to
+# PREFIX/games when PREFIX is /usr, else to PREFIX/bin; the content to
+# PREFIX/share/kettlefern.
+PREFIX ?= /usr/local
+SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 deps:
 	@bash scripts/install-deps.sh
@@ -35,6 +41,23 @@ bench: build
 
 check: test asan
 	./$(BUILD)/bench/kf_bench --benchmark_min_time=0.05
+
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, $(BUILD)/kettlefern_VERSION_ARCH.deb.
+deb: build
+	cd $(BUILD) && cpack -G DEB
+
+# Installs that package with apt (not part of check).
+install-deb: deb
+	$(SUDO) apt install -y "$$(realpath "$$(ls -t $(BUILD)/kettlefern_*.deb | head -n 1)")"
+
+# The store pictures in dist/screenshots, taken by the game itself.
+screenshots: build
+	rm -rf $(BUILD)/screenshots-data
+	SDL_AUDIODRIVER=dummy ./$(BUILD)/kettlefern --headless --seed 1 --data-dir $(BUILD)/screenshots-data \
+	  --script dist/screenshots.play --screenshot-dir dist/screenshots
 
 format:
 	find engine app core localisation menu story rooms levels bonus behaviours tests bench \
