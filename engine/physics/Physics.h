@@ -51,7 +51,19 @@ class Rigidbody : public Component {
   Vec2 storedVelocity;  // velocity kept while the body is not in the world
   float storedAngular = 0;
 
-  // PhysicsWorld's bookkeeping (not for game code).
+  void onAttach() override;
+  void onActivated() override;
+  void onDeactivated() override;
+  void onEnabledChanged() override;  // a disabled Rigidbody's body is not simulated
+  void onTransformChanged() override;
+  void onRemoved() override;
+  Rigidbody() = default;
+  Rigidbody(const Rigidbody& o);  // a copy gets its own Box2D body
+
+ private:
+  // The world's bookkeeping, kept by the physics internals alone.
+  friend class BodySync;
+  friend class PhysicsWorld;
   std::vector<Collider*> attached_;  // colliders whose fixtures are on `body`
   bool activated_ = false;           // first activated in a live scene
   bool queued_ = false;              // waiting in the world's sync queue
@@ -67,15 +79,6 @@ class Rigidbody : public Component {
   Rigidbody* parentBody_ = nullptr;              // the nearest body above this one (nested bodies)
   int depth_ = 0;                                // how many bodies lie above this one
   bool written_ = false;                         // its pose was written to the object this step
-
-  void onAttach() override;
-  void onActivated() override;
-  void onDeactivated() override;
-  void onEnabledChanged() override;  // a disabled Rigidbody's body is not simulated
-  void onTransformChanged() override;
-  void onRemoved() override;
-  Rigidbody() = default;
-  Rigidbody(const Rigidbody& o);  // a copy gets its own Box2D body
 };
 
 class Collider : public Component {
@@ -94,19 +97,6 @@ class Collider : public Component {
   std::vector<b2Fixture*> fixtures;
   b2Body* ownBody = nullptr;  // a static body made for colliders under no body
 
-  // PhysicsWorld's bookkeeping (not for game code).
-  Rigidbody* owner_ = nullptr;  // the body `fixtures` are on (null: own body or none)
-  uint32_t id_ = 0;             // creation order: contact hooks are delivered in it
-  bool activated_ = false;      // first activated in a live scene
-  bool queued_ = false;
-  bool moved_ = false;
-  bool removed_ = false;
-  bool shapeDirty_ = false;  // rebuild the shapes at the next sync
-  bool listed_ = false;      // in the world's collider list
-  bool appliedEnabled_ = false;
-  bool appliedTrigger_ = false;
-  float rel_[6] = {};  // the collider's frame in its body's frame when the shapes were built
-
   Collider() = default;
   Collider(const Collider& o);
   ~Collider() override;  // drops the world's last references to it
@@ -119,6 +109,23 @@ class Collider : public Component {
   void onRemoved() override;
   // Rebuilds the Box2D shapes after a change of size or offset.
   void rebuild();
+
+ private:
+  // The world's bookkeeping, kept by the physics internals alone.
+  friend class BodySync;
+  friend class ContactTracker;
+  friend class PhysicsWorld;
+  Rigidbody* owner_ = nullptr;  // the body `fixtures` are on (null: own body or none)
+  uint32_t id_ = 0;             // creation order: contact hooks are delivered in it
+  bool activated_ = false;      // first activated in a live scene
+  bool queued_ = false;
+  bool moved_ = false;
+  bool removed_ = false;
+  bool shapeDirty_ = false;  // rebuild the shapes at the next sync
+  bool listed_ = false;      // in the world's collider list
+  bool appliedEnabled_ = false;
+  bool appliedTrigger_ = false;
+  float rel_[6] = {};  // the collider's frame in its body's frame when the shapes were built
 };
 
 class BoxCollider : public Collider {
@@ -143,6 +150,9 @@ class ConstantForce : public Component {
   ConstantForce(const ConstantForce& o) : Component(o), force(o.force) {}
   void onActivated() override;
   void onRemoved() override;
+
+ private:
+  friend class PhysicsWorld;
   Rigidbody* body_ = nullptr;  // the Rigidbody of its object, found at the first step
   bool listed_ = false;
 };

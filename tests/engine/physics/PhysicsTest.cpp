@@ -210,14 +210,18 @@ TEST_F(PhysicsTest, FrozenRotationAndBulletReachTheBody) {
 
 TEST_F(PhysicsTest, TransformsFollowTheBodiesWithoutMarkingThemMoved) {
   ASSERT_TRUE(load(R"({"objects": [
-    {"name": "B", "position": [0, 10, 3], "components": [{"type": "Rigidbody"}, {"type": "CircleCollider"}]}]})"));
+    {"name": "B", "position": [0, 10, 3], "components": [{"type": "Rigidbody"}, {"type": "CircleCollider"}]},
+    {"name": "Ground", "position": [20, 0], "components": [{"type": "BoxCollider", "size": [10, 1]}]},
+    {"name": "Rest", "position": [20, 1], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]}]})"));
   steps(10);
   Rigidbody* b = rb("B");
   EXPECT_LT(obj("B")->position().y, 10);
   EXPECT_FLOAT_EQ(obj("B")->position().y, b->body->GetPosition().y);
   EXPECT_FLOAT_EQ(obj("B")->position().z, 3);  // z is the object's own
-  EXPECT_FALSE(b->moved_);
-  EXPECT_FALSE(b->queued_);
+  // A pose written back is no move by code: one would teleport the body at
+  // the next sync and wake it, and a resting body would never sleep.
+  steps(100);
+  EXPECT_FALSE(rb("Rest")->isAwake());
 }
 
 TEST_F(PhysicsTest, DeactivatedBodyIsDisabledAndKeepsItsVelocity) {
@@ -587,7 +591,14 @@ TEST_F(PhysicsTest, BodyAddedInCodeTakesOverTheCollidersBelow) {
   EXPECT_EQ(col("A")->fixtures[0]->GetBody(), r->body);
   EXPECT_EQ(col("A/Kid")->fixtures[0]->GetBody(), r->body);
   EXPECT_FLOAT_EQ(r->body->GetMass(), 4);
-  EXPECT_EQ(r->attached_.size(), 2u);
+  int onBody = 0;
+  for (b2Fixture* f = r->body->GetFixtureList(); f; f = f->GetNext()) ++onBody;
+  EXPECT_EQ(onBody, 2);
+  // The body knows both as its own: its friction reaches them.
+  r->friction = 0.9f;
+  e.physics().step(0.02f);
+  EXPECT_FLOAT_EQ(col("A")->fixtures[0]->GetFriction(), 0.9f);
+  EXPECT_FLOAT_EQ(col("A/Kid")->fixtures[0]->GetFriction(), 0.9f);
 }
 
 TEST_F(PhysicsTest, CopiesGetTheirOwnBodies) {

@@ -1,0 +1,93 @@
+// Keeps Box2D in step with the physics components.
+//
+// Components never touch Box2D from their hooks: they queue themselves
+// (activation, deactivation, enabled changes, moves by code) and sync()
+// applies the queue before every step and every query, never while Box2D is
+// locked. A component is first built when it is first activated in a live
+// scene, so templates and objects still being loaded never reach Box2D.
+//
+// Each collider's shapes are built in the frame of the body it belongs to
+// (the nearest Rigidbody above, or a static body of its own) from the
+// object's world transform, so child colliders keep their place, rotation
+// and scale; the body's mass is then set to Rigidbody::mass exactly. After a
+// step the bodies' poses go back to their objects, inner bodies first, so a
+// body inside a moving body is carried along as a child object is.
+#pragma once
+
+#include <box2d/b2_fixture.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace kf {
+
+class Collider;
+class ContactTracker;
+class Object;
+class Rigidbody;
+
+constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
+
+// Every fixture the engine makes carries its Collider.
+inline Collider* colliderOf(b2Fixture* f) {
+  return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
+
+class BodySync {
+ public:
+  // Fixtures that come and go tell `contacts` which pairs end.
+  BodySync(b2World& world, ContactTracker& contacts) : world_(world), contacts_(contacts) {}
+
+  // Called by the world as components come and go; each queues its part.
+  void addBody(Rigidbody* rb);
+  void addCollider(Collider* c);  // also gives it its activation id
+  void removeBody(Rigidbody* rb);
+  void removeCollider(Collider* c);
+  void transformMoved(Object* o);  // code moved `o`: move the bodies in its subtree
+  void queue(Rigidbody* rb);
+  void queue(Collider* c);
+
+  // Applies the queue to Box2D now. A no-op while Box2D is locked (then it
+  // waits for the next step) and when called again from inside itself.
+  void sync();
+  // Before a step: the fields game code wrote straight into the components
+  // (trigger and enabled flags, body settings), the queue, and the forces
+  // added to the bodies for this step.
+  void beforeStep();
+  // After a step: the bodies' poses to their objects.
+  void writeBack();
+
+  // Brings the Box2D body in line with the settings in `rb`'s fields.
+  static void applySettings(Rigidbody* rb);
+
+  const std::vector<Rigidbody*>& bodies() const { return bodies_; }
+
+ private:
+  void markMass(Rigidbody* rb);
+  static void applyMass(Rigidbody* rb);
+  void createBody(Rigidbody* rb, bool enabled);
+  void queueSubtree(Object* o, Rigidbody* self);
+  void updateParentBody(Rigidbody* rb);
+  void rebuildNested();
+  static void teleport(Rigidbody* rb);
+  void syncBody(Rigidbody* rb);
+  void syncCollider(Collider* c);
+  void detach(Collider* c);
+  void destroyFixtures(Collider* c);
+  void buildShapes(Collider* c, b2Body* body, Rigidbody* rb, const float rel[6]);
+  void applyTrigger(Collider* c);
+
+  b2World& world_;
+  ContactTracker& contacts_;
+  std::vector<Rigidbody*> bodies_;  // every Rigidbody with a b2Body
+  std::vector<Rigidbody*> nested_;  // those under another body, deepest first
+  bool nestedDirty_ = false;
+  std::vector<Collider*> colliders_;  // every activated collider not removed
+  std::vector<Rigidbody*> qBodies_, qBodiesWork_;
+  std::vector<Collider*> qColliders_, qCollidersWork_;
+  std::vector<Rigidbody*> massQueue_;
+  bool syncing_ = false;
+  uint32_t nextId_ = 1;
+};
+
+}  // namespace kf
