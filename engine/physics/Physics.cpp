@@ -53,8 +53,6 @@ struct PhysicsWorld::Impl {
   Vec2 appliedGravity{0, -9.81f};
   std::vector<b2Fixture*> hits;  // query scratch
 
-  b2World& w() { return world; }
-
   // ---- queries ----
   struct Collect : b2QueryCallback {
     std::vector<b2Fixture*>* out;
@@ -69,7 +67,7 @@ struct PhysicsWorld::Impl {
     hits.clear();
     Collect cb;
     cb.out = &hits;
-    w().QueryAABB(&cb, box);
+    world.QueryAABB(&cb, box);
     std::vector<Collider*> out;
     for (b2Fixture* f : hits) {
       Collider* c = colliderOf(f);
