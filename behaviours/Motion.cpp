@@ -47,15 +47,8 @@ void spinStuff::fixedUpdate() {
 
 void TransformPosMove::update() {
   const kf::Vec3 p = object->localPosition();
-  const kf::Vec3 d = vec - p;
-  const float sq = d.x * d.x + d.y * d.y + d.z * d.z;
-  if (sq < 1e-10f) return;
-  const float len = std::sqrt(sq);
-  if (speed >= 0 && len <= speed) {
-    object->setLocalPosition(vec);
-  } else {
-    object->setLocalPosition(p + d * (speed / len));
-  }
+  if ((vec - p).sqrLength() < 1e-10f) return;
+  object->setLocalPosition(kf::moveTowards(p, vec, speed));
 }
 
 void followToScr::awake() { follow(); }

@@ -9,7 +9,9 @@
 namespace {
 float now() { return kf::Engine::get().time.time; }
 
-kf::Rigidbody* girlBody() { return kf::alive(girlScr::instance) ? girlScr::instance->rb : nullptr; }
+kf::Rigidbody* girlBody() {
+  return kf::alive(girlScr::instance) ? girlScr::instance->body.rb : nullptr;
+}
 }  // namespace
 
 void TimerSetGO::awake() { invoke("ChangeGO", timer); }

@@ -4,6 +4,7 @@
 
 #include "core/Keys.h"
 #include "core/MyConst.h"
+#include "core/Sound.h"
 #include "engine/audio/Audio.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Ui.h"
@@ -82,7 +83,7 @@ void MenuScr::hideFigures() {
 }
 
 void MenuScr::playSound(int idSound) {
-  if (idSound == 0 && MyConst::sound != 0 && kf::alive(UIclick)) UIclick->play();
+  if (idSound == 0) playIfSoundOn(UIclick);
 }
 
 void MenuScr::clkStart() {

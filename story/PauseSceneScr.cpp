@@ -7,11 +7,7 @@
 namespace {
 
 constexpr int kMenuScene = 0;
-constexpr int kSoundClick = 5;
-
-void click() {
-  if (kf::alive(roomScr::instance)) roomScr::instance->playSound(kSoundClick);
-}
+void click() { roomScr::sound(Sfx::Click); }
 
 void setTimeScale(float s) { kf::Engine::get().time.timeScale = s; }
 

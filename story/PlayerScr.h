@@ -6,28 +6,19 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
+#include "story/charBody.h"
 
 class PlayerScr : public kf::Behaviour {
  public:
-  float speed = 5;
-  float jumpPower = 400;
+  // Which wall is the floor: gameSide 0 the bottom, 1 the left wall, 2 the right wall.
+  static constexpr Floor kSides[] = {Floor::Bottom, Floor::LeftWall, Floor::RightWall};
+
+  charBody body{kSides};  // walking, jumping, the ground check (speed, jumpPower, gameSide ...)
   kf::Object* corpse = nullptr;
   kf::Object* myKey = nullptr;  // the key in his hands, shown while `key`
   bool isDie = false;           // a death with respawn already happened this frame
-  bool isJump = false;          // the jump lock runs
-  int jc = 0;                   // physics steps since the jump
-  kf::Object* tr = nullptr;
-  kf::Rigidbody* rb = nullptr;
-  bool isGrounded = false;
-  kf::Object* m_GroundCheck = nullptr;
-  static constexpr float k_GroundedRadius = 0.2f;
-  bool m_FacingRight = true;
-  float mySpeed = 0;
-  int gameSide = 0;  // the floor: 0 bottom, 1 left wall, 2 right wall
-  float maxSpeed = 9;
   bool key = false;
   kf::ConstantForce* cf = nullptr;
-  kf::Animator* animator = nullptr;
 
   static inline PlayerScr* instance = nullptr;
 
@@ -36,15 +27,15 @@ class PlayerScr : public kf::Behaviour {
   void update() override;
   void onDestroy() override;
 
-  void goLeft();
-  void goRight();
-  void goStop();
+  void goLeft() { body.goLeft(); }
+  void goRight() { body.goRight(); }
+  void goStop() { body.goStop(); }
   void goJump() { jump(); }
-  void jump();
-  void Flip();
-  void lookOnLeft();
+  void jump() { body.jump(); }
+  void Flip() { body.Flip(); }
+  void lookOnLeft() { body.lookOnLeft(); }
   void turnTo(int side);
-  void Set(float x, float y);
+  void Set(float x, float y) { body.Set(x, y); }
   void SetX(float x);
   void SetY(float y);
   void die();
@@ -52,7 +43,4 @@ class PlayerScr : public kf::Behaviour {
   void getKey();
   void removeKey();
   bool isKey() const { return key; }
-
- private:
-  void checkGround();
 };

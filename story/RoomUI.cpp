@@ -18,19 +18,12 @@ constexpr int kHappyEndScene = 2;
 constexpr int kLastChapter = 35;
 constexpr int kHiddenSpotHelp = 36;
 
-constexpr int kSoundClick = 5;
-constexpr int kSoundCrack = 10;
-
 PlayerScr* hero() { return kf::alive(PlayerScr::instance) ? PlayerScr::instance : nullptr; }
 
 girlScr* girl() {
   if (kf::alive(roomScr::instance) && kf::alive(roomScr::instance->girl))
     return roomScr::instance->girl;
   return kf::alive(girlScr::instance) ? girlScr::instance : nullptr;
-}
-
-void sound(int id) {
-  if (kf::alive(roomScr::instance)) roomScr::instance->playSound(id);
 }
 
 bool shown(const kf::Object* o) { return kf::alive(o) && o->activeSelf(); }
@@ -106,12 +99,12 @@ bool RoomUI::breakStep(int& count, int firstCrack, kf::Object* button, kf::Objec
     if (count % 3 == 0) {
       size_t i = size_t(firstCrack + count / 3 - 1);
       if (i < cracks.size()) show(cracks[i], true);
-      sound(kSoundCrack);
+      roomScr::sound(Sfx::Crack);
     }
     return false;
   }
   show(button, false);
-  sound(kSoundCrack);
+  roomScr::sound(Sfx::Crack);
   count = 0;
   if (!shown(other1) && !shown(other2)) links::call("roomLscr", "part32done");
   return true;
@@ -246,7 +239,7 @@ void RoomUI::clkHelp() {
   show(b_skip, false);
   show(helpWindow, true);
   showHelp();
-  sound(kSoundClick);
+  roomScr::sound(Sfx::Click);
 }
 
 void RoomUI::showHelp() {
@@ -258,12 +251,12 @@ void RoomUI::showHelp() {
 void RoomUI::clkHelpOk() {
   setTimeScale(1);
   show(helpWindow, false);
-  sound(kSoundClick);
+  roomScr::sound(Sfx::Click);
 }
 
 void RoomUI::clkHelpSkip() {
   show(helpWindow, false);
-  sound(kSoundClick);
+  roomScr::sound(Sfx::Click);
   kf::Engine& e = kf::Engine::get();
   if (atHiddenSpot()) {
     setTimeScale(1);
@@ -281,24 +274,24 @@ void RoomUI::clkHelpSkip() {
 
 void RoomUI::clkPause() {
   show(pause, true);
-  sound(kSoundClick);
+  roomScr::sound(Sfx::Click);
 }
 
 void RoomUI::clkChange() {
   if (roomScr::progress == 26 && roomScr::isBoy) return;
   if (kf::alive(roomScr::instance)) roomScr::instance->switchPlayer();
   if (chImage) chImage->sprite = chImage->sprite == imgBoy ? imgGirl : imgBoy;
-  sound(kSoundClick);
+  roomScr::sound(Sfx::Click);
 }
 
 void RoomUI::clkRestart() {
-  if (PlayerScr* p = hero()) stopBody(p->rb);
-  if (girlScr* g = girl()) stopBody(g->rb);
+  if (PlayerScr* p = hero()) stopBody(p->body.rb);
+  if (girlScr* g = girl()) stopBody(g->body.rb);
   // The reset service puts back what the chapter table does not, and then lays the chapter out;
   // until a scene has one, laying the chapter out again is the whole restart.
   if (!links::call("refreshScr", "refresh") && kf::alive(roomScr::instance))
     roomScr::instance->loadlLevel(roomScr::progress);
-  sound(kSoundClick);
+  roomScr::sound(Sfx::Click);
 }
 
 void RoomUI::setMode(int mode) {

@@ -23,8 +23,8 @@ void hero(float x, float y, bool facesLeft = false) {
 }
 
 void heroGravity(float g) {
-  if (PlayerScr::instance && kf::alive(PlayerScr::instance->rb))
-    PlayerScr::instance->rb->setGravityScale(g);
+  if (PlayerScr::instance && kf::alive(PlayerScr::instance->body.rb))
+    PlayerScr::instance->body.rb->setGravityScale(g);
 }
 
 // Places the camera at once and leaves camVec alone.

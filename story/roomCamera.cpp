@@ -26,14 +26,9 @@ void roomCamera::lateUpdate() {
   // A window may change shape while the story runs; the width must stay 16 units.
   fitScreen();
   if (!isMove) return;
-  kf::Vec3 p = tr->position();
-  kf::Vec3 d = vec - p;
-  float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-  float step = speed * kf::Engine::get().time.deltaTime;
-  p = len <= step ? vec : p + d * (step / len);
+  const kf::Vec3 p = kf::moveTowards(tr->position(), vec, speed * kf::Engine::get().time.deltaTime);
   tr->setPosition(p);
-  d = vec - p;
-  if (d.x * d.x + d.y * d.y + d.z * d.z < 1e-10f) isMove = false;
+  if ((vec - p).sqrLength() < 1e-10f) isMove = false;
 }
 
 void roomCamera::Set(float x, float y) { tr->setPosition(kf::Vec3(x, y, -10)); }

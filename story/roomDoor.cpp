@@ -6,7 +6,6 @@
 #include "story/roomScr.h"
 
 namespace {
-constexpr int kDoorSound = 7;
 
 girlScr* girl() {
   if (kf::alive(roomScr::instance) && kf::alive(roomScr::instance->girl))
@@ -53,7 +52,7 @@ void roomDoor::onCollisionEnter(kf::Collider* other) {
 }
 
 void roomDoor::open() {
-  if (kf::alive(roomScr::instance)) roomScr::instance->playSound(kDoorSound);
+  roomScr::sound(Sfx::Door);
   show(true);
   if (doProgress != 0 && kf::alive(roomScr::instance)) roomScr::instance->plus(doProgress);
 }

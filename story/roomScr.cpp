@@ -5,6 +5,7 @@
 
 #include "core/Keys.h"
 #include "core/MyConst.h"
+#include "core/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
@@ -17,17 +18,7 @@ using kf::Vec3;
 
 namespace {
 
-Vec3 moveTowards(Vec3 from, Vec3 to, float maxStep) {
-  Vec3 d = to - from;
-  float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-  if (len <= maxStep || len == 0) return to;
-  return from + d * (maxStep / len);
-}
-
-float sqrDist(Vec3 a, Vec3 b) {
-  Vec3 d = a - b;
-  return d.x * d.x + d.y * d.y + d.z * d.z;
-}
+float sqrDist(Vec3 a, Vec3 b) { return (a - b).sqrLength(); }
 
 int columnOf(float x) { return MyConst::minRoud((x + 8) * 0.0625f); }
 int rowOf(float y) { return MyConst::minRoud((y + 5.25f) / 10.5f); }
@@ -50,7 +41,7 @@ void roomScr::awake() {
 }
 
 void roomScr::start() {
-  if (PlayerScr::instance) pl_tr = PlayerScr::instance->tr;
+  if (PlayerScr::instance) pl_tr = PlayerScr::instance->body.tr;
   if (roomCamera::instance) cam_tr = roomCamera::instance->tr;
   kf::Engine::get().time.timeScale = 1;
   // A source that starts by itself may have come up after our creation.
@@ -78,42 +69,44 @@ void roomScr::onDestroy() {
   if (instance == this) instance = nullptr;
 }
 
+void roomScr::sound(Sfx id) {
+  if (kf::alive(instance)) instance->playSound(id);
+}
+
 void roomScr::playSound(int soundId) {
-  if (MyConst::sound == 0) return;
-  auto play = [](kf::AudioSource* s) {
-    if (kf::alive(s)) s->play();
-  };
-  switch (soundId) {
-    case 0:
-    case 2:
-      play(sButton);
+  if (!soundOn()) return;
+  switch (Sfx(soundId)) {
+    case Sfx::Start:
+    case Sfx::Button:
+      playIfSoundOn(sButton);
       break;
-    case 1:
+    case Sfx::Boom:
       if (kf::alive(sBoom)) sBoom->stop();
-      play(sBoom);
+      playIfSoundOn(sBoom);
       break;
-    case 3:
-      play(sAlarm);
-      play(sRain);
+    case Sfx::Alarm:
+      playIfSoundOn(sAlarm);
+      playIfSoundOn(sRain);
       break;
-    case 5:
-      play(sClick);
+    case Sfx::Click:
+      playIfSoundOn(sClick);
       break;
-    case 6:
-      play(sKey);
+    case Sfx::Key:
+      playIfSoundOn(sKey);
       break;
-    case 7:
-      play(sDoor);
+    case Sfx::Door:
+      playIfSoundOn(sDoor);
       break;
-    case 8:
-      play(sDie);
+    case Sfx::Die:
+      playIfSoundOn(sDie);
       break;
-    case 9:
+    case Sfx::Stone:
       if (kf::alive(sStone) && !sStone->isPlaying()) sStone->play();
       break;
-    case 10:
-      play(sKeyAndStone);
+    case Sfx::Crack:
+      playIfSoundOn(sKeyAndStone);
       break;
+    case Sfx::None:
     default:
       break;
   }
@@ -174,9 +167,7 @@ void roomScr::SetMusicVolume(float new_volume, bool f_smooth) {
   startRoutine([src, new_volume] {
     if (!kf::alive(src) || src->volume == new_volume) return false;
     float step = 0.1f * deltaTime();
-    float v = src->volume;
-    v = v < new_volume ? std::min(v + step, new_volume) : std::max(v - step, new_volume);
-    src->setVolume(v);
+    src->setVolume(kf::moveTowards(src->volume, new_volume, step));
     return true;
   });
 }
@@ -263,10 +254,10 @@ void roomScr::followCharacter() {
   kf::Object* cam = roomCamera::instance->tr;
   girlScr* g = kf::alive(girl) ? girl : girlScr::instance;
   kf::Object* who = pl_tr;
-  if (!isBoy && g && kf::alive(g->tr)) who = g->tr;
+  if (!isBoy && g && kf::alive(g->body.tr)) who = g->body.tr;
   if (isSwitch) {
     camVec.x = who->position().x + 1;
-    cam->setPosition(moveTowards(cam->position(), camVec, 15 * deltaTime()));
+    cam->setPosition(kf::moveTowards(cam->position(), camVec, 15 * deltaTime()));
     if (sqrDist(cam->position(), camVec) < 1e-10f) isSwitch = false;
   } else {
     camVec.x = std::max(who->position().x + 1, -32.0f);
@@ -289,7 +280,7 @@ void roomScr::followSuperKey() {
     float kx = keyObj->position().x;
     if (kx > 135) {
       camVec.x = 140;
-      cam->setPosition(moveTowards(cam->position(), camVec, 0.05f));
+      cam->setPosition(kf::moveTowards(cam->position(), camVec, 0.05f));
     } else {
       float cx = cam->position().x;
       if (kx > cx + 5 && cx + 0.1f < 143.5f) camera->SetX(cx + 0.1f);
@@ -300,7 +291,7 @@ void roomScr::followSuperKey() {
   }
   camVec.x = pl_tr->position().x + 1;
   if (flag4 == 2) {
-    cam->setPosition(moveTowards(cam->position(), camVec, 10 * deltaTime()));
+    cam->setPosition(kf::moveTowards(cam->position(), camVec, 10 * deltaTime()));
     if (sqrDist(cam->position(), camVec) < 1e-10f) links::setField(room4, "flag4", flag4 + 1);
   } else {
     camVec.x = std::max(camVec.x, -32.0f);
@@ -338,7 +329,7 @@ KF_REGISTER(roomScr) {
   c.staticField("isAuto", &roomScr::isAuto);
   c.staticField("isBoy", &roomScr::isBoy);
   c.staticField("isSwitch", &roomScr::isSwitch);
-  c.op("playSound", &roomScr::playSound);
+  c.op("playSound", static_cast<void (roomScr::*)(int)>(&roomScr::playSound));
   c.op("stopSound", &roomScr::stopSound);
   c.op("stopSound0", &roomScr::stopSound0);
   c.op("plus", static_cast<void (roomScr::*)()>(&roomScr::plus));

@@ -15,6 +15,22 @@
 
 class girlScr;
 
+// The story's sound effects, as playSound numbers them: the numbers are the ones scene bindings
+// pass, so they never change.
+enum class Sfx {
+  Start = 0,   // the START word of the first room
+  Boom = 1,    // restarts if already playing
+  Button = 2,  // the game buttons
+  Alarm = 3,   // the smoke detector: the alarm and the rain together
+  None = 4,
+  Click = 5,  // every button of the story's interface
+  Key = 6,    // a character takes the key
+  Door = 7,
+  Die = 8,
+  Stone = 9,   // dragged stones and sliding doors; never restarted while playing
+  Crack = 10,  // a pad button cracks, a block breaks
+};
+
 class roomScr : public kf::Behaviour {
  public:
   int startLevel = -1;  // 0 or more: start at this chapter (the stored one is left alone)
@@ -55,6 +71,9 @@ class roomScr : public kf::Behaviour {
   void onDestroy() override;
 
   void playSound(int soundId);
+  void playSound(Sfx id) { playSound(int(id)); }
+  // Through the live director; nothing while there is none.
+  static void sound(Sfx id);
   void stopSound(int soundId);
   void stopSound0();
   void plus();

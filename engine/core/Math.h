@@ -1,6 +1,7 @@
 // Small value types shared by every subsystem of the engine.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace kf {
@@ -25,6 +26,8 @@ struct Vec3 {
   Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
   bool operator==(const Vec3&) const = default;
   Vec2 xy() const { return {x, y}; }
+  float sqrLength() const { return x * x + y * y + z * z; }
+  float length() const { return std::sqrt(sqrLength()); }
 };
 
 struct Color {
@@ -39,6 +42,18 @@ struct Rect {
   float x = 0, y = 0, w = 0, h = 0;
   bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
 };
+
+// From `from` toward `to` by at most `maxStep`, landing exactly on `to` when it is that close. A
+// negative step moves away.
+inline float moveTowards(float from, float to, float maxStep) {
+  return from < to ? std::min(from + maxStep, to) : std::max(from - maxStep, to);
+}
+inline Vec3 moveTowards(Vec3 from, Vec3 to, float maxStep) {
+  const Vec3 d = to - from;
+  const float len = d.length();
+  if (len <= maxStep || len == 0) return to;
+  return from + d * (maxStep / len);
+}
 
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 

@@ -283,24 +283,13 @@ class ClassBuilder {
 
   template <class T>
   ClassBuilder& field(const char* name, T C::*member) {
-    using Tr = detail::FieldTraits<T>;
-    FieldInfo f;
-    f.name = name;
-    f.type = Tr::type;
-    if constexpr (requires { Tr::elem; }) f.elem = Tr::elem;
-    f.load = [member](Component* c, const nlohmann::json& j, RefContext& ctx) {
-      Tr::load(static_cast<C*>(c)->*member, j, ctx);
-    };
-    if constexpr (requires(const T& t) { Tr::get(t); })
-      f.get = [member](Component* c) { return Tr::get(static_cast<C*>(c)->*member); };
-    if constexpr (requires(T & t, const Value& v) { Tr::set(t, v); })
-      f.set = [member](Component* c, const Value& v) { Tr::set(static_cast<C*>(c)->*member, v); };
-    if constexpr (requires(T & t, RefContext & r) { Tr::remap(t, r); })
-      f.remap = [member](Component* c, RefContext& ctx) {
-        Tr::remap(static_cast<C*>(c)->*member, ctx);
-      };
-    info_.fields.push_back(std::move(f));
-    return *this;
+    return addField<T>(name, [member](C& c) -> T& { return c.*member; });
+  }
+  // A field of a part the class holds by value (a plain struct of state and steps that several
+  // classes share): scenes and scripts name it as the class's own field.
+  template <class P, class T>
+  ClassBuilder& field(const char* name, P C::*part, T P::*member) {
+    return addField<T>(name, [part, member](C& c) -> T& { return (c.*part).*member; });
   }
 
   // A process-wide value that scripts can read (and write) by name.
@@ -370,6 +359,26 @@ class ClassBuilder {
   }
 
  private:
+  template <class T, class At>
+  ClassBuilder& addField(const char* name, At at) {
+    using Tr = detail::FieldTraits<T>;
+    FieldInfo f;
+    f.name = name;
+    f.type = Tr::type;
+    if constexpr (requires { Tr::elem; }) f.elem = Tr::elem;
+    f.load = [at](Component* c, const nlohmann::json& j, RefContext& ctx) {
+      Tr::load(at(*static_cast<C*>(c)), j, ctx);
+    };
+    if constexpr (requires(const T& t) { Tr::get(t); })
+      f.get = [at](Component* c) { return Tr::get(at(*static_cast<C*>(c))); };
+    if constexpr (requires(T & t, const Value& v) { Tr::set(t, v); })
+      f.set = [at](Component* c, const Value& v) { Tr::set(at(*static_cast<C*>(c)), v); };
+    if constexpr (requires(T & t, RefContext & r) { Tr::remap(t, r); })
+      f.remap = [at](Component* c, RefContext& ctx) { Tr::remap(at(*static_cast<C*>(c)), ctx); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
   template <class D>
   static D convert(const Arg& a) {
     if constexpr (std::is_same_v<D, std::string>) {

@@ -1,11 +1,10 @@
 #include "rooms/room1/leftT.h"
 
-#include "core/MyConst.h"
+#include "core/Sound.h"
 #include "engine/render/Render.h"
-#include "rooms/room1/rightT.h"
+#include "rooms/room1/padSlot.h"
 #include "story/RoomUI.h"
 #include "story/room1/partCore.h"
-#include "story/roomScr.h"
 
 namespace {
 constexpr int kFoundText = 12;
@@ -15,7 +14,7 @@ void leftT::start() {
   vec2 = worldOfControl(resume);
   vec2.y += kStartLift;
   object->setPosition(vec2);
-  if (kf::alive(RoomUI::instance)) fin = worldOfControl(RoomUI::instance->b_right);
+  fin = padSlot::where(&RoomUI::b_right);
 }
 
 // The panel slides while the game stands still, so this follows it frame by frame.
@@ -27,7 +26,7 @@ void leftT::onPointerDown(const kf::PointerHit&) {
   if (!ist) return;
   if (firstTime) {
     firstTime = false;
-    if (MyConst::sound == 1 && kf::alive(aus)) aus->play();
+    playIfSoundOn(aus);
   }
   if (auto* sr = object->get<kf::SpriteRenderer>()) sr->setEnabled(true);
   ist = false;
@@ -37,12 +36,7 @@ void leftT::onPointerDown(const kf::PointerHit&) {
 void leftT::onPointerDrag(const kf::PointerHit& hit) {
   vec = kf::Vec3(hit.world.x, hit.world.y + kLift, 0);
   object->setPosition(vec);
-  if (!MyConst::equal(vec, fin, kSnap)) return;
-  object->setActive(false);
-  if (kf::alive(RoomUI::instance) && kf::alive(RoomUI::instance->b_right))
-    RoomUI::instance->b_right->setActive(true);
-  if (kf::alive(roomScr::instance)) roomScr::instance->didProgress();
-  if (MyConst::sound == 1 && kf::alive(ausBlop)) ausBlop->play();
+  padSlot::drop(object, vec, fin, &RoomUI::b_right, ausBlop);
 }
 
 KF_REGISTER(leftT) {

@@ -19,7 +19,6 @@ class leftT : public kf::Behaviour {
   kf::AudioSource* ausBlop = nullptr;  // into the slot
 
   static constexpr float kLift = 0.2f;  // held a little above the finger
-  static constexpr float kSnap = 0.6f;  // this close to the slot, it goes in
   static constexpr float kStartLift = 0.6f;
 
   void start() override;

@@ -1,27 +1,11 @@
 #include "rooms/room1/rightT.h"
 
-#include "core/MyConst.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
-#include "engine/runtime/Engine.h"
+#include "rooms/room1/padSlot.h"
 #include "story/RoomUI.h"
-#include "story/roomCamera.h"
-#include "story/roomScr.h"
 
-kf::Vec3 worldOfControl(const kf::Object* control) {
-  if (!kf::alive(control)) return {};
-  kf::Camera* cam =
-      kf::alive(roomCamera::instance) ? roomCamera::instance->object->get<kf::Camera>() : nullptr;
-  if (!cam) cam = kf::Engine::get().mainCamera();
-  if (!cam) return {};
-  const kf::Vec3 px = control->position();
-  const kf::Vec2 w = cam->screenToWorld(px.xy());
-  return kf::Vec3(w.x, w.y, 0);
-}
-
-void rightT::start() {
-  if (kf::alive(RoomUI::instance)) fin = worldOfControl(RoomUI::instance->b_left);
-}
+void rightT::start() { fin = padSlot::where(&RoomUI::b_left); }
 
 void rightT::fallNow() {
   fall = true;
@@ -52,12 +36,7 @@ void rightT::onPointerDrag(const kf::PointerHit& hit) {
   if (!can) return;
   const kf::Vec3 p(hit.world.x, hit.world.y + kLift, 0);
   object->setPosition(p);
-  if (!MyConst::equal(p, fin, kSnap)) return;
-  object->setActive(false);
-  if (kf::alive(RoomUI::instance) && kf::alive(RoomUI::instance->b_left))
-    RoomUI::instance->b_left->setActive(true);
-  if (kf::alive(roomScr::instance)) roomScr::instance->didProgress();
-  if (MyConst::sound == 1 && kf::alive(aus)) aus->play();
+  padSlot::drop(object, p, fin, &RoomUI::b_left, aus);
 }
 
 KF_REGISTER(rightT) {

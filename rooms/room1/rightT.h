@@ -18,7 +18,6 @@ class rightT : public kf::Behaviour {
   static constexpr float kRest = 1.48f;  // it lands at this height
   static constexpr float kDrop = 0.06f;  // per physics step
   static constexpr float kLift = 0.3f;   // held a little above the finger
-  static constexpr float kSnap = 0.6f;   // this close to the slot, it goes in
   static constexpr int kHeldOrder = 15;
 
   void start() override;
@@ -28,6 +27,3 @@ class rightT : public kf::Behaviour {
 
   void fallNow();
 };
-
-// The world point under an interface control, through the story camera.
-kf::Vec3 worldOfControl(const kf::Object* control);

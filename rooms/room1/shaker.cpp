@@ -20,7 +20,7 @@ void shaker::onTriggerEnter(kf::Collider* other) {
   if (n > kHits - 1) return;
   if (n > 0) {
     shake = true;
-    if (kf::alive(roomScr::instance)) roomScr::instance->playSound(1);
+    roomScr::sound(Sfx::Boom);
     if (kf::alive(rightT)) rightT->setPosition(rightT->position() - kf::Vec3(0, kSink, 0));
   }
   i = n + 1;

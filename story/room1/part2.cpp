@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/MyConst.h"
+#include "core/Sound.h"
 #include "engine/runtime/Engine.h"
 #include "story/CorpseScr.h"
 #include "story/PlayerScr.h"
@@ -11,13 +12,6 @@
 #include "story/roomScr.h"
 
 namespace {
-
-kf::Vec3 moveTowards(kf::Vec3 from, kf::Vec3 to, float maxStep) {
-  kf::Vec3 d = to - from;
-  float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-  if (len <= maxStep || len == 0) return to;
-  return from + d * (maxStep / len);
-}
 
 void setActive(kf::Object* o, bool on) {
   if (kf::alive(o)) o->setActive(on);
@@ -75,7 +69,7 @@ void part2::input() {
     dx = (vec.x - ssx) * MyConst::pX;
     object->setPosition(kf::Vec3(dx, 0, 0));
 
-    if (MyConst::sound == 1 && kf::alive(ausCrack)) {
+    if (soundOn() && kf::alive(ausCrack)) {
       if (!ausCrack->isPlaying()) ausCrack->play();
       float moved = std::hypot(vec.x - oldVec.x, vec.y - oldVec.y);
       if (moved > 0.1f) {
@@ -99,7 +93,7 @@ void part2::slide() {
   crack(kCrackMax);
   const float step = speed * e.time.deltaTime;
   kf::Vec3 target(igo == 1 ? -kSide : igo == 2 ? kSide : 0, 0, 0);
-  kf::Vec3 p = moveTowards(object->position(), target, step);
+  kf::Vec3 p = kf::moveTowards(object->position(), target, step);
   object->setPosition(p);
   if (igo != 3) done = true;
   if (p == target) {
@@ -113,7 +107,7 @@ void part2::slide() {
         room1::heroGravity(0);
         hero->Set(0, 0);
         // He fell into the spikes: without this he would drift on at that speed.
-        if (kf::alive(hero->rb)) hero->rb->setVelocity({0, 0});
+        if (kf::alive(hero->body.rb)) hero->body.rb->setVelocity({0, 0});
       }
       room1::caption(5);
       isdead = false;

@@ -31,8 +31,8 @@ void captionLater(int textId, float seconds) {
 }
 
 void heroGravity(float scale) {
-  if (kf::alive(PlayerScr::instance) && kf::alive(PlayerScr::instance->rb))
-    PlayerScr::instance->rb->setGravityScale(scale);
+  if (kf::alive(PlayerScr::instance) && kf::alive(PlayerScr::instance->body.rb))
+    PlayerScr::instance->body.rb->setGravityScale(scale);
 }
 
 void padMode(int mode) {

@@ -16,7 +16,7 @@ void touchThis::onPointerExit(const kf::PointerHit&) {
 void touchThis::onPointerUp(const kf::PointerHit&) {
   if (exit) return;
   object->setLocalScale(kf::Vec3(1, 1, 1));
-  if (kf::alive(roomScr::instance)) roomScr::instance->playSound(0);
+  roomScr::sound(Sfx::Start);
   if (kf::alive(part1scr::instance)) part1scr::instance->isStart = true;
 }
 

@@ -10,9 +10,9 @@ class PlayerScrTest : public StoryFixture {
  protected:
   // The hero hangs far from the fixture's floor, without gravity, next to a box of the test's.
   void hangAt(kf::Vec2 at) {
-    hero().rb->setGravityScale(0);
+    hero().body.rb->setGravityScale(0);
     hero().Set(at.x, at.y);
-    hero().rb->setVelocity({0, 0});
+    hero().body.rb->setVelocity({0, 0});
     step();
   }
 };
@@ -27,14 +27,14 @@ class TwoJumpsInOneFrame : public PlayerScrTest, public ::testing::WithParamInte
 TEST_P(TwoJumpsInOneFrame, AddOneImpulseExceptInChapter14) {
   open(GetParam().chapter);
   hero().Set(0, 0);  // on the fixture's floor, wherever the chapter put him
-  hero().rb->setGravityScale(0);
+  hero().body.rb->setGravityScale(0);
   runFor(0.5f);  // settled on the floor
-  ASSERT_TRUE(hero().isGrounded);
+  ASSERT_TRUE(hero().body.isGrounded);
   hero().goJump();
   hero().goJump();
   step();
-  const float one = hero().jumpPower / hero().rb->mass * engine.time.fixedDelta;
-  EXPECT_NEAR(hero().rb->velocity().y, GetParam().impulses * one, 0.05f);
+  const float one = hero().body.jumpPower / hero().body.rb->mass * engine.time.fixedDelta;
+  EXPECT_NEAR(hero().body.rb->velocity().y, GetParam().impulses * one, 0.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, TwoJumpsInOneFrame,
@@ -43,36 +43,36 @@ INSTANTIATE_TEST_SUITE_P(Chapters, TwoJumpsInOneFrame,
 TEST_F(PlayerScrTest, JumpLockLastsElevenPhysicsStepsOutsideChapter14) {
   open(3);
   runFor(0.5f);
-  hero().jumpPower = 0;  // stays on the floor, so only the lock can refuse a jump
+  hero().body.jumpPower = 0;  // stays on the floor, so only the lock can refuse a jump
   hero().jump();
-  ASSERT_TRUE(hero().isJump);
+  ASSERT_TRUE(hero().body.isJump);
   for (int i = 1; i <= 10; ++i) {
     step();
-    ASSERT_TRUE(hero().isJump) << "step " << i;
-    ASSERT_EQ(hero().jc, i);
+    ASSERT_TRUE(hero().body.isJump) << "step " << i;
+    ASSERT_EQ(hero().body.jc, i);
   }
   step();
-  EXPECT_FALSE(hero().isJump);
-  EXPECT_EQ(hero().jc, 0);
+  EXPECT_FALSE(hero().body.isJump);
+  EXPECT_EQ(hero().body.jc, 0);
 
   // In chapter 14 the counter never runs.
   roomScr::progress = 14;
   hero().jump();
   for (int i = 0; i < 30; ++i) step();
-  EXPECT_TRUE(hero().isJump);
-  EXPECT_EQ(hero().jc, 0);
+  EXPECT_TRUE(hero().body.isJump);
+  EXPECT_EQ(hero().body.jc, 0);
 }
 
 TEST_F(PlayerScrTest, JumpInTheAirDoesNothing) {
   open(3);
-  hero().rb->setGravityScale(0);
+  hero().body.rb->setGravityScale(0);
   hero().Set(1000, 50);
   step();
-  ASSERT_FALSE(hero().isGrounded);
+  ASSERT_FALSE(hero().body.isGrounded);
   hero().goJump();
   step();
-  EXPECT_FALSE(hero().isJump);
-  EXPECT_NEAR(hero().rb->velocity().y, 0, 1e-4f);
+  EXPECT_FALSE(hero().body.isJump);
+  EXPECT_NEAR(hero().body.rb->velocity().y, 0, 1e-4f);
 }
 
 struct GroundCase {
@@ -87,7 +87,7 @@ TEST_P(GroundCheck, CountsOnlyOtherSolidSurfaces) {
   open(3);
   box({1000, 49}, {2, 1}, GetParam().tag, GetParam().trigger);
   hangAt({1000, 50});
-  EXPECT_EQ(hero().isGrounded, GetParam().grounded);
+  EXPECT_EQ(hero().body.isGrounded, GetParam().grounded);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,7 +103,7 @@ TEST_F(PlayerScrTest, StandingOnTheCorpseCounts) {
   corpse->get<kf::Rigidbody>()->setGravityScale(0);
   corpse->setPosition(1000, 49.25f);  // its top at the hero's feet
   hangAt({1000, 50});
-  EXPECT_TRUE(hero().isGrounded);
+  EXPECT_TRUE(hero().body.isGrounded);
 }
 
 struct SideCase {
@@ -120,22 +120,22 @@ TEST_P(GravitySides, WalkAlongAndJumpAwayFromTheWall) {
   const SideCase& c = GetParam();
   open(29);
   hero().turnTo(c.side);
-  EXPECT_FLOAT_EQ(hero().tr->rotation(), c.rotation);
+  EXPECT_FLOAT_EQ(hero().body.tr->rotation(), c.rotation);
   box(c.wall, {1, 6});
   hangAt({1000, 50});
-  ASSERT_TRUE(hero().isGrounded);
+  ASSERT_TRUE(hero().body.isGrounded);
 
   hero().goRight();
   step();
-  EXPECT_NEAR(hero().rb->velocity().y, c.walkVy, 1e-3f);
+  EXPECT_NEAR(hero().body.rb->velocity().y, c.walkVy, 1e-3f);
 
   hero().goJump();
   step();
-  EXPECT_GT(hero().rb->velocity().x * c.jumpSign, 5);
+  EXPECT_GT(hero().body.rb->velocity().x * c.jumpSign, 5);
 
   hero().goStop();
-  EXPECT_EQ(hero().rb->velocity().y, 0);
-  EXPECT_NE(hero().rb->velocity().x, 0);  // the side's stop keeps the jump going
+  EXPECT_EQ(hero().body.rb->velocity().y, 0);
+  EXPECT_NE(hero().body.rb->velocity().x, 0);  // the side's stop keeps the jump going
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, GravitySides,
@@ -144,16 +144,16 @@ INSTANTIATE_TEST_SUITE_P(Sides, GravitySides,
 
 TEST_F(PlayerScrTest, OnlyRightwardSpeedIsCapped) {
   open(3);
-  hero().rb->setGravityScale(0);
+  hero().body.rb->setGravityScale(0);
   hero().Set(1000, 50);
-  hero().rb->setVelocity({20, 3});
+  hero().body.rb->setVelocity({20, 3});
   step();
-  EXPECT_FLOAT_EQ(hero().rb->velocity().x, 9);
-  EXPECT_NEAR(hero().rb->velocity().y, 3, 1e-4f);
+  EXPECT_FLOAT_EQ(hero().body.rb->velocity().x, 9);
+  EXPECT_NEAR(hero().body.rb->velocity().y, 3, 1e-4f);
 
-  hero().rb->setVelocity({-20, 3});
+  hero().body.rb->setVelocity({-20, 3});
   step();
-  EXPECT_FLOAT_EQ(hero().rb->velocity().x, -20);
+  EXPECT_FLOAT_EQ(hero().body.rb->velocity().x, -20);
 }
 
 TEST_F(PlayerScrTest, OneDeathWithRespawnPerFrame) {
@@ -164,13 +164,13 @@ TEST_F(PlayerScrTest, OneDeathWithRespawnPerFrame) {
   kf::Object* corpse = obj("Corpse");
   ASSERT_TRUE(corpse->activeSelf());
   EXPECT_FLOAT_EQ(corpse->position().x, 3);
-  EXPECT_FLOAT_EQ(hero().tr->position().x, 10);
+  EXPECT_FLOAT_EQ(hero().body.tr->position().x, 10);
   EXPECT_TRUE(obj("Die")->get<kf::AudioSource>()->isPlaying());
 
   frame();
   hero().die({20, 0});
   EXPECT_NEAR(corpse->position().x, 10, 0.05f);
-  EXPECT_FLOAT_EQ(hero().tr->position().x, 20);
+  EXPECT_FLOAT_EQ(hero().body.tr->position().x, 20);
 }
 
 TEST_F(PlayerScrTest, DeathWithoutRespawnLeavesTheHeroWhereHeIs) {
@@ -179,7 +179,7 @@ TEST_F(PlayerScrTest, DeathWithoutRespawnLeavesTheHeroWhereHeIs) {
   hero().die();
   hero().die();
   EXPECT_FLOAT_EQ(obj("Corpse")->position().x, 4);
-  EXPECT_FLOAT_EQ(hero().tr->position().x, 4);
+  EXPECT_FLOAT_EQ(hero().body.tr->position().x, 4);
 }
 
 TEST_F(PlayerScrTest, GroundAnimationIsForcedInTheTitleAndEndChapters) {
@@ -187,12 +187,12 @@ TEST_F(PlayerScrTest, GroundAnimationIsForcedInTheTitleAndEndChapters) {
     open(chapter);
     hero().Set(1000, 50);
     step();
-    EXPECT_TRUE(hero().animator->getBool("ground")) << chapter;
+    EXPECT_TRUE(hero().body.animator->getBool("ground")) << chapter;
   }
   open(3);
   hero().Set(1000, 50);
   step();
-  EXPECT_FALSE(hero().animator->getBool("ground"));
+  EXPECT_FALSE(hero().body.animator->getBool("ground"));
 }
 
 TEST_F(PlayerScrTest, KeyInHands) {

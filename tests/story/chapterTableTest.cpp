@@ -48,9 +48,9 @@ TEST_P(ChapterRows, LayOutTheirRow) {
   director().loadlLevel(r.chapter);
   EXPECT_EQ(activeFloors(), r.floors);
   EXPECT_EQ(activePart(), r.part);
-  EXPECT_FLOAT_EQ(hero().tr->position().x, r.hero.x);
-  EXPECT_FLOAT_EQ(hero().tr->position().y, r.hero.y);
-  EXPECT_EQ(hero().m_FacingRight, !r.facesLeft);
+  EXPECT_FLOAT_EQ(hero().body.tr->position().x, r.hero.x);
+  EXPECT_FLOAT_EQ(hero().body.tr->position().y, r.hero.y);
+  EXPECT_EQ(hero().body.m_FacingRight, !r.facesLeft);
   EXPECT_FLOAT_EQ(camera().x, r.cameraAt.x);
   EXPECT_FLOAT_EQ(camera().y, r.cameraAt.y);
   EXPECT_FLOAT_EQ(camera().z, -10);
@@ -86,7 +86,7 @@ TEST_F(chapterTableTest, Chapter35LaysOutChapter0AndResetsTheFire) {
   EXPECT_EQ(engine.prefs.getInt("fire", -1), 0);
   EXPECT_EQ(activeFloors(), std::set<int>{0});
   EXPECT_EQ(activePart(), 0);
-  EXPECT_FLOAT_EQ(hero().tr->position().x, 0);
+  EXPECT_FLOAT_EQ(hero().body.tr->position().x, 0);
   EXPECT_EQ(roomScr::progress, 35);
 }
 
@@ -105,7 +105,7 @@ TEST_P(FireReset, UpToChapter16) {
   hero().Set(50, 3);
   director().loadlLevel(c.chapter);
   EXPECT_EQ(engine.prefs.getInt("fire", -1), c.fireAfter);
-  EXPECT_EQ(hero().tr->position().x != 50, c.laysOut);
+  EXPECT_EQ(hero().body.tr->position().x != 50, c.laysOut);
   if (!c.laysOut) {
     EXPECT_TRUE(activeFloors().empty());
   }
@@ -125,16 +125,16 @@ TEST_F(chapterTableTest, Chapter21BringsTheGirlAndLeavesTheCameraAlone) {
   EXPECT_FLOAT_EQ(director().camVec.y, 0);
   ASSERT_NE(girlScr::instance, nullptr);
   EXPECT_TRUE(girlScr::instance->object->activeSelf());
-  EXPECT_FLOAT_EQ(girlScr::instance->tr->position().x, 18);
-  EXPECT_FLOAT_EQ(hero().tr->position().x, 20);
+  EXPECT_FLOAT_EQ(girlScr::instance->body.tr->position().x, 18);
+  EXPECT_FLOAT_EQ(hero().body.tr->position().x, 20);
 }
 
 TEST_F(chapterTableTest, GirlFacesLeftInTheLaterHouseSections) {
   bare();
   director().loadlLevel(24);
-  EXPECT_FLOAT_EQ(girlScr::instance->tr->position().x, 103);
-  EXPECT_FLOAT_EQ(girlScr::instance->tr->position().y, -0.4f);
-  EXPECT_FALSE(girlScr::instance->m_FacingRight);
+  EXPECT_FLOAT_EQ(girlScr::instance->body.tr->position().x, 103);
+  EXPECT_FLOAT_EQ(girlScr::instance->body.tr->position().y, -0.4f);
+  EXPECT_FALSE(girlScr::instance->body.m_FacingRight);
 }
 
 TEST_F(chapterTableTest, Chapter23HandsTheKeyToTheGirlOnlyAfterTheSharePage) {
@@ -160,7 +160,7 @@ TEST_F(chapterTableTest, Chapters33And34StopTheHerosGravity) {
   for (int chapter : {32, 33, 34}) {
     bare();
     director().loadlLevel(chapter);
-    EXPECT_EQ(hero().rb->gravityScale, chapter == 32 ? 1 : 0) << chapter;
+    EXPECT_EQ(hero().body.rb->gravityScale, chapter == 32 ? 1 : 0) << chapter;
   }
 }
 

@@ -16,10 +16,10 @@ TEST_F(girlScrTest, ThrownUpwardSheIsCutTo6089InTheSameFrame) {
   open(21);  // the chapter table brings her in
   ASSERT_NE(girlScr::instance, nullptr);
   girl().Set(0, 0);
-  girl().rb->setVelocity({0, 10});
+  girl().body.rb->setVelocity({0, 10});
   frame();
-  EXPECT_LE(girl().rb->velocity().y, girlScr::kMaxRise + 1e-4f);
-  EXPECT_GT(girl().rb->velocity().y, 5.5f);
+  EXPECT_LE(girl().body.rb->velocity().y, girlScr::kMaxRise + 1e-4f);
+  EXPECT_GT(girl().body.rb->velocity().y, 5.5f);
 }
 
 TEST_F(girlScrTest, HerJumpLockRunsInChapter14Too) {
@@ -27,21 +27,21 @@ TEST_F(girlScrTest, HerJumpLockRunsInChapter14Too) {
   roomScr::progress = 14;
   girl().Set(0, 0);
   runFor(0.5f);
-  girl().jumpPower = 0;
+  girl().body.jumpPower = 0;
   girl().jump();
-  ASSERT_TRUE(girl().isJump);
+  ASSERT_TRUE(girl().body.isJump);
   for (int i = 0; i < 11; ++i) step();
-  EXPECT_FALSE(girl().isJump);
+  EXPECT_FALSE(girl().body.isJump);
 }
 
 TEST_F(girlScrTest, PushedWhileStandingHerWalkAnimationFollowsThePush) {
   open(21);
   girl().Set(0, 0);
   runFor(0.3f);
-  girl().rb->setVelocity({3, 0});
+  girl().body.rb->setVelocity({3, 0});
   frame();
-  EXPECT_GT(girl().animator->getFloat("speed"), 1);
-  EXPECT_EQ(girl().mySpeed, 0);
+  EXPECT_GT(girl().body.animator->getFloat("speed"), 1);
+  EXPECT_EQ(girl().body.mySpeed, 0);
 }
 
 // The riding platform belongs to the house; the case runs once its behaviour is in the game.
@@ -49,7 +49,7 @@ TEST_F(girlScrTest, TheHutIsGroundForHerOnlyWhileSolidAndNeverForTheHero) {
   open(21);
   kf::Object* hut = box({1000, 49}, {2, 1}, "hut");
   auto hangOnHut = [&](PlayerScr* h) {
-    kf::Rigidbody* rb = h ? h->rb : girl().rb;
+    kf::Rigidbody* rb = h ? h->body.rb : girl().body.rb;
     rb->setGravityScale(0);
     rb->setVelocity({0, 0});
     if (h)
@@ -59,7 +59,7 @@ TEST_F(girlScrTest, TheHutIsGroundForHerOnlyWhileSolidAndNeverForTheHero) {
     step();
   };
   hangOnHut(nullptr);
-  EXPECT_FALSE(girl().isGrounded) << "no riding platform in the scene";
+  EXPECT_FALSE(girl().body.isGrounded) << "no riding platform in the scene";
 
   if (!kf::Registry::get().find("hutScr")) GTEST_SKIP() << "the riding platform is not built yet";
   auto* hs = static_cast<kf::Behaviour*>(hut->addComponent(kf::Registry::get().create("hutScr")));
@@ -68,15 +68,15 @@ TEST_F(girlScrTest, TheHutIsGroundForHerOnlyWhileSolidAndNeverForTheHero) {
   isEnable->set(hs, true);
   for (int i = 0; i < 31; ++i) frame();  // the girl looks for a platform twice a second
   hangOnHut(nullptr);
-  EXPECT_TRUE(girl().isGrounded);
+  EXPECT_TRUE(girl().body.isGrounded);
   isEnable->set(hs, false);
   step();
-  EXPECT_FALSE(girl().isGrounded);
+  EXPECT_FALSE(girl().body.isGrounded);
 
   isEnable->set(hs, true);
   girl().Set(0, 0);
   hangOnHut(&hero());
-  EXPECT_FALSE(hero().isGrounded);
+  EXPECT_FALSE(hero().body.isGrounded);
 }
 
 }  // namespace

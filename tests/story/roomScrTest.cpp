@@ -55,11 +55,11 @@ TEST_F(roomScrTest, Plus15ClimbsIntoRoom5AndGivesTheCameraBackAfterTheGlide) {
   director().plus(15);
   EXPECT_EQ(engine.prefs.getInt("progress", 0), 15);
   EXPECT_TRUE(obj("Floor2")->activeSelf());
-  EXPECT_FLOAT_EQ(hero().tr->position().x, 66);
-  EXPECT_FLOAT_EQ(hero().tr->position().y, 19);
+  EXPECT_FLOAT_EQ(hero().body.tr->position().x, 66);
+  EXPECT_FLOAT_EQ(hero().body.tr->position().y, 19);
   EXPECT_FALSE(roomScr::isAuto);
 
-  hero().rb->setGravityScale(0);
+  hero().body.rb->setGravityScale(0);
   const kf::Vec3 from = camera();
   const float seconds = std::hypot(67 - from.x, 21.75f - from.y) / 30;
   runFor(seconds - 0.1f);

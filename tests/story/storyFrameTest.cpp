@@ -36,7 +36,7 @@ TEST_P(storyFrameTest, CharactersStandWhereTheChapterPutsThem) {
   open(chapter);
   PlayerScr* hero = PlayerScr::instance;
   girlScr* girl = roomScr::instance->girl;
-  const kf::Vec3 heroAt = hero->tr->position();
+  const kf::Vec3 heroAt = hero->body.tr->position();
   const bool withGirl = girl->object->activeSelf();
   const kf::Vec3 girlAt = girl->object->position();
   for (int i = 0; i < 90; ++i) engine.frame(1.0f / 60);
@@ -44,14 +44,14 @@ TEST_P(storyFrameTest, CharactersStandWhereTheChapterPutsThem) {
   // The title and the swipe (chapters 0 and 1) take the first room's floor away and hold the
   // hero in the air (chapter 35 lays out chapter 0); chapter 34 floats with gravity off.
   const int laidOut = chapter == 35 ? 0 : chapter;
-  EXPECT_EQ(hero->isGrounded, laidOut > 1 && laidOut != 34);
-  EXPECT_NEAR(hero->tr->position().x, heroAt.x, 0.05f);
-  EXPECT_NEAR(hero->tr->position().y, heroAt.y, 0.6f);
+  EXPECT_EQ(hero->body.isGrounded, laidOut > 1 && laidOut != 34);
+  EXPECT_NEAR(hero->body.tr->position().x, heroAt.x, 0.05f);
+  EXPECT_NEAR(hero->body.tr->position().y, heroAt.y, 0.6f);
   EXPECT_EQ(withGirl, chapter >= 21 && chapter <= 27);
   if (withGirl) {
-    EXPECT_TRUE(girl->isGrounded);
-    EXPECT_NEAR(girl->tr->position().x, girlAt.x, 0.05f);
-    EXPECT_NEAR(girl->tr->position().y, girlAt.y, 0.6f);
+    EXPECT_TRUE(girl->body.isGrounded);
+    EXPECT_NEAR(girl->body.tr->position().x, girlAt.x, 0.05f);
+    EXPECT_NEAR(girl->body.tr->position().y, girlAt.y, 0.6f);
   }
 }
 
@@ -62,15 +62,15 @@ TEST_F(storyFrame, OneJumpClearsTwoAndAHalfUnitsAndTheGirlsLessThanTwo) {
   for (int i = 0; i < 60; ++i) engine.frame(1.0f / 60);
   PlayerScr* hero = PlayerScr::instance;
   girlScr* girl = girlScr::instance;
-  ASSERT_TRUE(hero->isGrounded && girl->isGrounded);
-  const float heroFloor = hero->tr->position().y, girlFloor = girl->tr->position().y;
+  ASSERT_TRUE(hero->body.isGrounded && girl->body.isGrounded);
+  const float heroFloor = hero->body.tr->position().y, girlFloor = girl->body.tr->position().y;
   hero->goJump();
   girl->goJump();
   float heroTop = heroFloor, girlTop = girlFloor;
   for (int i = 0; i < 120; ++i) {
     engine.frame(1.0f / 60);
-    heroTop = std::max(heroTop, hero->tr->position().y);
-    girlTop = std::max(girlTop, girl->tr->position().y);
+    heroTop = std::max(heroTop, hero->body.tr->position().y);
+    girlTop = std::max(girlTop, girl->body.tr->position().y);
   }
   EXPECT_GT(heroTop - heroFloor, 2.5f);
   EXPECT_LT(heroTop - heroFloor, 3.2f);

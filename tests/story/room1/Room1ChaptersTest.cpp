@@ -136,7 +136,7 @@ TEST_F(SwipeTest, TurningBackPastTheMiddleBringsTheSafePictureAndTheNextChapter)
   EXPECT_EQ(stored(), 2);
   EXPECT_FALSE(swipe->object->activeSelf());
   EXPECT_TRUE(find("Room1/Part2")->activeSelf());
-  EXPECT_FLOAT_EQ(hero().rb->gravityScale, 1);
+  EXPECT_FLOAT_EQ(hero().body.rb->gravityScale, 1);
 }
 
 TEST_F(SwipeTest, ASlideStandsStillAndFallsSilentWhileTheGameIsPaused) {
