@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/reflect/EnumField.h"
+
 namespace kf {
 
 using nlohmann::json;
@@ -38,6 +40,11 @@ struct Rng {
 uint64_t mixSeed(uint64_t a, uint64_t b) { return Rng(a * 0x100000001B3ull ^ (b + 1)).next(); }
 
 enum class Wave { Sine, Square, Triangle, Saw, Noise };
+constexpr kf::EnumName<Wave> kWaves[] = {{"sine", Wave::Sine},
+                                         {"square", Wave::Square},
+                                         {"triangle", Wave::Triangle},
+                                         {"saw", Wave::Saw},
+                                         {"noise", Wave::Noise}};
 
 struct Voice {
   Wave wave = Wave::Sine;
@@ -135,12 +142,9 @@ Wave waveOf(const json& obj, const std::string& where) {
   auto it = obj.find("wave");
   if (it == obj.end()) return Wave::Sine;
   std::string name = it->is_string() ? it->get<std::string>() : "";
-  if (name == "sine") return Wave::Sine;
-  if (name == "square") return Wave::Square;
-  if (name == "triangle") return Wave::Triangle;
-  if (name == "saw") return Wave::Saw;
-  if (name == "noise") return Wave::Noise;
-  fail(at(where, "wave"), "unknown waveform (sine, square, triangle, saw, noise)");
+  const std::span<const kf::EnumName<Wave>> waves(kWaves);
+  if (const Wave* w = kf::findEnum(name, waves)) return *w;
+  fail(at(where, "wave"), "unknown waveform (" + kf::enumChoices(waves, false) + ")");
 }
 
 // The sound-shaping part shared by voices and sequence instruments.

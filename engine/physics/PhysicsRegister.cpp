@@ -1,38 +1,20 @@
 // Scene-file names of the physics components. `enabled` is registered for
 // every component by the scene loader.
 #include "engine/physics/Physics.h"
+#include "engine/reflect/EnumField.h"
 
 namespace kf {
 
 namespace {
 
-BodyType parseBodyType(const nlohmann::json& j) {
-  if (!j.is_string()) throw ContentError("expected \"static\", \"kinematic\" or \"dynamic\"");
-  auto s = j.get<std::string>();
-  if (s == "static") return BodyType::Static;
-  if (s == "kinematic") return BodyType::Kinematic;
-  if (s == "dynamic") return BodyType::Dynamic;
-  throw ContentError("expected \"static\", \"kinematic\" or \"dynamic\", not \"" + s + "\"");
-}
-
-const char* bodyTypeName(BodyType t) {
-  switch (t) {
-    case BodyType::Static:
-      return "static";
-    case BodyType::Kinematic:
-      return "kinematic";
-    default:
-      return "dynamic";
-  }
-}
+constexpr EnumName<BodyType> kBodyTypes[] = {{"static", BodyType::Static},
+                                             {"kinematic", BodyType::Kinematic},
+                                             {"dynamic", BodyType::Dynamic}};
 
 }  // namespace
 
 KF_REGISTER(Rigidbody) {
-  c.custom(
-      "bodyType",
-      [](Rigidbody& r, const nlohmann::json& j, RefContext&) { r.type = parseBodyType(j); },
-      [](Rigidbody& r) -> Value { return std::string(bodyTypeName(r.type)); });
+  enumField(c, "bodyType", &Rigidbody::type, kBodyTypes);
   c.field("mass", &Rigidbody::mass);
   c.field("gravityScale", &Rigidbody::gravityScale);
   c.field("freezeRotation", &Rigidbody::freezeRotation);

@@ -1,5 +1,6 @@
 // Scene-file names of the engine's own components.
 #include "engine/audio/Audio.h"
+#include "engine/reflect/EnumField.h"
 #include "engine/render/Render.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Ui.h"
@@ -7,14 +8,8 @@
 namespace kf {
 namespace {
 
-TextAlign parseAlign(const nlohmann::json& j) {
-  if (!j.is_string()) throw ContentError("expected \"left\", \"center\" or \"right\"");
-  auto s = j.get<std::string>();
-  if (s == "left") return TextAlign::Left;
-  if (s == "center") return TextAlign::Center;
-  if (s == "right") return TextAlign::Right;
-  throw ContentError("expected \"left\", \"center\" or \"right\", not \"" + s + "\"");
-}
+constexpr EnumName<TextAlign> kAligns[] = {
+    {"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}};
 
 Arg parseArg(const nlohmann::json& j) {
   if (j.is_null()) return {};
@@ -87,8 +82,7 @@ KF_REGISTER(TextMesh) {
   c.field("color", &TextMesh::color);
   c.field("fontSize", &TextMesh::fontSize);
   c.field("characterSize", &TextMesh::characterSize);
-  c.custom("align",
-           [](TextMesh& t, const nlohmann::json& j, RefContext&) { t.align = parseAlign(j); });
+  enumField(c, "align", &TextMesh::align, kAligns);
   c.field("anchor", &TextMesh::anchor);
   c.field("sortingOrder", &TextMesh::sortingOrder);
   c.field("bold", &TextMesh::bold);
@@ -150,8 +144,7 @@ KF_REGISTER(UiText) {
   c.field("text", &UiText::text);
   c.field("color", &UiText::color);
   c.field("fontSize", &UiText::fontSize);
-  c.custom("align",
-           [](UiText& t, const nlohmann::json& j, RefContext&) { t.align = parseAlign(j); });
+  enumField(c, "align", &UiText::align, kAligns);
   c.field("anchor", &UiText::anchor);
   c.field("wrap", &UiText::wrap);
   c.field("bold", &UiText::bold);
