@@ -1,10 +1,8 @@
-// Objects switched on and off by time or by a story condition. Times are scaled game seconds, so
-// they stand still while the game is paused.
+// Objects switched on and off by time. Times are scaled game seconds, so they stand still while the
+// game is paused.
 #pragma once
 
 #include "engine/core/Object.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/Render.h"
 #include "engine/ui/Ui.h"
 
 // Blinks another object every `timer` seconds.
@@ -36,35 +34,4 @@ class disableScr : public kf::Behaviour {
 
  private:
   void takeImage();
-};
-
-// A story caption beyond x 8 that shows only once the story is past chapter 7.
-class hideSomeTimes : public kf::Behaviour {
- public:
-  kf::TextMesh* mesh = nullptr;
-
-  void awake() override;
-  void update() override;
-};
-
-// Lets the stopped girl fall again `endTime` seconds after its object is shown, and hides it.
-class hideTime : public kf::Behaviour {
- public:
-  float endTime = 3;
-  float startTime = 0;
-
-  void onEnable() override;
-  void update() override;
-};
-
-// Stops the girl in mid-air when this falling object passes by her, and shows `obj` (which
-// carries a hideTime to let her go).
-class showIf : public kf::Behaviour {
- public:
-  int state = 1;
-  kf::Object* obj = nullptr;
-  kf::Rigidbody* rb = nullptr;
-
-  void start() override;
-  void update() override;
 };

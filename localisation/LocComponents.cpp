@@ -12,7 +12,6 @@
 #include "localisation/LocUItext.h"
 #include "localisation/UITextLoc.h"
 #include "localisation/positionLoc.h"
-#include "story/roomScr.h"
 
 void LocText::start() {
   kf::TextMesh* mesh = object->get<kf::TextMesh>();
@@ -20,7 +19,7 @@ void LocText::start() {
   if (id >= 0) mesh->text = LocScr::getText(id);
   mesh->sortingOrder = layer;
   if (isMyText) {
-    if (kf::alive(roomScr::instance)) mesh->color = roomScr::instance->myTextColor;
+    if (narratorColor) mesh->color = *narratorColor;
     mesh->characterSize = 0.2f;
     mesh->fontSize = 40;
   }

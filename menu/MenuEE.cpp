@@ -1,6 +1,6 @@
 #include "menu/MenuEE.h"
 
-#include "behaviours/beamScr.h"
+#include "menu/beamScr.h"
 #include "engine/runtime/Engine.h"
 
 namespace {

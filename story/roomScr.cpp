@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
+#include "localisation/LocText.h"
 #include "story/Links.h"
 #include "story/PlayerScr.h"
 #include "story/girlScr.h"
@@ -30,6 +31,7 @@ float deltaTime() { return kf::Engine::get().time.deltaTime; }
 void roomScr::awake() {
   LocScr::setLaguage(MyConst::lang);
   instance = this;
+  LocText::narratorColor = myTextColor;
   roomIdx = 0;
   isAuto = true;
   isBoy = true;
@@ -66,7 +68,9 @@ void roomScr::update() {
 }
 
 void roomScr::onDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance != this) return;
+  instance = nullptr;
+  LocText::narratorColor.reset();
 }
 
 void roomScr::sound(Sfx id) {

@@ -1,4 +1,4 @@
-#include "behaviours/beamScr.h"
+#include "menu/beamScr.h"
 
 #include <cstddef>
 

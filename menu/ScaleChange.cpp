@@ -1,4 +1,4 @@
-#include "behaviours/ScaleChange.h"
+#include "menu/ScaleChange.h"
 
 #include "engine/runtime/Engine.h"
 
