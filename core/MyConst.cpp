@@ -2,8 +2,22 @@
 
 #include <cmath>
 
+#include "core/GameState.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/runtime/Engine.h"
+
+namespace {
+// The initial values of MyConst.h.
+const GameStateReset kReset([] {
+  MyConst::SCR_W = MyConst::SCR_H = MyConst::GAME_H = MyConst::pX = MyConst::pY = 0;
+  MyConst::GAME_W = 16;
+  MyConst::lang = MyConst::sound = MyConst::music = 1;
+  MyConst::playingLevel = 1;
+  MyConst::flag5_1 = MyConst::flag5_2 = MyConst::flag5_3 = MyConst::flag5_4 = false;
+  MyConst::isKeyOn23 = 0;
+  MyConst::mousePosition = {0, 0, 0};
+});
+}  // namespace
 
 void MyConst::init() {
   const kf::Vec2 screen = kf::Engine::get().screenSize();

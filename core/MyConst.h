@@ -1,6 +1,7 @@
 // Process-wide game state: screen metrics, the player's settings and the few flags that must
 // outlive a scene load. Nothing here is persisted; the settings are re-read from the store by the
-// menu's boot (mainScr), and everything returns to these initial values at a restart.
+// menu's boot (mainScr), and everything returns to these initial values at a restart (and at
+// resetGameState(), whose part in MyConst.cpp repeats them).
 #pragma once
 
 #include "engine/core/Math.h"

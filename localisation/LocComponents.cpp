@@ -1,6 +1,7 @@
 // The localised components share one rule: l remembers the language a component last applied, so
 // the ones that have it touch their object only when the language really changed since.
 #include "behaviours/buttonAnim.h"
+#include "core/GameState.h"
 #include "core/MyConst.h"
 #include "engine/render/Render.h"
 #include "engine/runtime/Engine.h"
@@ -12,6 +13,10 @@
 #include "localisation/LocUItext.h"
 #include "localisation/UITextLoc.h"
 #include "localisation/positionLoc.h"
+
+namespace {
+const GameStateReset kReset([] { LocText::narratorColor.reset(); });
+}  // namespace
 
 void LocText::start() {
   kf::TextMesh* mesh = object->get<kf::TextMesh>();

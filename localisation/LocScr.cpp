@@ -2,9 +2,21 @@
 
 #include <cstddef>
 
+#include "core/GameState.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/TextData.h"
+
+namespace {
+// A fresh process has loaded no language yet.
+const GameStateReset kReset([] {
+  for (auto& s : LocScr::text) s.clear();
+  for (auto& s : LocScr::helpRoomText) s.clear();
+  LocScr::startPos = LocScr::touchPos = {};
+  LocScr::v1 = LocScr::v2 = LocScr::v3 = LocScr::v4 = {};
+  LocScr::YEAR = 0;
+});
+}  // namespace
 
 void LocScr::setLaguage(int newLang) {
   if (kf::Engine::exists()) YEAR = kf::Engine::get().device.now().year;

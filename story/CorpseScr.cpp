@@ -1,6 +1,11 @@
 #include "story/CorpseScr.h"
 
+#include "core/GameState.h"
 #include "engine/physics/Physics.h"
+
+namespace {
+const GameStateReset kReset([] { CorpseScr::isShow = false; });
+}  // namespace
 
 void CorpseScr::awake() {
   isShow = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GameState.h"
 #include "core/Keys.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Engine.h"
@@ -412,3 +413,6 @@ KF_REGISTER(padSocket) {
   c.field("button", &padSocket::button);
   c.field("image", &padSocket::image);
 }
+
+// The pad's locks as a fresh process finds them.
+static const GameStateReset kReset([] { RoomUI::block = RoomUI::block_r = false; });

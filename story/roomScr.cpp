@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/GameState.h"
 #include "core/Keys.h"
 #include "core/MyConst.h"
 #include "core/Sound.h"
@@ -18,6 +19,14 @@
 using kf::Vec3;
 
 namespace {
+
+// The initial values of roomScr.h's statics; `instance` follows the director's own lifetime.
+const GameStateReset kReset([] {
+  roomScr::progress = 0;
+  roomScr::roomIdx = roomScr::roomIdy = roomScr::nowRoom = 0;
+  roomScr::isAuto = roomScr::isBoy = true;
+  roomScr::isSwitch = false;
+});
 
 float sqrDist(Vec3 a, Vec3 b) { return (a - b).sqrLength(); }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/GameState.h"
 #include "core/Keys.h"
 #include "core/MyConst.h"
 #include "engine/runtime/Engine.h"
@@ -75,10 +76,7 @@ TEST(Keys, ANeverWrittenKeyReadsItsOwnDefault) {
 class BootTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MyConst::lang = 1;
-    MyConst::sound = 1;
-    MyConst::music = 1;
-    for (auto& s : LocScr::text) s.clear();
+    resetGameState();
     engine.targetFrameRate = 30;
   }
   bool boot() {

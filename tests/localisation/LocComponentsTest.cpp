@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "behaviours/buttonAnim.h"
+#include "core/GameState.h"
 #include "core/MyConst.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocButton.h"
@@ -13,7 +14,7 @@ namespace {
 class LocComponentsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (auto& s : LocScr::text) s.clear();
+    resetGameState();
     MyConst::lang = 1;
     LocScr::setLaguage(1);
   }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "core/GameState.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
 #include "localisation/TextData.h"
@@ -14,11 +15,7 @@ namespace {
 class LocScrTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (auto& s : LocScr::text) s.clear();
-    for (auto& s : LocScr::helpRoomText) s.clear();
-    LocScr::startPos = LocScr::touchPos = {};
-    LocScr::v1 = LocScr::v2 = LocScr::v3 = LocScr::v4 = {};
-    LocScr::YEAR = 0;
+    resetGameState();
     engine.device.setDate(2031, 5, 6);
   }
   kf::Engine engine;

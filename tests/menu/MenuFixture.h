@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/GameState.h"
 #include "core/MyConst.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
@@ -18,11 +19,8 @@ class MenuFixture : public ::testing::Test {
     engine.audio.setContentDir(KF_CONTENT_DIR);
     engine.build.scenes.assign(14, "arrived.json");
     engine.build.scenes[0] = "menu.json";
+    resetGameState();
     MyConst::lang = 0;
-    MyConst::sound = 1;
-    MyConst::music = 1;
-    MyConst::playingLevel = 1;
-    MyConst::isKeyOn23 = 0;
     LocScr::setLaguage(0);
   }
 

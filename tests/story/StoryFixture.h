@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/GameState.h"
 #include "core/MyConst.h"
 #include "engine/runtime/Engine.h"
 #include "story/PlayerScr.h"
@@ -19,13 +20,8 @@ class StoryFixture : public ::testing::Test {
     engine.build.contentDir = KF_FIXTURE_DIR "/story";
     engine.audio.setContentDir(KF_CONTENT_DIR);
     engine.build.scenes = {"menu.json", "story.json"};
-    kf::PhysicsWorld::gravity = {0, -9.81f};
+    resetGameState();
     MyConst::lang = 0;
-    MyConst::sound = 1;
-    MyConst::music = 1;
-    MyConst::isKeyOn23 = 0;
-    roomScr::roomIdy = 0;
-    roomScr::nowRoom = 0;
   }
 
   // Opens the story at a stored chapter and runs its first frame. Chapter 36 lays nothing out.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/GameState.h"
 #include "core/MyConst.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
@@ -57,10 +58,8 @@ class StoryUiFixture : public ::testing::Test {
     engine.audio.setContentDir(KF_CONTENT_DIR);
     engine.build.scenes.assign(14, fixture("ui_arrived.json"));
     engine.build.scenes[1] = fixture("ui_pad.json");
+    resetGameState();
     MyConst::lang = 0;
-    MyConst::sound = 1;
-    MyConst::music = 1;
-    RoomUI::block = RoomUI::block_r = false;
     ASSERT_TRUE(engine.loadSceneNow(1));
     frames(3);  // past a physics step, so both characters stand on the floor
     ui = RoomUI::instance;
@@ -68,7 +67,7 @@ class StoryUiFixture : public ::testing::Test {
     girl = girlScr::instance;
     ASSERT_TRUE(ui && hero && girl);
   }
-  void TearDown() override { RoomUI::block = RoomUI::block_r = false; }
+  void TearDown() override { resetGameState(); }
 
   // Scene files are named from the content folder.
   static std::string fixture(const char* name) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/GameState.h"
 #include "core/MyConst.h"
 #include "engine/runtime/Engine.h"
 #include "story/PlayerScr.h"
@@ -17,9 +18,8 @@ class storyFrame : public ::testing::Test {
  protected:
   void SetUp() override {
     engine.loadBuildList(KF_CONTENT_DIR);
-    kf::PhysicsWorld::gravity = {0, -9.81f};
+    resetGameState();
     MyConst::sound = 0;
-    MyConst::isKeyOn23 = 0;
   }
   void open(int chapter) {
     engine.prefs.setInt("progress", chapter);

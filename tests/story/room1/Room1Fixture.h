@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/GameState.h"
 #include "core/MyConst.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
@@ -23,14 +24,8 @@ class Room1Fixture : public ::testing::Test {
     engine.build.contentDir = KF_CONTENT_DIR;
     engine.audio.setContentDir(KF_CONTENT_DIR);
     engine.build.scenes.assign(2, fixture("room1_scene.json"));
-    kf::PhysicsWorld::gravity = {0, -9.81f};
+    resetGameState();
     MyConst::lang = 0;
-    MyConst::sound = 1;
-    MyConst::music = 1;
-    MyConst::isKeyOn23 = 0;
-    RoomUI::block = RoomUI::block_r = false;
-    roomScr::roomIdy = 0;
-    roomScr::nowRoom = 0;
   }
 
   static std::string fixture(const char* name) {
