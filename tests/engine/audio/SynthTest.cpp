@@ -204,11 +204,11 @@ TEST(Synth, EveryGameSoundRenders) {
   const json index = json::parse(in);
 
   std::set<std::string> listed;
-  std::set<int> storyIds;
+  std::set<std::string> storySfx;
   for (const auto& [name, entry] : index.at("sounds").items()) {
     const std::string file = entry.at("file").get<std::string>();
     listed.insert(file);
-    for (int id : entry.at("storyIds")) storyIds.insert(id);
+    for (const auto& sfx : entry.at("storySfx")) storySfx.insert(sfx.get<std::string>());
     SCOPED_TRACE(file);
     PcmBuffer pcm;
     ASSERT_NO_THROW(pcm = synthesizeFile((dir / file).string()));
@@ -228,7 +228,9 @@ TEST(Synth, EveryGameSoundRenders) {
     }
   }
   // Every id the story director plays has a sound; id 4 plays nothing.
-  EXPECT_EQ(storyIds, (std::set<int>{0, 1, 2, 3, 5, 6, 7, 8, 9, 10}));
+  // Every story sound effect but the silent one has a sound.
+  EXPECT_EQ(storySfx, (std::set<std::string>{"Start", "Boom", "Button", "Alarm", "Click", "Key",
+                                             "Door", "Die", "Stone", "Crack"}));
 }
 
 }  // namespace
