@@ -13,6 +13,7 @@
 #include "core/MyConst.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
+#include "rooms/props/puzzle/door2scr.h"
 #include "story/PlayerScr.h"
 #include "story/RoomUI.h"
 #include "story/girlScr.h"
@@ -20,14 +21,10 @@
 
 namespace storyui {
 
-// Until the last room and its sliding door are built, these stand in for them under their names;
-// the controls reach both by name only.
-struct SlidingDoorStandIn : kf::Behaviour {
-  int move = 0;
-  void goUp() { move = 1; }
-};
+// Until the last room is built, this stands in for it under its name, holding the real sliding
+// door; the controls reach both by name only.
 struct LastRoomStandIn : kf::Behaviour {
-  SlidingDoorStandIn* lastestDoor = nullptr;
+  door2scr* lastestDoor = nullptr;
   void part32done() {
     if (roomScr::instance) roomScr::instance->plus(33);
   }
@@ -35,12 +32,6 @@ struct LastRoomStandIn : kf::Behaviour {
 
 inline void registerStandIns() {
   auto& reg = kf::Registry::get();
-  if (!reg.find("door2scr")) {
-    kf::ClassBuilder<SlidingDoorStandIn> b(
-        kf::detail::registerClass<SlidingDoorStandIn>("door2scr"));
-    b.field("move", &SlidingDoorStandIn::move);
-    b.op("goUp", &SlidingDoorStandIn::goUp);
-  }
   if (!reg.find("roomLscr")) {
     kf::ClassBuilder<LastRoomStandIn> b(kf::detail::registerClass<LastRoomStandIn>("roomLscr"));
     b.field("lastestDoor", &LastRoomStandIn::lastestDoor);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/Physics.h"
 #include "engine/runtime/Engine.h"
 #include "rooms/props/puzzle/propSound.h"
 #include "story/roomScr.h"
@@ -16,14 +17,37 @@ float bound(float v, kf::Vec2 minMax) {
   return v;
 }
 
-// Keeps a point inside what the main camera shows.
-kf::Vec2 onScreen(kf::Vec2 p) {
+// Half the size of the prop's own collider in the world (none: a point).
+kf::Vec2 halfSize(const kf::Object* o) {
+  const kf::Vec3 sc = o->lossyScale();
+  const float ax = std::fabs(sc.x), ay = std::fabs(sc.y);
+  if (auto* b = o->get<kf::BoxCollider>()) return {b->size.x * ax * 0.5f, b->size.y * ay * 0.5f};
+  if (auto* c = o->get<kf::CircleCollider>()) {
+    const float r = c->radius * std::max(ax, ay);
+    return {r, r};
+  }
+  if (auto* p = o->get<kf::PolygonCollider>()) {
+    kf::Vec2 h;
+    for (kf::Vec2 q : p->points) {
+      h.x = std::max(h.x, std::fabs(q.x) * ax);
+      h.y = std::max(h.y, std::fabs(q.y) * ay);
+    }
+    return h;
+  }
+  return {};
+}
+
+// Keeps a prop of half size `h` centred at `p` inside what the main camera shows (a prop larger
+// than the screen keeps its centre on it).
+kf::Vec2 onScreen(kf::Vec2 p, kf::Vec2 h) {
   const kf::Camera* cam = kf::Engine::get().mainCamera();
   if (!kf::alive(cam)) return p;
   const kf::Vec3 c = cam->object->position();
   const float hw = cam->visibleWidth() * 0.5f;
   const float hh = cam->orthographicSize;
-  return {std::clamp(p.x, c.x - hw, c.x + hw), std::clamp(p.y, c.y - hh, c.y + hh)};
+  const float mx = h.x < hw ? hw - h.x : hw;
+  const float my = h.y < hh ? hh - h.y : hh;
+  return {std::clamp(p.x, c.x - mx, c.x + mx), std::clamp(p.y, c.y - my, c.y + my)};
 }
 
 }  // namespace
@@ -48,7 +72,7 @@ void DragGO::onPointerDrag(const kf::PointerHit& hit) {
   dy = clkPos.y - p.y;
   dx = clkPos.x - p.x;
   kf::Vec2 at{isX ? startPos.x - dx : startPos.x, isY ? startPos.y - dy : startPos.y};
-  const kf::Vec2 shown = onScreen(at);  // only the axes the finger moves
+  const kf::Vec2 shown = onScreen(at, halfSize(tr));  // only the axes the finger moves
   if (isX) at.x = shown.x;
   if (isY) at.y = shown.y;
   at.x = bound(at.x, minMaxX);

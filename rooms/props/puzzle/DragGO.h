@@ -1,6 +1,6 @@
 // A piece of scenery dragged with a finger. It keeps the grip: the point where the finger went down
 // stays under the finger, on the axes that follow it (isX, isY), within its world bounds (a bound
-// of (0, 0) leaves that axis free) and never past the edges of the screen. A prop that belongs to
+// of (0, 0) leaves that axis free) and wholly on the screen. A prop that belongs to
 // one room (workIn, 0 for every room) takes presses only while that room is on screen. Moving it
 // sideways grinds.
 #pragma once
