@@ -54,9 +54,12 @@ TEST_F(HoldWordTest, SlidingOffClosesTheDoorAtOnceAndLiftingAfterwardsDoesNotClo
 }
 
 TEST_F(HoldWordTest, APointerThatOnlyPassesOverTheWordClosesNothing) {
+  door->goUp();  // opened by something else
+  runFor(0.5f);
   move(at());
   move(at() + kf::Vec2(0, 2));
   EXPECT_EQ(door->move, 0);
+  EXPECT_FLOAT_EQ(door->object->localPosition().x, 6);
   EXPECT_FALSE(stone()->isPlaying());
 }
 
