@@ -86,6 +86,10 @@ void roomScr::sound(Sfx id) {
   if (kf::alive(instance)) instance->playSound(id);
 }
 
+void roomScr::stopStone() {
+  if (kf::alive(instance)) instance->stopSound0();
+}
+
 void roomScr::playSound(int soundId) {
   if (!soundOn()) return;
   switch (Sfx(soundId)) {

@@ -74,6 +74,7 @@ class roomScr : public kf::Behaviour {
   void playSound(Sfx id) { playSound(int(id)); }
   // Through the live director; nothing while there is none.
   static void sound(Sfx id);
+  static void stopStone();  // the stone grinding, through the director when there is one
   void stopSound(int soundId);
   void stopSound0();
   void plus();

@@ -5,7 +5,6 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Engine.h"
-#include "rooms/props/puzzle/propSound.h"
 #include "story/roomScr.h"
 
 namespace {
@@ -78,13 +77,13 @@ void DragGO::onPointerDrag(const kf::PointerHit& hit) {
   at.x = bound(at.x, minMaxX);
   at.y = bound(at.y, minMaxY);
   tr->setPosition({at.x, at.y, vec.z});
-  if (isSound && std::fabs(at.x - xx) > 0.01f) props::playSound(props::kStoneSound);
+  if (isSound && std::fabs(at.x - xx) > 0.01f) roomScr::sound(Sfx::Stone);
   xx = at.x;
 }
 
 void DragGO::onPointerUp(const kf::PointerHit&) {
   held_ = false;
-  if (isSound) props::stopStone();
+  if (isSound) roomScr::stopStone();
 }
 
 KF_REGISTER(DragGO) {

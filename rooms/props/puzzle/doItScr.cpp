@@ -1,7 +1,7 @@
 #include "rooms/props/puzzle/doItScr.h"
 
 #include "engine/core/Log.h"
-#include "rooms/props/puzzle/propSound.h"
+#include "story/roomScr.h"
 
 namespace {
 void run(const std::function<void()>& fn, const char* what) {
@@ -30,7 +30,7 @@ void doItScr::onPointerExit(const kf::PointerHit&) {
 void doItScr::onPointerUp(const kf::PointerHit&) {
   if (!isOn) return;
   tr->setLocalScale(vec);
-  props::playSound(props::kTapSound);
+  roomScr::sound(Sfx::Click);
   isOn = false;
   if (id == 1)
     run(leaveHouse, "leaveHouse");

@@ -4,23 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
-#include "rooms/props/puzzle/propSound.h"
-
-namespace {
-
-kf::Vec3 moveTowards(kf::Vec3 from, kf::Vec3 to, float maxStep) {
-  kf::Vec3 d = to - from;
-  float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-  if (len <= maxStep || len == 0) return to;
-  return from + d * (maxStep / len);
-}
-
-float sqrDist(kf::Vec3 a, kf::Vec3 b) {
-  kf::Vec3 d = a - b;
-  return d.x * d.x + d.y * d.y + d.z * d.z;
-}
-
-}  // namespace
+#include "story/roomScr.h"
 
 void door2scr::awake() {
   tr = object;
@@ -29,7 +13,7 @@ void door2scr::awake() {
 
 void door2scr::command(int to) {
   if (flag) {
-    props::playSound(props::kStoneSound);
+    roomScr::sound(Sfx::Stone);
     flag = false;
   }
   move = to;
@@ -58,7 +42,7 @@ void door2scr::update() {
   if (move == 2) {
     block = heroUnder();
     if (block) {
-      props::stopStone();
+      roomScr::stopStone();
       if (switchToX) flag = true;
       return;
     }
@@ -71,10 +55,10 @@ void door2scr::update() {
   else
     vec.y = target;
   const kf::Vec3 now =
-      moveTowards(tr->localPosition(), vec, kSpeed * kf::Engine::get().time.deltaTime);
+      kf::moveTowards(tr->localPosition(), vec, kSpeed * kf::Engine::get().time.deltaTime);
   tr->setLocalPosition(now);
-  if (sqrDist(now, vec) < 1e-10f) {
-    props::stopStone();
+  if ((now - vec).sqrLength() < 1e-10f) {
+    roomScr::stopStone();
     move = 0;
     flag = true;
   }

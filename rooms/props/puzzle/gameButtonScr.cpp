@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "rooms/props/puzzle/door2scr.h"
-#include "rooms/props/puzzle/propSound.h"
 #include "story/roomScr.h"
 
 namespace {
@@ -58,7 +57,7 @@ void press(B& b) {
   if (b.isPressed) return;
   b.isPressed = true;
   setCap(b, gameButtonScr::kCapDown);
-  props::playSound(props::kButtonSound);
+  roomScr::sound(Sfx::Button);
   if (!hasLink(b)) return;
   if (kf::alive(b.stuff)) b.stuff->doStuff();
   if (kf::alive(b.stuff2)) b.stuff2->doStuff();
