@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/DesktopTexts.h"
 #include "app/GameHooks.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
   so.fontFile = opts.font;
   so.contentDir = contentDir;
   so.language = opts.language;
+  so.title = kWindowTitle;
+  so.trickTexts = desktopTrickTexts();
   std::unique_ptr<kf::SdlPlatform> platform;
   try {
     platform = std::make_unique<kf::SdlPlatform>(so);
@@ -92,7 +95,8 @@ int main(int argc, char** argv) {
 
   kf::Engine engine(platform.get());
   engine.headless = opts.headless;
-  std::string dataDir = opts.dataDir.empty() ? kf::Prefs::defaultFolder() : opts.dataDir;
+  std::string dataDir =
+      opts.dataDir.empty() ? kf::Prefs::defaultFolder(kDataFolderName) : opts.dataDir;
   std::error_code ec;
   fs::create_directories(dataDir, ec);
   if (!fs::is_directory(dataDir)) {

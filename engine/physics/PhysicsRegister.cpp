@@ -48,8 +48,3 @@ KF_REGISTER(PolygonCollider) {
 KF_REGISTER(ConstantForce) { c.field("force", &ConstantForce::force); }
 
 }  // namespace kf
-
-namespace kf {
-// See linkBuiltinComponents: keeps these registrations in static links.
-void linkPhysicsComponents() {}
-}  // namespace kf

@@ -365,7 +365,7 @@ class Runner {
     return false;
   }
 
-  // "(roomScr.progress is 4, #Door.active is 0)": every value the condition read.
+  // "(Lift.floor is 4, #Door.active is 0)": every value the condition read.
   std::string seen(const Condition& c) {
     std::vector<std::string> names, parts;
     for (auto& all : c.anyOf)

@@ -264,11 +264,11 @@ struct FieldTraits<std::vector<E>> {
 }  // namespace detail
 
 // Fills one ClassInfo. Used inside KF_REGISTER blocks:
-//   KF_REGISTER(PlayerScr) {
-//     c.field("speed", &PlayerScr::speed);
-//     c.op("goLeft", &PlayerScr::goLeft);
-//     c.op("die", &PlayerScr::dieAt);            // one argument: int, float, bool, string
-//     c.staticField("instance", &PlayerScr::instance);
+//   KF_REGISTER(Walker) {
+//     c.field("speed", &Walker::speed);
+//     c.op("goLeft", &Walker::goLeft);
+//     c.op("die", &Walker::dieAt);            // one argument: int, float, bool, string
+//     c.staticField("instance", &Walker::instance);
 //   }
 template <class C>
 class ClassBuilder {

@@ -11,9 +11,6 @@
 
 namespace kf {
 
-void linkBuiltinComponents();
-void linkPhysicsComponents();
-
 namespace {
 Engine* gEngine = nullptr;
 }
@@ -34,8 +31,6 @@ Object* Scene::create(const std::string& n, Object* parent) {
 
 Engine::Engine(Platform* platform) : platform_(platform ? platform : &defaultPlatform_) {
   gEngine = this;
-  linkBuiltinComponents();
-  linkPhysicsComponents();
   physics_ = std::make_unique<PhysicsWorld>(*this);
   ui_ = std::make_unique<UiSystem>(*this);
   templates_ = std::make_unique<Scene>();

@@ -182,9 +182,3 @@ KF_REGISTER(PointerEvents) {
 KF_REGISTER(KeyControl) { c.field("keys", &KeyControl::keys); }
 
 }  // namespace kf
-
-namespace kf {
-// The engine calls this so that the linker keeps this file (and with it the
-// registrations above) even though nothing names them.
-void linkBuiltinComponents() {}
-}  // namespace kf

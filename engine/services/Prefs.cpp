@@ -17,11 +17,10 @@ namespace kf {
 
 namespace fs = std::filesystem;
 
-std::string Prefs::defaultFolder() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/kettlefern";
-  if (const char* h = std::getenv("HOME"); h && *h)
-    return std::string(h) + "/.local/share/kettlefern";
-  return ".kettlefern";
+std::string Prefs::defaultFolder(const std::string& name) {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/" + name;
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/" + name;
+  return "." + name;
 }
 
 Prefs::Prefs(std::string folder) : folder_(std::move(folder)) {

@@ -19,8 +19,9 @@ class Prefs {
   void setInt(const std::string& key, int value);
   void remove(const std::string& key);
   const std::string& file() const { return file_; }
-  // The user's data folder: $XDG_DATA_HOME/kettlefern, or ~/.local/share/kettlefern.
-  static std::string defaultFolder();
+  // The program's folder `name` in the user's data folder: $XDG_DATA_HOME/NAME,
+  // else ~/.local/share/NAME, else .NAME in the working folder.
+  static std::string defaultFolder(const std::string& name);
 
  private:
   void load();

@@ -63,41 +63,6 @@ DrawItem label(const std::string& text, float x, float y, float px, Color c, Vec
   return it;
 }
 
-struct HelpText {
-  const char* title;
-  std::vector<const char*> lines;
-  const char* brightness;
-  const char* date;
-  const char* tilt;
-};
-
-const HelpText kHelp[2] = {
-    {"Phone gestures on this computer",
-     {"Mouse: your finger.  Touchscreen: several fingers at once",
-      "Left, Right (A, D): the arrow buttons; hold both together if you like", "Up, W, Space: jump",
-      "Esc: back    P: pause", "F5 / F6: screen darker / brighter",
-      "F7 / F8: the phone's date a year back / forward (the game loses focus for a moment)",
-      "H: the Home key (the window is minimised; come back to it)",
-      "J / L: tilt the phone left / right    I / K: forward / back    U: upright",
-      "Gamepad: d-pad or left stick, A jump, B back, Start pause, right stick tilt",
-      "F11: fullscreen    F1: close this help"},
-     "Brightness",
-     "Date",
-     "Tilt"},
-    {"Жесты телефона на этом компьютере",
-     {"Мышь: ваш палец.  Сенсорный экран: несколько пальцев сразу",
-      "Влево, Вправо (A, D): кнопки-стрелки; можно держать обе сразу", "Вверх, W, Пробел: прыжок",
-      "Esc: назад    P: пауза", "F5 / F6: экран темнее / ярче",
-      "F7 / F8: дата телефона на год назад / вперёд (игра ненадолго теряет фокус)",
-      "H: кнопка «Домой» (окно сворачивается; вернитесь в него)",
-      "J / L: наклон телефона влево / вправо    I / K: от себя / к себе    U: прямо",
-      "Геймпад: крестовина или левый стик, A прыжок, B назад, Start пауза, правый стик наклон",
-      "F11: полный экран    F1: закрыть справку"},
-     "Яркость",
-     "Дата",
-     "Наклон"},
-};
-
 }  // namespace
 
 std::string languageFromEnvironment(const char* language, const char* lcAll, const char* lcMessages,
@@ -320,9 +285,16 @@ void DeviceTricks::frame(Engine& e, float dt, Vec2 stick, SDL_Window* w) {
   }
 }
 
+const TrickTexts& DeviceTricks::texts() const {
+  static const TrickTexts kNone;
+  if (texts_.empty()) return kNone;
+  int i = language_ ? language_() : 0;
+  return i >= 0 && size_t(i) < texts_.size() ? texts_[size_t(i)] : texts_[0];
+}
+
 void DeviceTricks::draw(SdlRenderer& r, Vec2 screen, const Engine& e) {
   if (headless_) return;
-  const HelpText& h = kHelp[language_ && language_() == 1 ? 1 : 0];
+  const TrickTexts& h = texts();
   float s = overlayScale(screen);
   Color ink{1, 1, 1, 1}, shade{0, 0, 0, 0.7f};
 
@@ -332,7 +304,7 @@ void DeviceTricks::draw(SdlRenderer& r, Vec2 screen, const Engine& e) {
     r.drawOverlay(panel(x - 10 * s, y - 10 * s, w + 20 * s, 56 * s, {0, 0, 0, 0.7f * a}), screen);
     float level = e.device.brightness();
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%s %d", h.brightness, int(std::lround(level)));
+    std::snprintf(buf, sizeof buf, "%s %d", h.brightness.c_str(), int(std::lround(level)));
     r.drawOverlay(label(buf, x, y + 20 * s, 18 * s, {1, 1, 1, a}, {0, 0}), screen);
     r.drawOverlay(panel(x, y, w, 12 * s, {0.3f, 0.3f, 0.3f, a}), screen);
     r.drawOverlay(panel(x, y, w * level / 255, 12 * s, {1, 0.85f, 0.3f, a}), screen);
@@ -341,7 +313,7 @@ void DeviceTricks::draw(SdlRenderer& r, Vec2 screen, const Engine& e) {
     float a = std::min(1.0f, dateShown_ * 3);
     LocalDate d = e.device.now();
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%s %04d-%02d-%02d", h.date, d.year, d.month, d.day);
+    std::snprintf(buf, sizeof buf, "%s %04d-%02d-%02d", h.date.c_str(), d.year, d.month, d.day);
     float x = screen.x / 2, y = screen.y - 110 * s;
     r.drawOverlay(panel(x - 130 * s, y - 8 * s, 260 * s, 36 * s, {0, 0, 0, 0.7f * a}), screen);
     r.drawOverlay(label(buf, x, y + 10 * s, 20 * s, {1, 1, 1, a}, {0.5f, 0.5f}), screen);
@@ -362,10 +334,10 @@ void DeviceTricks::draw(SdlRenderer& r, Vec2 screen, const Engine& e) {
     phone.ty = cy + 6 * s;
     r.drawOverlay(phone, screen);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%s %+.0f° %+.0f°", h.tilt, roll_, pitch_);
+    std::snprintf(buf, sizeof buf, "%s %+.0f° %+.0f°", h.tilt.c_str(), roll_, pitch_);
     r.drawOverlay(label(buf, cx, cy - 52 * s, 14 * s, ink, {0.5f, 0.5f}), screen);
   }
-  if (help_) {
+  if (help_ && !h.lines.empty()) {
     float px = 20 * s, line = px * 1.5f;
     float w = std::min(screen.x - 40 * s, 1100 * s);
     float hgt = line * (h.lines.size() + 2.5f);
@@ -376,7 +348,7 @@ void DeviceTricks::draw(SdlRenderer& r, Vec2 screen, const Engine& e) {
     title.bold = true;
     r.drawOverlay(title, screen);
     ty -= line * 1.5f;
-    for (const char* l : h.lines) {
+    for (const std::string& l : h.lines) {
       r.drawOverlay(label(l, x + px, ty, px, ink, {0, 0.5f}), screen);
       ty -= line;
     }

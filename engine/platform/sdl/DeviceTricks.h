@@ -35,6 +35,17 @@ bool isWebAddress(const std::string& url);
 // pitched by `pitchDeg` (top away from the player) from upright in landscape.
 Vec3 tiltAcceleration(float rollDeg, float pitchDeg);
 
+// What the overlays say, in one language: the F1 help's title and lines (no
+// lines: F1 shows nothing) and the words before the brightness, date and
+// tilt readings. The game hands these in; the engine has no words of its own.
+struct TrickTexts {
+  std::string title;
+  std::vector<std::string> lines;
+  std::string brightness = "Brightness";
+  std::string date = "Date";
+  std::string tilt = "Tilt";
+};
+
 class DeviceTricks {
  public:
   explicit DeviceTricks(bool headless);
@@ -42,7 +53,9 @@ class DeviceTricks {
 
   // Language, web links, the first brightness reading, the accelerometer.
   void attach(Engine& e, const std::string& languageOverride);
-  // The F1 help's language: 0 English, 1 Russian.
+  // The overlays' words, one entry a language.
+  void setTexts(std::vector<TrickTexts> t) { texts_ = std::move(t); }
+  // Which entry of the texts speaks now (out of range: the first).
   void setLanguage(std::function<int()> f) { language_ = std::move(f); }
 
   // True when the key was one of the tricks'.
@@ -58,8 +71,10 @@ class DeviceTricks {
   void openUrl(const std::string& url);
   void readBacklight(Engine& e);
   void pushFocus(Engine& e, bool focused);
+  const TrickTexts& texts() const;
 
   bool headless_;
+  std::vector<TrickTexts> texts_;
   std::function<int()> language_;
   bool help_ = false;
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/Controls.h"
@@ -25,7 +26,9 @@ struct SdlOptions {
   bool fullscreen = false;
   std::string fontFile;  // empty: DejaVu Sans through fontconfig
   std::string contentDir = "content";
-  std::string language;  // empty: the system's (headless: "en")
+  std::string language;                // empty: the system's (headless: "en")
+  std::string title;                   // the window's
+  std::vector<TrickTexts> trickTexts;  // the overlays' words, one entry a language
 };
 
 class SdlPlatform : public Platform {
@@ -38,7 +41,7 @@ class SdlPlatform : public Platform {
 
   // Hands the engine the device's language, web links, brightness and tilt.
   void attach(Engine& e);
-  // The F1 help's language: 0 English, 1 Russian.
+  // Which entry of SdlOptions::trickTexts the overlays speak now.
   void setLanguage(std::function<int()> f) { tricks_.setLanguage(std::move(f)); }
 
   bool headless() const { return opts_.headless; }

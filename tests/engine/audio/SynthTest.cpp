@@ -5,13 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "engine/audio/Synth.h"
-
-#ifndef KF_CONTENT_DIR
-#define KF_CONTENT_DIR "content"
-#endif
 
 namespace kf {
 namespace {
@@ -194,43 +189,6 @@ TEST(Synth, WavFileHoldsTheSamples) {
   EXPECT_EQ(s16(48), -32767);
   EXPECT_EQ(s16(50), 32767);
   std::filesystem::remove(path);
-}
-
-// The game's own recipes: each one listed, each one rendering to something audible.
-TEST(Synth, EveryGameSoundRenders) {
-  const std::filesystem::path dir = std::filesystem::path(KF_CONTENT_DIR) / "sounds";
-  std::ifstream in(dir / "index.json");
-  ASSERT_TRUE(in) << dir;
-  const json index = json::parse(in);
-
-  std::set<std::string> listed;
-  std::set<std::string> storySfx;
-  for (const auto& [name, entry] : index.at("sounds").items()) {
-    const std::string file = entry.at("file").get<std::string>();
-    listed.insert(file);
-    for (const auto& sfx : entry.at("storySfx")) storySfx.insert(sfx.get<std::string>());
-    SCOPED_TRACE(file);
-    PcmBuffer pcm;
-    ASSERT_NO_THROW(pcm = synthesizeFile((dir / file).string()));
-    EXPECT_GT(rmsOf(pcm.samples), 0.02);
-    EXPECT_LE(peakOf(pcm.samples), 1.0f);
-    const bool music = name.rfind("music_", 0) == 0;
-    if (music) {
-      EXPECT_TRUE(pcm.loop);
-      EXPECT_GE(pcm.seconds(), 8.0f);
-      EXPECT_LE(pcm.seconds(), 20.0f);
-    }
-  }
-  for (const auto& file : std::filesystem::directory_iterator(dir)) {
-    const std::string name = file.path().filename().string();
-    if (file.path().extension() == ".json" && name != "index.json") {
-      EXPECT_TRUE(listed.count(name)) << name << " is not in index.json";
-    }
-  }
-  // Every id the story director plays has a sound; id 4 plays nothing.
-  // Every story sound effect but the silent one has a sound.
-  EXPECT_EQ(storySfx, (std::set<std::string>{"Start", "Boom", "Button", "Alarm", "Click", "Key",
-                                             "Door", "Die", "Stone", "Crack"}));
 }
 
 }  // namespace

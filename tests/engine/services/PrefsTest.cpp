@@ -1,8 +1,11 @@
 // The persisted keys must survive anything a crash can leave on disk.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/services/Prefs.h"
@@ -78,6 +81,39 @@ TEST_F(PrefsTest, AnInterruptedWriteLeavesTheOldValue) {
   Prefs p(dir.string());
   EXPECT_EQ(p.getInt("progress", 0), 4);
   EXPECT_EQ(warnings, 0);
+}
+
+// The data folder follows the XDG rules, with the program's folder name given by the program.
+TEST(PrefsFolder, FollowsXdgThenHomeThenTheWorkingFolder) {
+  struct Case {
+    const char *xdg, *home, *want;
+  };
+  const Case cases[] = {
+      {"/x/data", "/home/u", "/x/data/app"},
+      {"", "/home/u", "/home/u/.local/share/app"},
+      {nullptr, "/home/u", "/home/u/.local/share/app"},
+      {nullptr, nullptr, ".app"},
+  };
+  auto keep = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  auto put = [](const char* name, const char* v) {
+    if (v)
+      ::setenv(name, v, 1);
+    else
+      ::unsetenv(name);
+  };
+  const std::optional<std::string> xdg = keep("XDG_DATA_HOME"), home = keep("HOME");
+  for (const Case& c : cases) {
+    put("XDG_DATA_HOME", c.xdg);
+    put("HOME", c.home);
+    EXPECT_EQ(Prefs::defaultFolder("app"), c.want)
+        << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)")
+        << " HOME=" << (c.home ? c.home : "(unset)");
+  }
+  put("XDG_DATA_HOME", xdg ? xdg->c_str() : nullptr);
+  put("HOME", home ? home->c_str() : nullptr);
 }
 
 }  // namespace

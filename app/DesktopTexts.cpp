@@ -1,0 +1,34 @@
+// The words of the desktop's own overlays: the F1 help listing the phone's
+// gestures on a computer, and the labels of the brightness, date and tilt
+// readings. One entry a language, in the game's order (0 English, 1 Russian),
+// so that GameHooks::language picks the entry.
+#include "app/DesktopTexts.h"
+
+std::vector<kf::TrickTexts> desktopTrickTexts() {
+  return {
+      {"Phone gestures on this computer",
+       {"Mouse: your finger.  Touchscreen: several fingers at once",
+        "Left, Right (A, D): the arrow buttons; hold both together if you like",
+        "Up, W, Space: jump", "Esc: back    P: pause", "F5 / F6: screen darker / brighter",
+        "F7 / F8: the phone's date a year back / forward (the game loses focus for a moment)",
+        "H: the Home key (the window is minimised; come back to it)",
+        "J / L: tilt the phone left / right    I / K: forward / back    U: upright",
+        "Gamepad: d-pad or left stick, A jump, B back, Start pause, right stick tilt",
+        "F11: fullscreen    F1: close this help"},
+       "Brightness",
+       "Date",
+       "Tilt"},
+      {"Жесты телефона на этом компьютере",
+       {"Мышь: ваш палец.  Сенсорный экран: несколько пальцев сразу",
+        "Влево, Вправо (A, D): кнопки-стрелки; можно держать обе сразу", "Вверх, W, Пробел: прыжок",
+        "Esc: назад    P: пауза", "F5 / F6: экран темнее / ярче",
+        "F7 / F8: дата телефона на год назад / вперёд (игра ненадолго теряет фокус)",
+        "H: кнопка «Домой» (окно сворачивается; вернитесь в него)",
+        "J / L: наклон телефона влево / вправо    I / K: от себя / к себе    U: прямо",
+        "Геймпад: крестовина или левый стик, A прыжок, B назад, Start пауза, правый стик наклон",
+        "F11: полный экран    F1: закрыть справку"},
+       "Яркость",
+       "Дата",
+       "Наклон"},
+  };
+}

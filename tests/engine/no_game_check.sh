@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The engine knows nothing of the game: no file under engine/ includes a
+# header from a game folder (game-folders.txt, and app/) or names a class or
+# struct that a game header defines (a whole-word match, comments included:
+# an example in the engine's comments should not borrow the game's names).
+# Usage: no_game_check.sh SOURCE_ROOT
+set -euo pipefail
+root=${1:-.}
+cd "$root"
+
+folders=()
+while read -r line; do
+  line=${line%%#*}
+  line=${line//[[:space:]]/}
+  [ -n "$line" ] && folders+=("$line")
+done <game-folders.txt
+folders+=(app)
+
+fail=0
+engine_files=$(find engine -name '*.h' -o -name '*.cpp' | sort)
+
+# Includes of a game header.
+alternatives=$(IFS='|'; echo "${folders[*]}")
+if hits=$(grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($alternatives)/" $engine_files); then
+  echo "engine/ includes game headers:" >&2
+  echo "$hits" >&2
+  fail=1
+fi
+
+# Classes and structs defined (not merely declared) in the game's headers.
+present=()
+for f in "${folders[@]}"; do [ -d "$f" ] && present+=("$f"); done
+names=$(find "${present[@]}" -name '*.h' -print0 |
+  xargs -0 -r grep -hoE '^[[:space:]]*(class|struct)[[:space:]]+[A-Za-z_][A-Za-z0-9_]*[[:space:]]*(final[[:space:]]*)?[:{]' |
+  sed -E 's/^[[:space:]]*(class|struct)[[:space:]]+([A-Za-z0-9_]+).*/\2/' | sort -u)
+count=$(echo "$names" | grep -c . || true)
+if [ "$count" -eq 0 ]; then
+  echo "found no game classes to look for: is $root the source root?" >&2
+  exit 1
+fi
+if hits=$(grep -nwF -f <(echo "$names") $engine_files); then
+  echo "engine/ names game classes:" >&2
+  echo "$hits" >&2
+  fail=1
+fi
+
+if [ "$fail" -ne 0 ]; then exit 1; fi
+echo "engine: $(echo "$engine_files" | wc -l) files include no game header and name none of $count game classes"
