@@ -1,11 +1,24 @@
 # Kettlefern. `make play` and `make check` set up a fresh Debian machine
 # (installing what is missing), build, and play or test.
+#
+# `make play` builds as anyone building the game would; the project's own
+# checks (test, asan, release, check) build with warnings as errors.
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+RELEASE_BUILD ?= build-release
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play check test asan bench format clean install deb install-deb screenshots
+# The game's folders (game-folders.txt, which CMakeLists.txt reads too) and
+# the rest of the code, for the style targets.
+GAME_FOLDERS := $(shell sed -e 's/\#.*//' game-folders.txt)
+STYLE_FOLDERS = $(wildcard $(GAME_FOLDERS) engine app tests bench)
+STYLE_FILES = $(shell find $(STYLE_FOLDERS) -name '*.cpp' -o -name '*.h' | sort)
+
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: deps build play check test asan release bench format format-check clean install deb \
+  install-deb screenshots
 
 # `make install PREFIX=...` (and DESTDIR=... for staging): the binary goes to
 # PREFIX/games when PREFIX is /usr, else to PREFIX/bin; the content to
@@ -16,30 +29,34 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 deps:
 	@bash scripts/install-deps.sh
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-
-build: deps $(BUILD)/CMakeCache.txt
+build: deps
+	@test -f $(BUILD)/CMakeCache.txt || $(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
 
 play: build
 	./$(BUILD)/kettlefern
 
-test: build
+test: deps
+	$(CONFIGURE) -DKF_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-$(ASAN_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKF_SANITIZE=ON -DKF_BENCHMARKS=OFF
-
 # The tests again under the address and undefined-behaviour sanitizers.
-asan: deps $(ASAN_BUILD)/CMakeCache.txt
+asan: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKF_SANITIZE=ON -DKF_BENCHMARKS=OFF -DKF_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# A Release build (the optimiser warns about other things), everything but
+# the benchmarks, warnings as errors; built, not run.
+release: deps
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DKF_BENCHMARKS=OFF -DKF_WERROR=ON
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
 bench: build
 	./$(BUILD)/bench/kf_bench
 
-check: test asan
+check: format-check test asan release
 	./$(BUILD)/bench/kf_bench --benchmark_min_time=0.05
 
 install: build
@@ -59,9 +76,12 @@ screenshots: build
 	SDL_AUDIODRIVER=dummy ./$(BUILD)/kettlefern --headless --seed 1 --data-dir $(BUILD)/screenshots-data \
 	  --script dist/screenshots.play --screenshot-dir dist/screenshots
 
-format:
-	find engine app core localisation menu story rooms levels bonus behaviours tests bench \
-	  -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+format: deps
+	clang-format -i $(STYLE_FILES)
+
+# Fails on any file that `make format` would change.
+format-check: deps
+	clang-format --dry-run --Werror $(STYLE_FILES)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD)

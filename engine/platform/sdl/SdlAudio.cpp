@@ -39,8 +39,9 @@ SdlAudio::~SdlAudio() {
 }
 
 Mix_Chunk* SdlAudio::chunkFor(const AudioClip& clip) {
-  std::string key =
-      clip.path.empty() ? "#" + std::to_string(reinterpret_cast<uintptr_t>(&clip)) : clip.path;
+  // Appended, not "#" + std::string: GCC 12 at -O3 warns falsely (-Wrestrict) on the latter.
+  std::string key = clip.path;
+  if (key.empty()) key.append("#").append(std::to_string(reinterpret_cast<uintptr_t>(&clip)));
   auto it = chunks_.find(key);
   if (it != chunks_.end()) return it->second.chunk;
   Chunk& c = chunks_[key];

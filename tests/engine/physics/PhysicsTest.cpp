@@ -449,8 +449,9 @@ TEST_F(PhysicsTest, ManySidedPolygonClockwiseAndDegenerateInput) {
   std::string pts;
   for (int i = 0; i < 20; ++i) {  // clockwise circle of 20 points
     float a = -i * 2 * 3.14159265f / 20;
-    pts += (i ? "," : "") + std::string("[") + std::to_string(std::cos(a)) + "," +
-           std::to_string(std::sin(a)) + "]";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "," + std::string.
+    pts.append(i ? ",[" : "[").append(std::to_string(std::cos(a))).append(",");
+    pts.append(std::to_string(std::sin(a))).append("]");
   }
   ASSERT_TRUE(load(R"({"objects": [
     {"name": "P", "components": [{"type": "PolygonCollider", "points": [)" +
