@@ -1,8 +1,8 @@
 // Play scripts: the game driven by a script instead of a person, so that a
 // puzzle can be proven solvable and a bug replayed frame by frame. The
-// language is described in shared/PLAYSCRIPT.md; this runner knows nothing of
-// the game: it speaks through input events, the class registry and
-// Engine::extraValue.
+// language is described in engine/playscript/README.md; this runner knows
+// nothing of the game: it speaks through input events, the class registry
+// and Engine::extraValue.
 //
 // Every frame the runner makes lasts exactly 1/60 s and nothing reads the wall
 // clock, so a script, a seed and a data dir always give the same run.
