@@ -3,6 +3,8 @@
 # header from a game folder (game-folders.txt, and app/) or names a class or
 # struct that a game header defines (a whole-word match, comments included:
 # an example in the engine's comments should not borrow the game's names).
+# The engine's own tests (tests/engine) include no game header either; their
+# binary links without the game, but a header alone could still slip in.
 # Usage: no_game_check.sh SOURCE_ROOT
 set -euo pipefail
 root=${1:-.}
@@ -18,11 +20,12 @@ folders+=(app)
 
 fail=0
 engine_files=$(find engine -name '*.h' -o -name '*.cpp' | sort)
+test_files=$(find tests/engine -name '*.h' -o -name '*.cpp' | sort)
 
 # Includes of a game header.
 alternatives=$(IFS='|'; echo "${folders[*]}")
-if hits=$(grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($alternatives)/" $engine_files); then
-  echo "engine/ includes game headers:" >&2
+if hits=$(grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($alternatives)/" $engine_files $test_files); then
+  echo "engine/ or tests/engine/ include game headers:" >&2
   echo "$hits" >&2
   fail=1
 fi
@@ -45,4 +48,4 @@ if hits=$(grep -nwF -f <(echo "$names") $engine_files); then
 fi
 
 if [ "$fail" -ne 0 ]; then exit 1; fi
-echo "engine: $(echo "$engine_files" | wc -l) files include no game header and name none of $count game classes"
+echo "engine: $(echo "$engine_files" | wc -l) files name none of $count game classes; they and $(echo "$test_files" | wc -l) engine test files include no game header"
