@@ -47,10 +47,10 @@ asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# A Release build (the optimiser warns about other things), everything but
-# the benchmarks, warnings as errors; built, not run.
+# The build a packager makes (Release, everything: the optimiser warns about
+# other things), with warnings as errors; built, not run.
 release: deps
-	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DKF_BENCHMARKS=OFF -DKF_WERROR=ON
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DKF_BENCHMARKS=ON -DKF_WERROR=ON
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
 bench: build

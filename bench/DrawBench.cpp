@@ -15,6 +15,11 @@
 
 namespace {
 
+// "S12": appended, not "S" + std::string, on which GCC 12 at -O3 warns falsely (-Wrestrict).
+std::string numbered(const char* prefix, int i) {
+  return std::string(prefix).append(std::to_string(i));
+}
+
 namespace fs = std::filesystem;
 
 // The bench brings its own pictures, so it runs whatever the game's art is.
@@ -53,20 +58,19 @@ nlohmann::json busyScene() {
       sr["size"] = {4, 0.5};
       sr["tiling"] = {8, 1};
     }
-    objects.push_back({{"name", "S" + std::to_string(i)},
+    objects.push_back({{"name", numbered("S", i)},
                        {"position", {x, y}},
                        {"rotation", i % 3 == 2 ? (i * 17) % 360 : 0},
                        {"components", {sr}}});
   }
   for (int i = 0; i < 30; ++i) {
-    objects.push_back(
-        {{"name", "T" + std::to_string(i)},
-         {"position", {-7 + (i % 5) * 3.5, -4 + (i / 5) * 1.6}},
-         {"components",
-          {{{"type", "TextMesh"},
-            {"text", i % 2 ? "Кнопка номер " + std::to_string(i) : "Caption " + std::to_string(i)},
-            {"fontSize", 40},
-            {"characterSize", 0.1 + (i % 3) * 0.05}}}}});
+    objects.push_back({{"name", numbered("T", i)},
+                       {"position", {-7 + (i % 5) * 3.5, -4 + (i / 5) * 1.6}},
+                       {"components",
+                        {{{"type", "TextMesh"},
+                          {"text", numbered(i % 2 ? "Кнопка номер " : "Caption ", i)},
+                          {"fontSize", 40},
+                          {"characterSize", 0.1 + (i % 3) * 0.05}}}}});
   }
   json canvasChildren = json::array();
   for (int i = 0; i < 20; ++i) {
@@ -74,7 +78,7 @@ nlohmann::json busyScene() {
     if (i % 4 != 3) img["sprite"] = i % 2 ? "art/button.svg" : "art/leaf.svg";
     img["sliced"] = i % 4 == 1;
     canvasChildren.push_back(
-        {{"name", "I" + std::to_string(i)},
+        {{"name", numbered("I", i)},
          {"position", {-850 + (i % 10) * 190, i < 10 ? -420 : 420}},
          {"components",
           {{{"type", "RectTransform"}, {"size", {160, i % 4 == 1 ? 90 : 160}}}, img}}});
