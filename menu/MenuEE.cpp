@@ -1,7 +1,7 @@
 #include "menu/MenuEE.h"
 
-#include "menu/beamScr.h"
 #include "engine/runtime/Engine.h"
+#include "menu/beamScr.h"
 
 namespace {
 constexpr int kBananaAfter = 5;  // switches before the banana can show up

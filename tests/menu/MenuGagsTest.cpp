@@ -1,9 +1,9 @@
 // The menu's two gags: the lamp and its banana, and the hero who dozes off when left alone.
-#include "menu/beamScr.h"
 #include "engine/audio/Audio.h"
 #include "menu/MenuEE.h"
 #include "menu/MenuEE2.h"
 #include "menu/MenuFixture.h"
+#include "menu/beamScr.h"
 
 namespace {
 
