@@ -20,9 +20,13 @@ const GameStateReset kReset([] {
 }  // namespace
 
 void MyConst::init() {
-  const kf::Vec2 screen = kf::Engine::get().screenSize();
-  SCR_W = screen.x;
-  SCR_H = screen.y;
+  // The part of the screen the world is drawn in: the screen, less the bars that a camera with a
+  // widest shape leaves beside it, so that a pixel times pX is a world distance.
+  kf::Engine& e = kf::Engine::get();
+  const kf::Camera* cam = e.mainCamera();
+  const kf::Rect view = cam ? cam->viewport() : kf::Rect{0, 0, e.screenSize().x, e.screenSize().y};
+  SCR_W = view.w;
+  SCR_H = view.h;
   GAME_H = GAME_W * SCR_H / SCR_W;
   pX = GAME_W / SCR_W;
   pY = GAME_H / SCR_H;

@@ -11,6 +11,7 @@ class MyConst {
   MyConst() = delete;
 
   // Screen metrics; meaningful only after init(), which the story director runs on creation.
+  // SCR_W and SCR_H are the pixels the world is drawn in: the screen less the camera's bars.
   static inline float SCR_W = 0;
   static inline float SCR_H = 0;
   static inline float GAME_W = 16;  // rooms are 16 world units wide

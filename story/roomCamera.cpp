@@ -17,9 +17,12 @@ void roomCamera::onDestroy() {
 void roomCamera::fitScreen() {
   kf::Camera* cam = object->get<kf::Camera>();
   if (!cam) cam = kf::Engine::get().mainCamera();
-  kf::Vec2 screen = kf::Engine::get().screenSize();
-  if (!cam || screen.x <= 0 || screen.y <= 0) return;
-  cam->orthographicSize = needWidth / screen.x * screen.y;
+  if (!cam) return;
+  // The viewport, not the screen: on a screen wider than the camera's widest shape the world is
+  // drawn between bars, and 16 units across it must still leave the rooms' height in view.
+  const kf::Rect view = cam->viewport();
+  if (view.w <= 0 || view.h <= 0) return;
+  cam->orthographicSize = needWidth / view.w * view.h;
 }
 
 void roomCamera::lateUpdate() {

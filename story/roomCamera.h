@@ -1,5 +1,7 @@
-// The story camera. Shows 16 world units across on every screen shape; jumps to a point or glides
-// to a room cell or point at a fixed speed. Where it should go is the director's decision.
+// The story camera. Shows 16 world units across its viewport on every screen shape; jumps to a
+// point or glides to a room cell or point at a fixed speed. Where it should go is the director's
+// decision. The scene gives the camera a widest shape of 16:9: on a wider screen the rooms are
+// drawn between bars, since 16 units across a wider picture would cut off the top of the rooms.
 #pragma once
 
 #include "engine/core/Object.h"
@@ -26,6 +28,6 @@ class roomCamera : public kf::Behaviour {
   void setPlace(int x, int y);
   void moveToId(int x, int y);
   void moveToId2(float x, float y);
-  // Fits the orthographic size to the screen so the width stays 16 units.
+  // Fits the orthographic size to the viewport so the width stays 16 units.
   void fitScreen();
 };

@@ -7,25 +7,37 @@
 
 namespace kf {
 
+Rect Camera::viewportOn(Vec2 screen, float maxAspect) {
+  if (!(screen.x > 0 && screen.y > 0)) return {0, 0, screen.x, screen.y};
+  if (maxAspect > 0 && screen.x > screen.y * maxAspect) {
+    float w = screen.y * maxAspect;
+    return {(screen.x - w) / 2, 0, w, screen.y};
+  }
+  return {0, 0, screen.x, screen.y};
+}
+
+Rect Camera::viewport() const { return viewportOn(Engine::get().screenSize(), maxAspect); }
+
 Vec2 Camera::screenToWorld(Vec2 px) const {
-  Vec2 scr = Engine::get().screenSize();
+  Rect vp = viewport();
   float h = orthographicSize * 2;
-  float w = scr.y > 0 ? h * scr.x / scr.y : h;
+  float w = vp.h > 0 ? h * vp.w / vp.h : h;
   Vec3 p = object->position();
-  return {p.x + (px.x / scr.x - 0.5f) * w, p.y + (px.y / scr.y - 0.5f) * h};
+  if (!(vp.w > 0 && vp.h > 0)) return p.xy();
+  return {p.x + ((px.x - vp.x) / vp.w - 0.5f) * w, p.y + ((px.y - vp.y) / vp.h - 0.5f) * h};
 }
 
 Vec2 Camera::worldToScreen(Vec2 wpt) const {
-  Vec2 scr = Engine::get().screenSize();
+  Rect vp = viewport();
   float h = orthographicSize * 2;
-  float w = scr.y > 0 ? h * scr.x / scr.y : h;
+  float w = vp.h > 0 ? h * vp.w / vp.h : h;
   Vec3 p = object->position();
-  return {((wpt.x - p.x) / w + 0.5f) * scr.x, ((wpt.y - p.y) / h + 0.5f) * scr.y};
+  return {vp.x + ((wpt.x - p.x) / w + 0.5f) * vp.w, vp.y + ((wpt.y - p.y) / h + 0.5f) * vp.h};
 }
 
 float Camera::visibleWidth() const {
-  Vec2 scr = Engine::get().screenSize();
-  return scr.y > 0 ? orthographicSize * 2 * scr.x / scr.y : orthographicSize * 2;
+  Rect vp = viewport();
+  return vp.h > 0 ? orthographicSize * 2 * vp.w / vp.h : orthographicSize * 2;
 }
 
 float Animator::getFloat(const std::string& k) const {
@@ -104,6 +116,7 @@ DrawList Engine::drawList() const {
     Vec3 p = cam->object->position();
     list.cameraPos = {p.x, p.y};
     list.orthoSize = cam->orthographicSize;
+    list.viewport = cam->viewport();
   }
   std::vector<std::pair<float, DrawItem>> world;
   std::vector<Object*> canvases;

@@ -12,14 +12,22 @@
 
 namespace kf {
 
+// The world is drawn into the camera's viewport: the whole screen, or, on a
+// screen wider than `maxAspect`, a centred area of that shape with black
+// bars beside it, so a wider screen never shows less of the world's height.
 class Camera : public Component {
  public:
   float orthographicSize = 5.25f;  // half the visible height, world units
   Color background{0.08f, 0.09f, 0.16f, 1};
   bool isMain = true;
+  float maxAspect = 0;  // widest viewport, width / height; 0: any
 
-  // Screen pixels (origin bottom left) and world units, through this camera
-  // on a screen of the engine's current size.
+  // Screen pixels (origin bottom left) of the viewport on a screen of the
+  // engine's current size, and on a given one.
+  Rect viewport() const;
+  static Rect viewportOn(Vec2 screen, float maxAspect);
+  // Screen pixels and world units, through this camera on a screen of the
+  // engine's current size. Points in the bars map on past the viewport.
   Vec2 screenToWorld(Vec2 px) const;
   Vec2 worldToScreen(Vec2 w) const;
   float visibleWidth() const;
@@ -104,10 +112,11 @@ struct DrawItem {
 };
 
 struct DrawList {
-  Color clear{0, 0, 0, 1};
+  Color clear{0, 0, 0, 1};  // the viewport's background; the bars are black
   Vec2 cameraPos;
   float orthoSize = 5.25f;      // half the visible height
   Vec2 screen;                  // pixels
+  Rect viewport;                // where the world is drawn, pixels of `screen`; empty: all of it
   std::vector<DrawItem> world;  // in draw order
   std::vector<DrawItem> ui;     // in draw order, over the world
 };

@@ -64,6 +64,7 @@ KF_REGISTER(Camera) {
   c.field("orthographicSize", &Camera::orthographicSize);
   c.field("background", &Camera::background);
   c.field("isMain", &Camera::isMain);
+  c.field("maxAspect", &Camera::maxAspect);
 }
 
 KF_REGISTER(SpriteRenderer) {

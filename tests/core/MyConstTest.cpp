@@ -44,6 +44,20 @@ TEST(MyConst, InitFitsSixteenUnitsAcrossTheScreen) {
   EXPECT_FLOAT_EQ(MyConst::pY, MyConst::pX);
 }
 
+TEST(MyConst, InitMeasuresThePictureOfTheWorldNotTheBarsBesideIt) {
+  // A 21:9 screen and a camera of 16:9 at most: the world is drawn 1920 pixels wide, so a pixel
+  // is 16 / 1920 units and the picture 9 units high (the house room puts its camera by that).
+  kf::Engine engine;
+  engine.platform().setScreenSize({2520, 1080});
+  ASSERT_TRUE(engine.loadSceneFromJson(R"({"objects": [
+    {"name": "Cam", "components": [{"type": "Camera", "maxAspect": 1.777778}]}]})"));
+  MyConst::init();
+  EXPECT_NEAR(MyConst::SCR_W, 1920, 0.01f);
+  EXPECT_FLOAT_EQ(MyConst::SCR_H, 1080);
+  EXPECT_NEAR(MyConst::GAME_H, 9, 1e-4f);
+  EXPECT_NEAR(MyConst::pX, 16.0f / 1920, 1e-7f);
+}
+
 TEST(MyConst, MousePosIsInWorldUnitsWithZeroZ) {
   kf::Engine engine;
   engine.platform().setScreenSize({1280, 720});

@@ -8,11 +8,17 @@ namespace {
 
 class roomCameraTest : public StoryFixture {};
 
-TEST_F(roomCameraTest, ShowsSixteenUnitsAcrossOnEveryScreen) {
-  for (kf::Vec2 screen : {kf::Vec2{1024, 768}, kf::Vec2{2520, 1080}, kf::Vec2{1280, 720}}) {
+TEST_F(roomCameraTest, ShowsSixteenUnitsAcrossAndNineUpOnEveryScreen) {
+  // Wider than 16:9 the rooms are drawn between bars: 16 units across a 21:9 picture would leave
+  // only 6.9 up, and the top of every room (the first room's hanging key at y 3.8) out of sight.
+  for (kf::Vec2 screen : {kf::Vec2{1024, 768}, kf::Vec2{2520, 1080}, kf::Vec2{1280, 720},
+                          kf::Vec2{3840, 1080}, kf::Vec2{1440, 1080}}) {
     engine.platform().setScreenSize(screen);
     open(3);
-    EXPECT_NEAR(engine.mainCamera()->visibleWidth(), 16, 1e-3f) << screen.x << "x" << screen.y;
+    kf::Camera* cam = engine.mainCamera();
+    EXPECT_NEAR(cam->visibleWidth(), 16, 1e-3f) << screen.x << "x" << screen.y;
+    EXPECT_GE(cam->orthographicSize * 2, 9 - 1e-3f) << screen.x << "x" << screen.y;
+    EXPECT_LE(cam->viewport().w, screen.y * 16 / 9 + 0.01f) << screen.x << "x" << screen.y;
   }
 }
 

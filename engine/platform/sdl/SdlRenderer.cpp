@@ -45,17 +45,25 @@ SdlRenderer::~SdlRenderer() {
   if (white_) SDL_DestroyTexture(white_);
 }
 
+Rect SdlRenderer::viewportOf(const DrawList& list) {
+  const Rect& v = list.viewport;
+  if (v.w > 0 && v.h > 0) return v;
+  return {0, 0, list.screen.x, list.screen.y};
+}
+
 SdlRenderer::Xf SdlRenderer::worldToPixels(const DrawItem& it, const DrawList& list) {
-  // World units to engine pixels (origin bottom left), then y flipped.
-  float ppu = list.orthoSize > 0 ? list.screen.y / (2 * list.orthoSize) : 1;
-  float w = list.screen.x, h = list.screen.y;
+  // World units to engine pixels (origin bottom left) about the viewport's
+  // middle, then y flipped.
+  Rect vp = viewportOf(list);
+  float ppu = list.orthoSize > 0 ? vp.h / (2 * list.orthoSize) : 1;
+  float cx = vp.x + vp.w / 2, cy = list.screen.y - (vp.y + vp.h / 2);
   Xf x;
   x.a = ppu * it.a;
   x.b = -ppu * it.b;
   x.c = ppu * it.c;
   x.d = -ppu * it.d;
-  x.tx = ppu * (it.tx - list.cameraPos.x) + w / 2;
-  x.ty = h / 2 - ppu * (it.ty - list.cameraPos.y);
+  x.tx = ppu * (it.tx - list.cameraPos.x) + cx;
+  x.ty = cy - ppu * (it.ty - list.cameraPos.y);
   return x;
 }
 
@@ -94,6 +102,7 @@ void SdlRenderer::copy(const Raster* pic, const SDL_Rect* src, Rect local, const
     b.srcRect = src ? *src : SDL_Rect{0, 0, pic ? pic->w : 0, pic ? pic->h : 0};
     b.q = {origin, u, v};
     b.tint = c;
+    b.clip = clip_;
     if (!pic || b.src) blits_.push_back(b);
     return;
   }
@@ -121,16 +130,30 @@ void SdlRenderer::draw(const DrawList& list) {
   Vec2 screen = list.screen;
   if (screen.x <= 0 || screen.y <= 0) screen = out_;
   scale_ = {out_.x / screen.x, out_.y / screen.y};
-  Uint8 r = byte(list.clear.r), g = byte(list.clear.g), b = byte(list.clear.b);
-  if (target_) {
-    SDL_FillRect(target_, nullptr, SDL_MapRGBA(target_->format, r, g, b, 255));
-  } else {
-    SDL_SetRenderDrawColor(r_, r, g, b, 255);
-    SDL_RenderClear(r_);
-  }
   DrawList l = list;
   l.screen = screen;
+  // The viewport in output pixels, rows down from the top; black bars around it.
+  Rect vp = viewportOf(l);
+  int x0 = int(std::lround(vp.x * scale_.x)), x1 = int(std::lround((vp.x + vp.w) * scale_.x));
+  int y0 = int(std::lround((screen.y - vp.y - vp.h) * scale_.y)),
+      y1 = int(std::lround((screen.y - vp.y) * scale_.y));
+  SDL_Rect world{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  bool bars = world.x > 0 || world.y > 0 || x1 < int(out_.x) || y1 < int(out_.y);
+  Uint8 r = byte(list.clear.r), g = byte(list.clear.g), b = byte(list.clear.b);
+  if (target_) {
+    if (bars) SDL_FillRect(target_, nullptr, SDL_MapRGBA(target_->format, 0, 0, 0, 255));
+    SDL_FillRect(target_, &world, SDL_MapRGBA(target_->format, r, g, b, 255));
+  } else {
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+    SDL_SetRenderDrawColor(r_, r, g, b, 255);
+    SDL_RenderFillRect(r_, &world);
+    SDL_RenderSetClipRect(r_, &world);
+  }
+  clip_ = world;
   for (auto& it : list.world) drawItem(it, worldToPixels(it, l));
+  clip_ = {0, 0, 0, 0};
+  if (!target_) SDL_RenderSetClipRect(r_, nullptr);
   for (auto& it : list.ui) drawItem(it, uiToPixels(it, screen));
   flush();
 }

@@ -31,7 +31,8 @@ class SdlRenderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  // Clears to the list's background, draws its world, then its interface.
+  // Clears to the list's background, draws its world inside the viewport
+  // (black bars beside it), then its interface over the whole screen.
   // The list is scaled to the output when their sizes differ.
   void draw(const DrawList& list);
   // An interface item (pixels, origin bottom left) over what is drawn: the
@@ -48,6 +49,8 @@ class SdlRenderer {
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   };
   static Xf worldToPixels(const DrawItem& it, const DrawList& list);
+  // The list's viewport, the whole screen when it names none.
+  static Rect viewportOf(const DrawList& list);
   static Xf uiToPixels(const DrawItem& it, Vec2 screen);
 
  private:
@@ -69,6 +72,7 @@ class SdlRenderer {
   std::vector<Blit> blits_;
   Vec2 out_;          // output pixels of the list being drawn
   Vec2 scale_{1, 1};  // output pixels per list pixel
+  SDL_Rect clip_{};   // software: where copies may draw; empty: anywhere
 };
 
 }  // namespace kf

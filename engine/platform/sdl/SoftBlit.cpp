@@ -16,10 +16,12 @@ namespace {
 uint32_t weight(float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 256.0f + 0.5f); }
 
 // Calls row(pixels, count, s, t, dsdx, dtdx) for the run of each target row
-// whose pixel centres fall inside the quad; s and t (0..1 across the quad's
-// width and height) are given at the run's first pixel.
+// whose pixel centres fall inside both the quad and `clip` (empty: the whole
+// target); s and t (0..1 across the quad's width and height) are given at the
+// run's first pixel.
 template <class Row>
-void scan(SDL_Surface* target, int rowBegin, int rowEnd, const Quad& q, Row&& row) {
+void scan(SDL_Surface* target, int rowBegin, int rowEnd, const Quad& q, const SDL_Rect& clip,
+          Row&& row) {
   float det = q.u.x * q.v.y - q.v.x * q.u.y;
   if (!(std::abs(det) >= 1e-6f) || !std::isfinite(det) || !std::isfinite(q.origin.x) ||
       !std::isfinite(q.origin.y))
@@ -33,8 +35,16 @@ void scan(SDL_Surface* target, int rowBegin, int rowEnd, const Quad& q, Row&& ro
   auto highest = [](const float* v, float hi) {
     return int(std::ceil(std::clamp(*std::max_element(v, v + 4), -1.0f, hi)));
   };
-  int x0 = std::max(0, lowest(xs, float(target->w))),
-      x1 = std::min(target->w, highest(xs, float(target->w)));
+  int left = 0, right = target->w;
+  if (clip.w > 0 && clip.h > 0) {
+    left = std::max(left, clip.x);
+    right = std::min(right, clip.x + clip.w);
+    rowBegin = std::max(rowBegin, clip.y);
+    rowEnd = std::min(rowEnd, clip.y + clip.h);
+  }
+  if (left >= right || rowBegin >= rowEnd) return;
+  int x0 = std::max(left, lowest(xs, float(target->w))),
+      x1 = std::min(right, highest(xs, float(target->w)));
   int y0 = std::max(rowBegin, lowest(ys, float(rowEnd))),
       y1 = std::min(rowEnd, highest(ys, float(rowEnd)));
   if (x0 >= x1 || y0 >= y1) return;
@@ -44,7 +54,7 @@ void scan(SDL_Surface* target, int rowBegin, int rowEnd, const Quad& q, Row&& ro
     float s = (q.v.y * px - q.v.x * py) / det;
     float t = (-q.u.y * px + q.u.x * py) / det;
     float lo = 0, hi = float(x1 - x0);
-    auto clip = [&](float v, float d) {
+    auto narrow = [&](float v, float d) {
       if (d == 0) {
         if (v < 0 || v >= 1) hi = -1;
         return;
@@ -54,8 +64,8 @@ void scan(SDL_Surface* target, int rowBegin, int rowEnd, const Quad& q, Row&& ro
       lo = std::max(lo, a);
       hi = std::min(hi, b);
     };
-    clip(s, dsdx);
-    clip(t, dtdx);
+    narrow(s, dsdx);
+    narrow(t, dtdx);
     if (hi <= lo) continue;
     int k0 = std::max(0, int(std::ceil(lo))), k1 = std::min(x1 - x0, int(std::ceil(hi)));
     if (k1 <= k0) continue;
@@ -108,7 +118,7 @@ void blitRun(uint32_t* d, int n, const uint32_t* base, int pitch, int64_t u, int
 }
 
 void blitQuad(SDL_Surface* target, int rowBegin, int rowEnd, const SDL_Surface* src,
-              const SDL_Rect& r, const Quad& q, const Color& tint) {
+              const SDL_Rect& r, const Quad& q, const Color& tint, const SDL_Rect& clip) {
   if (r.w <= 0 || r.h <= 0) return;
   uint32_t ta = weight(tint.a), tr = weight(tint.r), tg = weight(tint.g), tb = weight(tint.b);
   if (ta == 0) return;
@@ -116,7 +126,7 @@ void blitQuad(SDL_Surface* target, int rowBegin, int rowEnd, const SDL_Surface* 
   const int pitch = src->pitch / 4;
   const auto* base = static_cast<const uint32_t*>(src->pixels) + r.y * pitch + r.x;
   const uint32_t maxU = uint32_t(r.w - 1), maxV = uint32_t(r.h - 1);
-  scan(target, rowBegin, rowEnd, q,
+  scan(target, rowBegin, rowEnd, q, clip,
        [&](uint32_t* d, int n, float s, float t, float dsdx, float dtdx) {
          // Texel coordinates with 16 bits of fraction, wide enough for the
          // steep steps across a quad a fraction of a pixel thin.
@@ -137,13 +147,14 @@ void blitQuad(SDL_Surface* target, int rowBegin, int rowEnd, const SDL_Surface* 
        });
 }
 
-void fillQuad(SDL_Surface* target, int rowBegin, int rowEnd, const Quad& q, const Color& c) {
+void fillQuad(SDL_Surface* target, int rowBegin, int rowEnd, const Quad& q, const Color& c,
+              const SDL_Rect& clip) {
   uint32_t a = weight(c.a);
   if (a == 0) return;
   uint32_t rgb = (uint32_t(std::clamp(c.r, 0.0f, 1.0f) * 255 + 0.5f) << 16) |
                  (uint32_t(std::clamp(c.g, 0.0f, 1.0f) * 255 + 0.5f) << 8) |
                  uint32_t(std::clamp(c.b, 0.0f, 1.0f) * 255 + 0.5f);
-  scan(target, rowBegin, rowEnd, q, [&](uint32_t* d, int n, float, float, float, float) {
+  scan(target, rowBegin, rowEnd, q, clip, [&](uint32_t* d, int n, float, float, float, float) {
     if (a >= 256)
       std::fill(d, d + n, 0xFF000000u | rgb);
     else
@@ -235,9 +246,9 @@ void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits) {
     int y0 = b * rows, y1 = std::min(target->h, y0 + rows);
     for (auto& bl : blits) {
       if (bl.src)
-        blitQuad(target, y0, y1, bl.src, bl.srcRect, bl.q, bl.tint);
+        blitQuad(target, y0, y1, bl.src, bl.srcRect, bl.q, bl.tint, bl.clip);
       else
-        fillQuad(target, y0, y1, bl.q, bl.tint);
+        fillQuad(target, y0, y1, bl.q, bl.tint, bl.clip);
     }
   };
   pool.run(bands, band);

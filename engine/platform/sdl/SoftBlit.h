@@ -20,13 +20,15 @@ struct Quad {
   Vec2 origin, u, v;
 };
 
-// One copy: `src` (null: a plain rectangle of `tint`) onto `q`. Surfaces
-// are ARGB8888 with straight alpha; the target stays opaque.
+// One copy: `src` (null: a plain rectangle of `tint`) onto `q`, drawing
+// only inside `clip` (empty: anywhere on the target). Surfaces are ARGB8888
+// with straight alpha; the target stays opaque.
 struct Blit {
   const SDL_Surface* src = nullptr;
   SDL_Rect srcRect{};
   Quad q;
   Color tint;
+  SDL_Rect clip{};
 };
 
 // Draws `blits` in order. Bands of rows are drawn on several threads at once;

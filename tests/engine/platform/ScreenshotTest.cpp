@@ -202,6 +202,53 @@ TEST_F(Screenshot, TheWindowsWayOfDrawingShowsTheSamePicture) {
   }
 }
 
+// A camera whose widest shape is 16:9 on a 32:9 screen: the world is drawn in the middle half,
+// black bars beside it; the interface spans the whole screen. Both ways of drawing agree.
+TEST_F(Screenshot, AScreenWiderThanTheCamerasShapeShowsTheWorldBetweenBars) {
+  platform->setScreenSize({1280, 360});
+  // The picture is 40 units wide, far wider than the 640-pixel viewport (36 pixels a unit).
+  const std::string json = R"({"objects": [
+    {"name": "Camera", "components": [{"type": "Camera", "orthographicSize": 5, "background": "#102030",
+      "maxAspect": 1.777778}]},
+    {"name": "Pic", "components": [{"type": "SpriteRenderer", "sprite": "art/halves.svg", "size": [40, 2]}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+      {"name": "Box", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "size": [480, 270]},
+        {"type": "UiImage", "color": [0, 1, 0, 1]}]}]}]})";
+  ASSERT_TRUE(engine->loadSceneFromJson(json, "wide"));
+  struct Probe {
+    int x, y;  // pixels, origin top left
+    char colour;
+  };
+  const Probe probes[] = {
+      {325, 180, 'R'}, {635, 180, 'R'}, {645, 180, 'B'}, {955, 180, 'B'},   // the world
+      {315, 180, 'K'}, {100, 180, 'K'}, {965, 180, 'K'}, {1270, 180, 'K'},  // clipped at the bars
+      {640, 10, '.'},  {325, 350, '.'}, {100, 10, 'K'},  {1200, 350, 'K'},  // background, bars
+      {10, 350, 'G'},  {150, 275, 'G'}, {170, 350, 'K'},                    // interface in a bar
+  };
+  DrawList list = engine->drawList();
+  EXPECT_NEAR(list.viewport.x, 320, 0.01f);
+  EXPECT_NEAR(list.viewport.w, 640, 0.01f);
+  SDL_Surface* mine = shoot();
+  ASSERT_NE(mine, nullptr);
+  ASSERT_EQ(mine->w, 1280);
+  SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, 1280, 360, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(theirs);
+  {
+    SdlRenderer window(r, findFonts(), kContent);
+    window.draw(list);
+    SDL_RenderFlush(r);
+  }
+  for (const Probe& p : probes) {
+    EXPECT_EQ(colourName(pixel(mine, p.x, p.y)), p.colour)
+        << "screenshot at " << p.x << ", " << p.y;
+    EXPECT_EQ(colourName(pixel(theirs, p.x, p.y)), p.colour) << "window at " << p.x << ", " << p.y;
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(theirs);
+  SDL_FreeSurface(mine);
+}
+
 TEST_F(Screenshot, CyrillicTextDrawsInkWhereItStands) {
   engine->loadBuildList(kContent);
   ASSERT_TRUE(engine->loadSceneNow(0));
