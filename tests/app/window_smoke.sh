@@ -17,3 +17,15 @@ SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' \
   "$bin" --data-dir "$work/data" --frames 120 --screenshot-dir "$work/shots"
 test -s "$work/shots/last.png"
 echo "window: 120 frames drawn, last.png saved"
+
+# Without a sound device the game says so in one line and plays on silently.
+rm -f "$work/shots/last.png"
+SDL_AUDIODRIVER=nosuchdriver xvfb-run -a -s '-screen 0 1280x720x24' \
+  "$bin" --data-dir "$work/data" --frames 30 --screenshot-dir "$work/shots" 2>"$work/err"
+test -s "$work/shots/last.png"
+if [ "$(wc -l <"$work/err")" -ne 1 ] || ! grep -q '^warning: no sound device (' "$work/err"; then
+  echo "without a sound device stderr must hold one warning line, not:" >&2
+  cat "$work/err" >&2
+  exit 1
+fi
+echo "no sound device: one warning, 30 frames drawn"

@@ -1,8 +1,12 @@
 #include "engine/platform/sdl/SdlAudio.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -10,15 +14,75 @@
 namespace kf {
 namespace {
 constexpr int kChannels = 32;
-}
+
+// The libraries under SDL (ALSA above all) print their own complaints straight to the error
+// stream while SDL looks for a device: on a machine without one the player would be greeted by a
+// screenful of them. They are held in a file meanwhile and go to the debug log.
+class HeldStderr {
+ public:
+  HeldStderr() {
+    std::fflush(stderr);
+    file_ = std::tmpfile();
+    saved_ = file_ ? dup(STDERR_FILENO) : -1;
+    if (saved_ >= 0 && dup2(fileno(file_), STDERR_FILENO) < 0) {
+      close(saved_);
+      saved_ = -1;
+    }
+  }
+  ~HeldStderr() { release(); }
+  HeldStderr(const HeldStderr&) = delete;
+  HeldStderr& operator=(const HeldStderr&) = delete;
+
+  // Gives the stream back and returns what was written to it meanwhile.
+  std::string release() {
+    std::string text;
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+      saved_ = -1;
+    }
+    if (file_) {
+      std::rewind(file_);
+      char buf[512];
+      size_t n;
+      while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0) text.append(buf, n);
+      std::fclose(file_);
+      file_ = nullptr;
+    }
+    return text;
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
+  int saved_ = -1;
+};
+
+}  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::open() {
-  if (!SDL_WasInit(SDL_INIT_AUDIO)) return nullptr;
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    log::warn(std::string("no sound: ") + Mix_GetError());
+  std::string why;
+  bool initialised = false;
+  {
+    HeldStderr held;
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+        initialised = true;
+      else
+        why = SDL_GetError();
+    }
+    if (why.empty() && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) why = Mix_GetError();
+    std::istringstream lines(held.release());
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty()) log::debug("sound device: " + line);
+  }
+  if (!why.empty()) {
+    log::warn("no sound device (" + why + "); the game plays on without sound");
+    if (initialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   std::unique_ptr<SdlAudio> a(new SdlAudio());
+  a->ownsSubsystem_ = initialised;
   int freq = 0, channels = 0;
   Uint16 format = 0;
   if (Mix_QuerySpec(&freq, &format, &channels)) {
@@ -36,6 +100,7 @@ SdlAudio::~SdlAudio() {
   for (auto& [k, c] : chunks_)
     if (c.chunk) Mix_FreeChunk(c.chunk);
   Mix_CloseAudio();
+  if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* SdlAudio::chunkFor(const AudioClip& clip) {

@@ -18,8 +18,9 @@ namespace kf {
 
 class SdlAudio : public AudioDevice {
  public:
-  // Null when no audio device can be opened (logged). SDL's audio must be
-  // initialised first.
+  // Starts SDL's audio unless it runs already and opens the device. Null
+  // when there is none: one warning, and the libraries' own complaints only
+  // in the debug log.
   static std::unique_ptr<SdlAudio> open();
   ~SdlAudio() override;
 
@@ -44,6 +45,7 @@ class SdlAudio : public AudioDevice {
   // sound that has ended never stops the one that took over its channel.
   std::vector<int> voiceOnChannel_;
   int nextVoice_ = 1;
+  bool ownsSubsystem_ = false;  // SDL's audio was started by open()
 };
 
 }  // namespace kf

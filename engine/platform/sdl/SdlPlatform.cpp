@@ -60,12 +60,7 @@ SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.head
   draw_ = std::make_unique<SdlRenderer>(renderer_, fonts_, opts_.contentDir);
   updateSize();
 
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    subsystems_ |= SDL_INIT_AUDIO;
-    audio_ = SdlAudio::open();
-  } else {
-    log::warn(std::string("no sound: ") + SDL_GetError());
-  }
+  audio_ = SdlAudio::open();
 }
 
 SdlPlatform::~SdlPlatform() {

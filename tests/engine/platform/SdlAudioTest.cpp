@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/platform/sdl/SdlAudio.h"
 
@@ -59,6 +62,42 @@ TEST_F(SdlAudioDevice, ClipsAreConvertedToTheDevicesRateAndChannels) {
   double expect = 5.0 * freq * channels * (SDL_AUDIO_BITSIZE(format) / 8);
   EXPECT_NEAR(double(chunk->alen), expect, expect * 0.01);
   device->stop(voice);
+}
+
+// A machine without a sound device: one warning line, nothing from the libraries underneath (ALSA
+// prints a screenful of its own when it finds no card), and no device, so the engine plays on
+// silently. An unknown driver always fails; ALSA fails here unless the machine has a card.
+TEST(SdlAudioMissing, SaysSoInOneWarningLineAndOpensNothing) {
+  struct Case {
+    const char* driver;
+    bool mustFail;
+  };
+  const Case cases[] = {{"nosuchdriver", true}, {"alsa", false}};
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  for (const Case& c : cases) {
+    ASSERT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    ::testing::internal::CaptureStderr();
+    std::unique_ptr<SdlAudio> device = SdlAudio::open();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    std::vector<std::string> lines;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    if (device) {
+      EXPECT_FALSE(c.mustFail) << c.driver;
+      EXPECT_TRUE(lines.empty()) << c.driver << ":\n" << err;
+      device.reset();
+    } else {
+      ASSERT_EQ(lines.size(), 1u) << c.driver << ":\n" << err;
+      EXPECT_EQ(lines[0].rfind("warning: no sound device (", 0), 0u) << lines[0];
+    }
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO)) << c.driver << ": SDL's audio is left as found";
+  }
+  if (before)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace
