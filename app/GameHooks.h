@@ -12,6 +12,9 @@ struct GameHooks {
   // The language the game shows now, 0 English or 1 Russian: the desktop's
   // F1 help speaks it too.
   std::function<int()> language;
+  // Run once before the first scene, whichever it is: the game's settings
+  // and language must hold even in a scene the menu never led to.
+  std::function<void()> boot;
 };
 
 // Called once the build list is loaded, before the first scene.

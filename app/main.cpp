@@ -117,6 +117,7 @@ int main(int argc, char** argv) {
   GameHooks hooks;
   installGameHooks(engine, hooks);
   if (hooks.language) platform->setLanguage(hooks.language);
+  if (hooks.boot) hooks.boot();
 
   bool loaded = opts.scene.empty()     ? engine.loadSceneNow(0)
                 : isNumber(opts.scene) ? engine.loadSceneNow(std::stoi(opts.scene))

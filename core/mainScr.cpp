@@ -5,7 +5,9 @@
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
 
-void mainScr::awake() {
+void mainScr::awake() { boot(); }
+
+void mainScr::boot() {
   kf::Engine& e = kf::Engine::get();
 
   // Only the language button writes "lang", and only 0 or 1. Anything else (never chosen, or a
