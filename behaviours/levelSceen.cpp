@@ -1,5 +1,6 @@
 #include "behaviours/levelSceen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/runtime/Engine.h"
@@ -11,7 +12,15 @@ constexpr float kFirstPage = 0;
 constexpr float kLastPage = -4;
 }  // namespace
 
-void levelSceen::start() { vec = object->localPosition(); }
+void levelSceen::start() {
+  vec = object->localPosition();
+  // The page is the one the strip shows; between two, it settles on the nearer.
+  st = std::clamp(std::round(vec.x / w4), kLastPage, kFirstPage);
+  if (vec.x != st * w4) {
+    got = 0;
+    block = true;
+  }
+}
 
 void levelSceen::apply() { object->setLocalPosition(vec); }
 
@@ -53,34 +62,41 @@ void levelSceen::update() {
 
   const kf::Input& in = e.input;
   const float px = in.pointer().x;
-  if (in.pointerPressed()) xx = px;
+  // Only a press the pager saw begin is followed. One that began during a move has a start point
+  // of some older press: followed, a still finger would make the strip jump and a tap flip a page.
+  if (in.pointerPressed()) {
+    xx = px;
+    pressed = true;
+    dragging = false;
+  }
+  if (!pressed) return;
 
   if (in.pointerHeld()) {
     const float d = xx - px;
-    if (std::fabs(d) < kDeadZone) return;
-    vec.x = st * w2 * 2 - d;
-    if ((st == kFirstPage && vec.x > 0) || (st == kLastPage && d > 0)) return;
+    // Once it follows the finger, it follows it back inside the dead zone too.
+    if (!dragging && std::fabs(d) < kDeadZone) return;
+    dragging = true;
+    // Never beyond the first or the last page.
+    vec.x = std::clamp(st * w2 * 2 - d, kLastPage * w4, kFirstPage * w4);
     apply();
   }
 
   if (in.pointerReleased()) {
+    pressed = false;
+    dragging = false;
     const float d = xx - px;
-    if (d > kSwipe) {
-      if (st != kLastPage) {
-        got = 1;
-        st -= 1;
-        block = true;
-      }
-    } else if (d < -kSwipe) {
-      if (st != kFirstPage) {
-        got = 2;
-        st += 1;
-        block = true;
-      }
-    } else if (!((d < 0 && st == kFirstPage) || std::fabs(d) < kDeadZone ||
-                 (d > 0 && st == kLastPage))) {
+    vec = object->localPosition();
+    if (d > kSwipe && st != kLastPage) {
+      got = 1;
+      st -= 1;
+      block = true;
+    } else if (d < -kSwipe && st != kFirstPage) {
+      got = 2;
+      st += 1;
+      block = true;
+    } else if (vec.x != st * w4) {
+      // Wherever the finger left it, the strip comes to rest on its page.
       got = 0;
-      vec = object->localPosition();
       block = true;
     }
   }

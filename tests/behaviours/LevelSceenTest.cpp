@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "behaviours/levelSceen.h"
 #include "engine/runtime/Engine.h"
@@ -119,6 +120,137 @@ TEST_F(PagerTest, AGlideThatEndsExactlyOnThePageFreesThePager) {
   swipe(-400);
   settle();
   EXPECT_EQ(pager->st, -2);
+}
+
+// Gestures a player makes that once left the strip between pages or flipped one unasked.
+struct Step {
+  enum Kind { Down, Move, Up, Wait, Check } kind;
+  float x = 0;     // Down, Move: the finger's x; Check: where the strip must be now
+  int frames = 1;  // Move: over this many frames; Wait: this many
+};
+struct Gesture {
+  const char* what;
+  float page;
+  std::vector<Step> steps;
+  float wantPage;
+};
+
+TEST_F(PagerTest, EveryGestureLeavesTheStripOnAPageAndAStillFingerNeverMovesIt) {
+  using S = Step;
+  const Gesture gestures[] = {
+      {"a tap during a glide, let go after it",
+       0,
+       {{S::Down, 1000},
+        {S::Move, 600, 10},
+        {S::Up},
+        {S::Wait, 0, 5},
+        {S::Down, 200},
+        {S::Wait, 0, 60},
+        {S::Check, -1920},
+        {S::Up}},
+       -1},
+      {"a tap during a glide, let go during it",
+       0,
+       {{S::Down, 1000},
+        {S::Move, 600, 10},
+        {S::Up},
+        {S::Wait, 0, 2},
+        {S::Down, 1500},
+        {S::Wait, 0, 2},
+        {S::Up}},
+       -1},
+      {"a finger put down during a glide and swiped after it",
+       -1,
+       {{S::Down, 1000},
+        {S::Move, 1400, 10},
+        {S::Up},
+        {S::Wait, 0, 2},
+        {S::Down, 1000},
+        {S::Wait, 0, 60},
+        {S::Check, 0},
+        {S::Move, 500, 10},
+        {S::Check, 0},
+        {S::Up}},
+       0},
+      {"out and back inside the dead zone",
+       -1,
+       {{S::Down, 1000},
+        {S::Move, 1100, 5},
+        {S::Check, -1820},
+        {S::Move, 1020, 5},
+        {S::Check, -1900},
+        {S::Up}},
+       -1},
+      {"out and back to where it began, left of the page",
+       -2,
+       {{S::Down, 1000}, {S::Move, 800, 5}, {S::Move, 1000, 5}, {S::Check, -3840}, {S::Up}},
+       -2},
+      {"left, then right past the first page",
+       0,
+       {{S::Down, 1000}, {S::Move, 900, 5}, {S::Move, 1100, 5}, {S::Check, 0}, {S::Up}},
+       0},
+      {"right, then left past the last page",
+       -4,
+       {{S::Down, 1000}, {S::Move, 1100, 5}, {S::Move, 900, 5}, {S::Check, -7680}, {S::Up}},
+       -4},
+      {"a finger held still",
+       -3,
+       {{S::Down, 1000}, {S::Wait, 0, 60}, {S::Check, -5760}, {S::Up}},
+       -3},
+  };
+  for (const Gesture& g : gestures) {
+    SCOPED_TRACE(g.what);
+    onPage(g.page);
+    frame();
+    float at = 0;
+    for (const Step& s : g.steps) {
+      switch (s.kind) {
+        case S::Down:
+          at = s.x;
+          engine.input.push({.kind = Kind::PointerDown, .pos = {at, 500}});
+          frame();
+          break;
+        case S::Move: {
+          const float from = at;
+          for (int f = 1; f <= s.frames; ++f) {
+            at = from + (s.x - from) * f / s.frames;
+            engine.input.push({.kind = Kind::PointerMove, .pos = {at, 500}});
+            frame();
+          }
+          break;
+        }
+        case S::Up:
+          engine.input.push({.kind = Kind::PointerUp, .pos = {at, 500}});
+          frame();
+          break;
+        case S::Wait:
+          for (int f = 0; f < s.frames; ++f) frame();
+          break;
+        case S::Check:
+          EXPECT_EQ(x(), s.x);
+          break;
+      }
+    }
+    settle();
+    EXPECT_FALSE(pager->block);
+    EXPECT_EQ(pager->st, g.wantPage);
+    EXPECT_EQ(x(), g.wantPage * 1920);
+  }
+}
+
+TEST_F(PagerTest, AStripPlacedOnAPageStartsFromThatPage) {
+  // The strip laid out showing its second page: its first drag starts there, with no jump.
+  kf::Engine other;
+  ASSERT_TRUE(other.loadSceneFromJson(
+      R"({"objects": [{"name": "Strip", "position": [-1920, 0], "components": [{"type": "levelSceen"}]}]})"));
+  kf::Object* s = other.find("Strip");
+  other.frame(1.0f / 60);
+  EXPECT_EQ(s->get<levelSceen>()->st, -1);
+  other.input.push({.kind = Kind::PointerDown, .pos = {1000, 500}});
+  other.frame(1.0f / 60);
+  other.input.push({.kind = Kind::PointerMove, .pos = {900, 500}});
+  other.frame(1.0f / 60);
+  EXPECT_EQ(s->localPosition().x, -2020);
 }
 
 TEST_F(PagerTest, InputWaitsWhileThePageMoves) {
