@@ -133,6 +133,11 @@ KF_REGISTER(RectTransform) {
   c.field("size", &RectTransform::size);
 }
 
+KF_REGISTER(AspectFitter) {
+  c.field("aspect", &AspectFitter::aspect);
+  c.field("cover", &AspectFitter::cover);
+}
+
 KF_REGISTER(UiImage) {
   c.field("sprite", &UiImage::sprite);
   c.field("color", &UiImage::color);

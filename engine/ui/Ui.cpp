@@ -29,6 +29,11 @@ Vec2 RectTransform::resolvedSize() const {
   Object* p = object->parent();
   RectTransform* pr = p ? p->rect() : nullptr;
   Vec2 ps = pr ? pr->resolvedSize() : Vec2{};
+  if (auto* f = object->get<AspectFitter>(); f && f->enabled && f->aspect > 0 && ps.y > 0) {
+    // The parent is wider than the picture: a cover spans its width, a fit its height.
+    bool byWidth = (ps.x / ps.y > f->aspect) == f->cover;
+    return byWidth ? Vec2{ps.x, ps.x / f->aspect} : Vec2{ps.y * f->aspect, ps.y};
+  }
   return {ps.x * (anchorMax.x - anchorMin.x) + size.x, ps.y * (anchorMax.y - anchorMin.y) + size.y};
 }
 

@@ -40,6 +40,17 @@ class RectTransform : public Component {
   void onAttach() override;
 };
 
+// Keeps a rectangle in a picture's proportions inside its parent, whatever
+// the screen's shape: covering it (what spills over is cut off; a
+// full-screen picture) or fitting inside it. The rectangle's pivot stays on
+// its anchors' matching point, so the pivot says which part of the picture
+// a crop keeps; children anchor to the picture, and stay on what they mark.
+class AspectFitter : public Component {
+ public:
+  float aspect = 0;   // width / height of the picture; 0: the rectangle's own size
+  bool cover = true;  // false: fit inside the parent
+};
+
 class UiImage : public Component {
  public:
   Sprite sprite;

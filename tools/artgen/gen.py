@@ -826,7 +826,9 @@ def menu_backgrounds():
     defs = [sky_defs("sky", h, NIGHT, mix(NIGHT, DUSK, 0.7), mix(DUSK, CORAL, 0.35))]
     out = [rect(0, 0, w, h, "url(#sky)")]
     out += stars(rng, 70, w, h * 0.6)
-    out.append(moon(1560, 190, 62))
+    # Clear of the title and the lamp and low enough to stay in view when a screen of another
+    # shape crops the picture (the menu keeps the ground line and cuts the sky or the sides).
+    out.append(moon(1400, 330, 62))
     out.append(hills(w, 760, [70, 150, 100, 190, 120, 80, 160, 90, 60], 3, mix(DUSK, NIGHT, 0.3)))
     out.append(hills(w, 860, [60, 100, 50, 90, 140, 70, 40, 80, 110, 60], 4, mix(DUSK, NIGHT, 0.55)))
     out.append(path(bumpy_edge(900, -18, 160, w) + " L%d %d L0 %d Z" % (w, h, h), mix(MOSS, NIGHT, 0.55)))

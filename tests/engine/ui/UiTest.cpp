@@ -1,6 +1,8 @@
 // Interface events: presses, clicks and several fingers at once.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Ui.h"
 
@@ -152,6 +154,61 @@ TEST_F(UiTest, ArrowKeysPressThePadAsFingersWould) {
   key(InputEvent::Kind::KeyUp, "left");
   frame();
   EXPECT_EQ(pad->leftDown, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A full-screen picture of 16:9 kept in shape: on every screen it covers the canvas, its pivot
+// line (the ground, a sixth of the way up) stays a sixth of the way up the screen, and a child
+// anchored to a point of the picture (the moon) stays on that point of the picture.
+TEST(AspectFitter, AFullScreenPictureCoversTheScreenInItsOwnShape) {
+  const char* scene = R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+      {"name": "Bg", "components": [
+        {"type": "RectTransform", "size": [0, 0], "anchorMin": [0, 0], "anchorMax": [1, 1],
+         "pivot": [0.5, 0.1667]},
+        {"type": "AspectFitter", "aspect": 1.777778}, {"type": "UiImage"}], "children": [
+        {"name": "Moon", "components": [
+          {"type": "RectTransform", "size": [100, 100], "anchorMin": [0.75, 0.75], "anchorMax": [0.75, 0.75]}]}]},
+      {"name": "Inside", "components": [
+        {"type": "RectTransform", "size": [0, 0], "anchorMin": [0, 0], "anchorMax": [1, 1]},
+        {"type": "AspectFitter", "aspect": 1.777778, "cover": false}]}]}]})";
+  struct Case {
+    Vec2 screen;
+    Vec2 cover;  // the picture's size on screen, pixels
+    Vec2 fit;
+  };
+  const Case cases[] = {
+      {{1920, 1080}, {1920, 1080}, {1920, 1080}},
+      {{1440, 1080}, {1920, 1080}, {1440, 810}},      // 4:3: the sides are cut
+      {{2520, 1080}, {2520, 1417.5f}, {1920, 1080}},  // 21:9: the top and bottom are cut
+      {{3840, 1080}, {3840, 2160}, {1920, 1080}},
+      {{1080, 1920}, {3413.33f, 1920}, {1080, 607.5f}},  // upright
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    engine.platform().setScreenSize(c.screen);
+    ASSERT_TRUE(engine.loadSceneFromJson(scene));
+    const std::string at = std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y));
+    Object* bg = engine.find("Bg");
+    const float k = engine.find("Canvas")->get<Canvas>()->scale();
+    const Vec2 size = bg->rect()->resolvedSize() * k;
+    EXPECT_NEAR(size.x, c.cover.x, 0.5f) << at;
+    EXPECT_NEAR(size.y, c.cover.y, 0.5f) << at;
+    EXPECT_NEAR(size.x / size.y, 16.0f / 9, 1e-3f) << at << ": the picture keeps its shape";
+    // Its bottom left corner, on screen: the ground line stays a sixth of the way up.
+    const Vec2 corner = bg->toWorld({-0.5f * size.x / k, -0.1667f * size.y / k});
+    EXPECT_NEAR(corner.x, (c.screen.x - size.x) / 2, 0.5f) << at;
+    EXPECT_NEAR(corner.y + 0.1667f * size.y, 0.1667f * c.screen.y, 0.5f) << at;
+    const Vec2 moon = engine.find("Moon")->rect()->centerScreen();
+    EXPECT_NEAR(moon.x, corner.x + 0.75f * size.x, 0.5f) << at << ": the moon stays on the picture";
+    EXPECT_NEAR(moon.y, corner.y + 0.75f * size.y, 0.5f) << at;
+    const Vec2 fit = engine.find("Inside")->rect()->resolvedSize() * k;
+    EXPECT_NEAR(fit.x, c.fit.x, 0.5f) << at;
+    EXPECT_NEAR(fit.y, c.fit.y, 0.5f) << at;
+  }
 }
 
 }  // namespace
