@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "core/GameState.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Reflect.h"
+#include "engine/render/Render.h"
 #include "engine/runtime/Engine.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Reflect.h"
 
 // False for a name the game does not know (the script then reports it, or, for pref.KEY, falls
 // back to 0).

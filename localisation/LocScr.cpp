@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "core/GameState.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Reflect.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/TextData.h"
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/Render.h"
 #include "engine/runtime/Engine.h"
 
 void roomCamera::awake() {

@@ -1,9 +1,17 @@
 #include "engine/audio/Audio.h"
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
 
 namespace kf {
+
+namespace {
+AudioLibrary* gLibrary = nullptr;
+
+AudioDevice* currentDevice() { return gLibrary ? gLibrary->device() : nullptr; }
+}  // namespace
+
+AudioLibrary* AudioLibrary::current() { return gLibrary; }
+void AudioLibrary::setCurrent(AudioLibrary* lib) { gLibrary = lib; }
 
 const AudioClip* AudioLibrary::get(const std::string& path) {
   if (path.empty()) return nullptr;
@@ -25,24 +33,23 @@ AudioSource::AudioSource(const AudioSource& o)
     : Component(o), clip(o.clip), volume(o.volume), loop(o.loop), playOnAwake(o.playOnAwake) {}
 
 float AudioSource::length() const {
-  const AudioClip* c = Engine::get().audio.get(clip);
+  const AudioClip* c = gLibrary ? gLibrary->get(clip) : nullptr;
   return c ? c->seconds() : 0;
 }
 
 void AudioSource::play() {
-  Engine& e = Engine::get();
   if (voice_ >= 0)
-    if (AudioDevice* dev = e.platform().audio()) dev->stop(voice_);
+    if (AudioDevice* dev = currentDevice()) dev->stop(voice_);
   voice_ = -1;
   playing_ = true;
   elapsed_ = 0;
-  if (AudioDevice* dev = e.platform().audio())
-    if (const AudioClip* c = e.audio.get(clip)) voice_ = dev->play(*c, volume, loop);
+  if (AudioDevice* dev = currentDevice())
+    if (const AudioClip* c = gLibrary->get(clip)) voice_ = dev->play(*c, volume, loop);
 }
 
 void AudioSource::stop() {
-  if (voice_ >= 0 && Engine::exists())
-    if (AudioDevice* dev = Engine::get().platform().audio()) dev->stop(voice_);
+  if (voice_ >= 0)
+    if (AudioDevice* dev = currentDevice()) dev->stop(voice_);
   voice_ = -1;
   playing_ = false;
 }
@@ -50,7 +57,7 @@ void AudioSource::stop() {
 void AudioSource::setVolume(float v) {
   volume = v;
   if (voice_ >= 0)
-    if (AudioDevice* dev = Engine::get().platform().audio()) dev->setVolume(voice_, v);
+    if (AudioDevice* dev = currentDevice()) dev->setVolume(voice_, v);
 }
 
 void AudioSource::tick(float dt) {

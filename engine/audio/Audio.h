@@ -4,6 +4,7 @@
 // depends on whether anyone can hear it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,14 +57,22 @@ class AudioSource : public Component {
   int voice_ = -1;
 };
 
-// Loads each clip once.
+// Loads each clip once. The running engine's library is the current one:
+// every source finds its clips there, and the device it plays on.
 class AudioLibrary {
  public:
+  static AudioLibrary* current();  // null with no engine
+  static void setCurrent(AudioLibrary* lib);
+
   const AudioClip* get(const std::string& path);
   void setContentDir(std::string dir) { contentDir_ = std::move(dir); }
+  // Where sound goes; null when nothing can hear it (headless).
+  AudioDevice* device() const { return device_ ? device_() : nullptr; }
+  void setDeviceSource(std::function<AudioDevice*()> source) { device_ = std::move(source); }
 
  private:
   std::string contentDir_ = "content";
+  std::function<AudioDevice*()> device_;
   std::map<std::string, std::unique_ptr<AudioClip>> clips_;
 };
 

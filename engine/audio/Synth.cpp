@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/reflect/EnumField.h"
+#include "engine/core/EnumField.h"
 
 namespace kf {
 

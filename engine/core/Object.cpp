@@ -1,26 +1,72 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
-#include "engine/runtime/Engine.h"
-#include "engine/ui/Ui.h"
+#include "engine/core/Host.h"
+#include "engine/core/Scene.h"
 
 namespace kf {
+
+namespace {
+ObjectHost* gHost = nullptr;
+
+ObjectHost& host() {
+  assert(gHost && "no engine");
+  return *gHost;
+}
+}  // namespace
+
+ObjectHost* ObjectHost::current() { return gHost; }
+void ObjectHost::setCurrent(ObjectHost* h) { gHost = h; }
+
+// ---- Scene ----
+
+Object* Scene::create(const std::string& n, Object* parent) {
+  owned.push_back(std::make_unique<Object>());
+  Object* o = owned.back().get();
+  o->name = n;
+  o->scene_ = this;
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+  } else {
+    roots.push_back(o);
+  }
+  return o;
+}
 
 // ---- Component ----
 
 void Component::setEnabled(bool on) {
   if (enabled == on) return;
   enabled = on;
-  if (Engine::exists() && object) Engine::get().componentEnabledChanged(this);
+  if (gHost && object) gHost->componentEnabledChanged(this);
 }
 
 bool Component::isActiveAndEnabled() const {
   return enabled && object && object->alive() && object->activeInHierarchy();
 }
 
-Engine& Component::engine() const { return Engine::get(); }
+// ---- Behaviour: delayed calls and routines, kept by the host ----
+
+void Behaviour::invoke(const std::string& op, float delaySeconds) {
+  host().invoke(this, op, delaySeconds);
+}
+void Behaviour::cancelInvoke() { host().cancelInvoke(this, nullptr); }
+void Behaviour::cancelInvoke(const std::string& op) { host().cancelInvoke(this, &op); }
+bool Behaviour::isInvoking(const std::string& op) const { return host().isInvoking(this, op); }
+int Behaviour::startRoutine(Routine r) { return host().startRoutine(this, std::move(r)); }
+void Behaviour::stopRoutines() { host().stopRoutines(this); }
+
+bool Behaviour::call(const std::string& op, const Arg& arg) {
+  if (!info) return false;
+  const OpInfo* o = info->op(op, argKind(arg));
+  if (!o) return false;
+  o->call(this, arg);
+  return true;
+}
 
 // ---- Object: hierarchy ----
 
@@ -80,11 +126,11 @@ void Object::setParent(Object* p, bool keepWorld) {
   }
   transformChanged();
   bool nowActive = activeInHierarchy();
-  if (Engine::exists() && wasActive != nowActive) {
+  if (gHost && wasActive != nowActive) {
     if (nowActive)
-      Engine::get().hierarchyActivated(this);
+      gHost->hierarchyActivated(this);
     else
-      Engine::get().hierarchyDeactivated(this);
+      gHost->hierarchyDeactivated(this);
   }
 }
 
@@ -99,19 +145,25 @@ void Object::setActive(bool on) {
   bool was = activeInHierarchy();
   active_ = on;
   bool now = activeInHierarchy();
-  if (was == now || !Engine::exists()) return;
+  if (was == now || !gHost) return;
   if (now)
-    Engine::get().hierarchyActivated(this);
+    gHost->hierarchyActivated(this);
   else
-    Engine::get().hierarchyDeactivated(this);
+    gHost->hierarchyDeactivated(this);
 }
 
 // ---- Object: transform ----
 
+bool Object::rootScreenScale(float& s) const {
+  if (parent_) return false;
+  for (auto& c : components_)
+    if (c->screenScale(s)) return true;
+  return false;
+}
+
 Object::Affine Object::localMatrix() const {
   Affine m;
-  if (auto* cv = get<Canvas>(); cv && !parent_) {
-    float s = cv->scale();
+  if (float s; rootScreenScale(s)) {
     m.a = m.d = s;
     return m;
   }
@@ -121,7 +173,7 @@ Object::Affine Object::localMatrix() const {
   m.b = sn * localScale_.x;
   m.c = -sn * localScale_.y;
   m.d = cs * localScale_.y;
-  Vec2 off = rect_ ? rect_->anchorOffset() : Vec2{};
+  Vec2 off = rectPart_ ? rectPart_->anchorOffset() : Vec2{};
   m.tx = localPos_.x + off.x;
   m.ty = localPos_.y + off.y;
   return m;
@@ -172,8 +224,7 @@ float Object::rotation() const {
 Vec3 Object::lossyScale() const {
   Vec3 s{1, 1, 1};
   for (const Object* o = this; o; o = o->parent_) {
-    if (o->get<Canvas>() && !o->parent_) {
-      float c = o->get<Canvas>()->scale();
+    if (float c; o->rootScreenScale(c)) {
       s = {s.x * c, s.y * c, s.z};
       continue;
     }
@@ -199,7 +250,7 @@ void Object::setPosition(Vec3 p) {
   float pz = 0;
   for (const Object* o = parent_; o; o = o->parent_) pz += o->localPos_.z;
   Vec2 inParent = parent_ ? parent_->toLocal({p.x, p.y}) : Vec2{p.x, p.y};
-  Vec2 off = rect_ ? rect_->anchorOffset() : Vec2{};
+  Vec2 off = rectPart_ ? rectPart_->anchorOffset() : Vec2{};
   localPos_ = {inParent.x - off.x, inParent.y - off.y, p.z - pz};
   transformChanged();
 }
@@ -238,10 +289,13 @@ Component* Object::addComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object = this;
   if (!raw->info) raw->info = Registry::get().find(typeid(*raw));
-  if (auto* r = dynamic_cast<RectTransform*>(raw)) rect_ = r;
+  if (RectTransform* r = raw->asRect()) {
+    rect_ = r;
+    rectPart_ = raw;
+  }
   components_.push_back(std::move(c));
   raw->onAttach();
-  if (Engine::exists()) Engine::get().componentAdded(raw);
+  if (gHost) gHost->componentAdded(raw);
   return raw;
 }
 

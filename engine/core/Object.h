@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Reflect.h"
 
 namespace kf {
 
@@ -34,6 +34,7 @@ class Component {
   void setEnabled(bool on);
   // Enabled, on an object active in the hierarchy.
   bool isActiveAndEnabled() const;
+  // The running engine; the runtime defines it (behaviours reach it so).
   Engine& engine() const;
 
   // Hooks the engine calls on every component. Behaviours add the game hooks.
@@ -44,6 +45,13 @@ class Component {
   virtual void onTransformChanged() {}  // code moved the object (or a parent)
   virtual void onRemoved() {}           // object destroyed or its scene unloaded
   virtual bool isBehaviour() const { return false; }
+
+  // Interface elements place their objects themselves; the interface layer
+  // overrides these. A rectangle's anchors shift its object's local position,
+  // and a canvas at the root fills the screen at its own scale.
+  virtual RectTransform* asRect() { return nullptr; }
+  virtual Vec2 anchorOffset() const { return {}; }
+  virtual bool screenScale(float& /*pixelsPerUnit*/) const { return false; }
 };
 
 class Object {
@@ -129,6 +137,7 @@ class Object {
   Affine worldMatrix() const;
   void transformChanged();
   void markDestroyed();
+  bool rootScreenScale(float& s) const;  // a root canvas's scale; false for others
 
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
@@ -141,6 +150,7 @@ class Object {
   Vec3 localScale_{1, 1, 1};
   std::vector<std::unique_ptr<Component>> components_;
   RectTransform* rect_ = nullptr;
+  Component* rectPart_ = nullptr;  // rect_ as core sees it, for the anchor offset
 };
 
 inline bool alive(const Object* o) { return o && o->alive(); }

@@ -36,7 +36,6 @@
 
 #include "engine/physics/BodySync.h"
 #include "engine/physics/ContactTracker.h"
-#include "engine/runtime/Engine.h"
 
 namespace kf {
 
@@ -102,9 +101,7 @@ PhysicsWorld::~PhysicsWorld() {
   world_->SetContactListener(nullptr);
 }
 
-PhysicsWorld* PhysicsWorld::current() {
-  return Engine::exists() ? &Engine::get().physics() : nullptr;
-}
+PhysicsWorld* PhysicsWorld::current() { return current_; }
 
 void PhysicsWorld::sync() { impl_->sync.sync(); }
 

@@ -194,6 +194,7 @@ class PhysicsWorld {
   void removeConstantForce(ConstantForce* f);
   void forget(Collider* c);        // `c` is being freed: no hook may name it any more
   static PhysicsWorld* current();  // the live engine's world, or null
+  static void setCurrent(PhysicsWorld* w) { current_ = w; }  // by the runtime
 
   b2World* world() { return world_.get(); }
 
@@ -202,6 +203,7 @@ class PhysicsWorld {
   Engine& engine_;
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Impl> impl_;
+  static inline PhysicsWorld* current_ = nullptr;
 };
 
 }  // namespace kf

@@ -1,7 +1,7 @@
 // Scene-file names of the physics components. `enabled` is registered for
 // every component by the scene loader.
+#include "engine/core/EnumField.h"
 #include "engine/physics/Physics.h"
-#include "engine/reflect/EnumField.h"
 
 namespace kf {
 

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/render/Render.h"
 
 namespace kf {
 
 class Engine;
 class AudioDevice;
+struct DrawList;
 
 class Platform {
  public:

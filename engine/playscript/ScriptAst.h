@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Reflect.h"
 
 namespace kf::ps {
 

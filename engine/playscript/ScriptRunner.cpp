@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/physics/Physics.h"
 #include "engine/playscript/PlayScript.h"
 #include "engine/playscript/ScriptAst.h"
+#include "engine/render/Render.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/Ui.h"
 
 namespace kf {
 namespace ps {

@@ -1,13 +1,19 @@
+// The engine's objects and the frame: lookups, creating, copying and
+// destroying objects, the activation hooks, and the frame loop itself. The
+// scenes live in EngineScenes.cpp, delayed calls and routines in
+// EngineTimers.cpp, the picture in EngineDraw.cpp.
 #include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <cassert>
-#include <fstream>
 #include <set>
-#include <sstream>
 
-#include "engine/core/Log.h"
+#include "engine/audio/Audio.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Render.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/SceneBuilder.h"
+#include "engine/ui/Ui.h"
 
 namespace kf {
 
@@ -15,30 +21,22 @@ namespace {
 Engine* gEngine = nullptr;
 }
 
-Object* Scene::create(const std::string& n, Object* parent) {
-  owned.push_back(std::make_unique<Object>());
-  Object* o = owned.back().get();
-  o->name = n;
-  o->scene_ = this;
-  if (parent) {
-    o->parent_ = parent;
-    parent->children_.push_back(o);
-  } else {
-    roots.push_back(o);
-  }
-  return o;
-}
-
 Engine::Engine(Platform* platform) : platform_(platform ? platform : &defaultPlatform_) {
   gEngine = this;
   physics_ = std::make_unique<PhysicsWorld>(*this);
-  ui_ = std::make_unique<UiSystem>(*this);
+  ui_ = std::make_unique<UiSystem>(input, [this] { return allObjects(); });
   templates_ = std::make_unique<Scene>();
   templates_->name = "templates";
   kept_ = std::make_unique<Scene>();
   kept_->name = "kept";
   kept_->live = true;
   device.setClockSource([this] { return double(time.unscaledTime); });
+  audio.setDeviceSource([this] { return platform_->audio(); });
+  // This engine is the one that runs: the modules reach it through these.
+  ObjectHost::setCurrent(this);
+  PhysicsWorld::setCurrent(physics_.get());
+  AudioLibrary::setCurrent(&audio);
+  Screen::setSource([this] { return screenSize(); });
 }
 
 Engine::~Engine() {
@@ -47,7 +45,13 @@ Engine::~Engine() {
   for (Object* r : std::vector<Object*>(kept_->roots)) deactivateTree(r, true);
   behaviours_.clear();
   physics_->clear();
-  if (gEngine == this) gEngine = nullptr;
+  if (gEngine == this) {
+    gEngine = nullptr;
+    ObjectHost::setCurrent(nullptr);
+    PhysicsWorld::setCurrent(nullptr);
+    AudioLibrary::setCurrent(nullptr);
+    Screen::setSource(nullptr);
+  }
 }
 
 Engine& Engine::get() {
@@ -56,248 +60,9 @@ Engine& Engine::get() {
 }
 bool Engine::exists() { return gEngine != nullptr; }
 
-// ---- content ----
+Engine& Component::engine() const { return Engine::get(); }
 
-void Engine::loadBuildList(const std::string& contentDir) {
-  build = {};
-  build.contentDir = contentDir;
-  audio.setContentDir(contentDir);
-  std::string file = contentDir + "/build.json";
-  std::ifstream in(file);
-  if (!in) throw ContentError(file + ": cannot read the build list");
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const std::exception& e) {
-    throw ContentError(file + ": not valid JSON: " + e.what());
-  }
-  auto strings = [&](const char* key) {
-    std::vector<std::string> out;
-    if (!j.contains(key)) return out;
-    if (!j[key].is_array()) throw ContentError(file + ": " + key + ": expected a list");
-    for (auto& e : j[key]) {
-      if (!e.is_string()) throw ContentError(file + ": " + key + ": expected file paths");
-      out.push_back(e.get<std::string>());
-    }
-    return out;
-  };
-  build.scenes = strings("scenes");
-  build.templates = strings("templates");
-  if (j.contains("named")) {
-    if (!j["named"].is_object()) throw ContentError(file + ": named: expected an object");
-    for (auto it = j["named"].begin(); it != j["named"].end(); ++it) {
-      if (!it.value().is_string())
-        throw ContentError(file + ": named." + it.key() + ": expected a path");
-      build.named[it.key()] = it.value().get<std::string>();
-    }
-  }
-  // Templates are built once and never run; copies of them do.
-  templates_ = std::make_unique<Scene>();
-  templates_->name = "templates";
-  SceneBuilder b(*templates_, build.contentDir);
-  for (auto& t : build.templates) b.addFile(t);
-  b.finish();
-  discard(*templates_);
-  for (auto& e : b.errors()) log::error(e);
-}
-
-std::vector<std::string> Engine::checkContent() {
-  std::vector<std::string> errors;
-  auto check = [&](const std::string& file) {
-    Scene s;
-    SceneBuilder b(s, build.contentDir);
-    b.addFile(file);
-    b.finish();
-    discard(s);
-    for (auto& e : b.errors()) errors.push_back(e);
-    // Pictures and sounds named by the scene must exist.
-    auto need = [&](const Object* o, const std::string& what, const std::string& path) {
-      if (path.empty()) return;
-      std::ifstream f(build.contentDir + "/" + path);
-      if (!f) errors.push_back(file + ": " + o->path() + ": " + what + ": no file " + path);
-    };
-    for (auto& o : s.owned)
-      for (auto& c : o->components()) {
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()))
-          need(o.get(), "SpriteRenderer.sprite", sr->sprite.path);
-        if (auto* im = dynamic_cast<UiImage*>(c.get()))
-          need(o.get(), "UiImage.sprite", im->sprite.path);
-        if (auto* an = dynamic_cast<Animator*>(c.get()))
-          for (auto& st : an->states)
-            for (auto& fr : st.frames) need(o.get(), "Animator.states", fr.path);
-        if (auto* au = dynamic_cast<AudioSource*>(c.get()))
-          need(o.get(), "AudioSource.clip", au->clip);
-      }
-  };
-  for (size_t i = 0; i < build.scenes.size(); ++i)
-    if (!build.scenes[i].empty()) check(build.scenes[i]);
-  for (auto& [n, f] : build.named) check(f);
-  for (auto& t : build.templates) check(t);
-  return errors;
-}
-
-bool Engine::loadInto(Scene& s, const std::string& file, std::vector<std::string>* errors) {
-  SceneBuilder b(s, build.contentDir);
-  b.addFile(file);
-  b.finish();
-  if (errors) *errors = b.errors();
-  if (!b.errors().empty()) discard(s);
-  return b.errors().empty();
-}
-
-// A scene that was built but never ran (a refused load, a content check)
-// leaves nothing behind in the engine's lists.
-void Engine::discard(Scene& s) {
-  auto inScene = [&](Component* c) { return c->object && c->object->scene() == &s; };
-  std::erase_if(animators_, inScene);
-  std::erase_if(audioSources_, inScene);
-  std::erase_if(cameras_, inScene);
-}
-
-// ---- scenes ----
-
-void Engine::loadScene(int buildIndex) {
-  if (buildIndex < 0 || buildIndex >= int(build.scenes.size()) ||
-      build.scenes[buildIndex].empty()) {
-    log::error("scene " + std::to_string(buildIndex) +
-               " does not exist; staying in the current scene");
-    return;
-  }
-  pending_ = {true, false, buildIndex, {}};
-}
-
-void Engine::loadScene(const std::string& name) {
-  if (!build.named.count(name)) {
-    log::error("scene \"" + name + "\" does not exist; staying in the current scene");
-    return;
-  }
-  pending_ = {true, false, -1, name};
-}
-
-void Engine::loadSceneAdditive(const std::string& name) {
-  if (!build.named.count(name)) {
-    log::error("scene \"" + name + "\" does not exist; nothing was added");
-    return;
-  }
-  auto s = std::make_unique<Scene>();
-  s->name = name;
-  std::vector<std::string> errors;
-  if (!loadInto(*s, build.named[name], &errors)) {
-    for (auto& e : errors) log::error(e);
-    return;
-  }
-  Scene* raw = s.get();
-  scenes_.push_back(std::move(s));
-  raw->live = true;
-  for (Object* r : std::vector<Object*>(raw->roots))
-    if (r->activeSelf()) activateTree(r);
-}
-
-bool Engine::loadSceneNow(int buildIndex) {
-  if (buildIndex < 0 || buildIndex >= int(build.scenes.size()) ||
-      build.scenes[buildIndex].empty()) {
-    log::error("scene " + std::to_string(buildIndex) + " does not exist");
-    return false;
-  }
-  pending_ = {true, false, buildIndex, {}};
-  applySceneLoad();
-  return sceneIndex() == buildIndex;
-}
-
-bool Engine::loadSceneNow(const std::string& nameOrFile) {
-  if (build.named.count(nameOrFile)) {
-    pending_ = {true, false, -1, nameOrFile};
-    applySceneLoad();
-    return activeScene() && activeScene()->name == nameOrFile;
-  }
-  // A build index given as text ("--scene 1").
-  bool digits = !nameOrFile.empty() && std::all_of(nameOrFile.begin(), nameOrFile.end(),
-                                                   [](char c) { return c >= '0' && c <= '9'; });
-  if (digits) return loadSceneNow(std::stoi(nameOrFile));
-  log::error("scene \"" + nameOrFile + "\" does not exist");
-  return false;
-}
-
-bool Engine::loadSceneFromJson(const std::string& json, const std::string& label) {
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(json);
-  } catch (const std::exception& e) {
-    log::error(label + ": not valid JSON: " + e.what());
-    return false;
-  }
-  auto s = std::make_unique<Scene>();
-  s->name = label;
-  SceneBuilder b(*s, build.contentDir);
-  b.addJson(doc, label);
-  b.finish();
-  if (!b.errors().empty()) {
-    for (auto& e : b.errors()) log::error(e);
-    discard(*s);
-    return false;
-  }
-  unloadScenes(true);
-  Scene* raw = s.get();
-  scenes_.insert(scenes_.begin(), std::move(s));
-  raw->live = true;
-  for (Object* r : std::vector<Object*>(raw->roots))
-    if (r->activeSelf()) activateTree(r);
-  return true;
-}
-
-int Engine::sceneIndex() const { return scenes_.empty() ? -1 : scenes_.front()->buildIndex; }
-
-void Engine::applySceneLoad() {
-  if (!pending_.active) return;
-  PendingLoad p = pending_;
-  pending_ = {};
-  std::string file = p.index >= 0 ? build.scenes[p.index] : build.named[p.name];
-  auto s = std::make_unique<Scene>();
-  s->name = p.index >= 0 ? file : p.name;
-  s->buildIndex = p.index;
-  std::vector<std::string> errors;
-  if (!loadInto(*s, file, &errors)) {
-    for (auto& e : errors) log::error(e);
-    log::error("scene " + (p.index >= 0 ? std::to_string(p.index) : p.name) +
-               " could not be loaded; staying in the current scene");
-    return;
-  }
-  unloadScenes(true);
-  Scene* raw = s.get();
-  scenes_.insert(scenes_.begin(), std::move(s));
-  raw->live = true;
-  for (Object* r : std::vector<Object*>(raw->roots))
-    if (r->activeSelf()) activateTree(r);
-}
-
-void Engine::unloadScenes(bool keepKept) {
-  for (auto& s : scenes_) {
-    // Objects marked to be kept move to the kept scene with their subtree.
-    if (keepKept)
-      for (Object* r : std::vector<Object*>(s->roots))
-        if (r->keepAcrossLoads && r->alive()) keepAcrossLoads(r);
-    for (Object* r : std::vector<Object*>(s->roots)) deactivateTree(r, true);
-    s->live = false;
-  }
-  // Only what lives in the scenes going away: a scene being loaded has its
-  // components registered already.
-  std::set<const Scene*> doomed;
-  for (auto& sc : scenes_) doomed.insert(sc.get());
-  auto inDoomed = [&](Component* c) {
-    return !c || !c->object || doomed.count(c->object->scene()) > 0;
-  };
-  std::erase_if(behaviours_, [&](Behaviour* b) { return inDoomed(b); });
-  std::erase_if(startQueue_, [&](Behaviour* b) { return inDoomed(b); });
-  std::erase_if(animators_, [&](Animator* a) { return inDoomed(a); });
-  std::erase_if(audioSources_, [&](AudioSource* a) { return inDoomed(a); });
-  std::erase_if(cameras_, [&](Camera* c) { return inDoomed(c); });
-  std::erase_if(delayed_, [&](const Delayed& d) { return inDoomed(d.b); });
-  std::erase_if(routines_, [&](const RoutineSlot& r) { return inDoomed(r.b); });
-  destroyQueue_.clear();
-  pointerDown_ = pointerOver_ = nullptr;
-  ui_->clear();
-  scenes_.clear();
-}
+Vec2 Engine::screenSize() const { return platform_->screenSize(); }
 
 // ---- objects ----
 
@@ -503,15 +268,22 @@ void Engine::componentAdded(Component* c) {
   Object* o = c->object;
   if (!o->scene() || !o->scene()->live || !o->activeInHierarchy()) return;
   c->onActivated();
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
-    behaviours_.push_back(b);
+  if (auto* b = dynamic_cast<Behaviour*>(c)) wake(b);
+}
+
+// The wake-up of a behaviour that may run now: created (awake) once, then
+// enabled whenever it is enabled on an active object, and queued for its
+// first-frame hook until it has had it.
+void Engine::wake(Behaviour* b) {
+  if (!b->awoken) {
     b->awoken = true;
+    behaviours_.push_back(b);
     b->awake();
-    if (b->enabled && b->isActiveAndEnabled() && !b->enabledHookDone) {
-      b->enabledHookDone = true;
-      b->onEnable();
-    }
-    if (b->enabled && !b->started) startQueue_.push_back(b);
+  }
+  if (b->enabled && !b->enabledHookDone && b->isActiveAndEnabled()) {
+    b->enabledHookDone = true;
+    b->onEnable();
+    if (!b->started) startQueue_.push_back(b);
   }
 }
 
@@ -521,18 +293,7 @@ void Engine::activateTree(Object* o) {
     Component* c = o->components()[i].get();
     if (!o->activeInHierarchy()) return;  // a hook turned it off again
     c->onActivated();
-    auto* b = dynamic_cast<Behaviour*>(c);
-    if (!b) continue;
-    if (!b->awoken) {
-      b->awoken = true;
-      behaviours_.push_back(b);
-      b->awake();
-    }
-    if (b->enabled && !b->enabledHookDone && o->activeInHierarchy()) {
-      b->enabledHookDone = true;
-      b->onEnable();
-      if (!b->started) startQueue_.push_back(b);
-    }
+    if (auto* b = dynamic_cast<Behaviour*>(c)) wake(b);
   }
   for (size_t i = 0; i < o->children().size(); ++i) {
     Object* ch = o->children()[i];
@@ -560,14 +321,18 @@ void Engine::deactivateTree(Object* o, bool removing, bool wasActive) {
     Object* ch = o->children()[i];
     if (removing || ch->activeSelf()) deactivateTree(ch, removing);
   }
-  if (removing) {
-    for (auto& c : o->components()) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken) b->onDestroy();
-      c->onRemoved();
-      forget(c.get());
-    }
-    o->markDestroyed();
+  if (removing) removeComponents(o);
+}
+
+// An object's components go for good: destroy hooks, then the engine and the
+// modules forget them. The object is dead after this.
+void Engine::removeComponents(Object* o) {
+  for (auto& c : o->components()) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken) b->onDestroy();
+    c->onRemoved();
+    forget(c.get());
   }
+  o->markDestroyed();
 }
 
 void Engine::hierarchyActivated(Object* o) {
@@ -586,16 +351,7 @@ void Engine::componentEnabledChanged(Component* c) {
   auto* b = dynamic_cast<Behaviour*>(c);
   if (!b) return;
   if (b->enabled) {
-    if (!b->awoken) {
-      b->awoken = true;
-      behaviours_.push_back(b);
-      b->awake();
-    }
-    if (!b->enabledHookDone && b->enabled) {
-      b->enabledHookDone = true;
-      b->onEnable();
-      if (!b->started) startQueue_.push_back(b);
-    }
+    wake(b);
   } else if (b->enabledHookDone) {
     b->enabledHookDone = false;
     b->onDisable();
@@ -616,8 +372,6 @@ void Engine::forget(Component* c) {
 }
 
 // ---- the frame ----
-
-std::vector<Behaviour*> Engine::liveBehaviours() const { return behaviours_; }
 
 void Engine::dispatch(const std::function<void(Behaviour*)>& fn, bool needStarted) {
   std::vector<Behaviour*> snap = behaviours_;
@@ -650,73 +404,6 @@ void Engine::fixedStep() {
   time.inFixedStep = false;
 }
 
-void Engine::runDelayed() {
-  if (time.timeScale == 0 || delayed_.empty()) return;
-  std::vector<Delayed> due;
-  std::vector<Delayed> rest;
-  for (auto& d : delayed_) (d.due <= time.time + 1e-6f ? due : rest).push_back(d);
-  if (due.empty()) return;
-  delayed_.swap(rest);
-  std::sort(due.begin(), due.end(), [](const Delayed& a, const Delayed& b) {
-    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-  });
-  for (auto& d : due) {
-    // Cancelled while an earlier call of this batch ran?
-    if (!d.b->object || d.b->object->destroyed()) continue;
-    if (d.seq < 0) continue;
-    bool cancelled = false;
-    for (auto& c : cancelledSeqs_)
-      if (c == d.seq) cancelled = true;
-    if (cancelled) continue;
-    if (!d.b->call(d.op)) log::error("no operation " + d.b->info->name + "." + d.op + " to call");
-  }
-  cancelledSeqs_.clear();
-}
-
-void Engine::runRoutines() {
-  if (time.timeScale == 0 || routines_.empty()) return;
-  std::vector<RoutineSlot> snap = routines_;
-  for (auto& r : snap) {
-    auto it = std::find_if(routines_.begin(), routines_.end(),
-                           [&](const RoutineSlot& s) { return s.id == r.id; });
-    if (it == routines_.end()) continue;  // stopped by an earlier routine
-    bool more = r.fn();
-    if (!more) {
-      it = std::find_if(routines_.begin(), routines_.end(),
-                        [&](const RoutineSlot& s) { return s.id == r.id; });
-      if (it != routines_.end()) routines_.erase(it);
-    }
-  }
-}
-
-void Engine::invoke(Behaviour* b, const std::string& op, float delay) {
-  delayed_.push_back({b, op, time.time + std::max(0.0f, delay), seq_++});
-}
-
-void Engine::cancelInvoke(Behaviour* b, const std::string* op) {
-  for (auto& d : delayed_)
-    if (d.b == b && (!op || d.op == *op)) cancelledSeqs_.push_back(d.seq);
-  std::erase_if(delayed_, [&](const Delayed& d) { return d.b == b && (!op || d.op == *op); });
-}
-
-bool Engine::isInvoking(const Behaviour* b, const std::string& op) const {
-  for (auto& d : delayed_)
-    if (d.b == b && d.op == op) return true;
-  return false;
-}
-
-int Engine::startRoutine(Behaviour* b, Behaviour::Routine r) {
-  int id = nextRoutine_++;
-  // The first step runs at once, in the frame of the call.
-  if (!r()) return id;
-  routines_.push_back({b, id, std::move(r)});
-  return id;
-}
-
-void Engine::stopRoutines(Behaviour* b) {
-  std::erase_if(routines_, [&](const RoutineSlot& r) { return r.b == b; });
-}
-
 void Engine::processDestroys() {
   while (!destroyQueue_.empty()) {
     std::vector<Object*> q;
@@ -728,12 +415,7 @@ void Engine::processDestroys() {
       if (wasActive) deactivateTree(o, false);
       std::function<void(Object*)> removeAll = [&](Object* x) {
         for (Object* c : std::vector<Object*>(x->children())) removeAll(c);
-        for (auto& c : x->components()) {
-          if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken) b->onDestroy();
-          c->onRemoved();
-          forget(c.get());
-        }
-        x->markDestroyed();
+        removeComponents(x);
       };
       removeAll(o);
       if (o->parent()) {
@@ -839,25 +521,5 @@ void Engine::pointerHooks() {
   }
   if (under) send(under, &Behaviour::onPointerOver);
 }
-
-// ---- Behaviour conveniences ----
-
-void Behaviour::invoke(const std::string& op, float delaySeconds) {
-  Engine::get().invoke(this, op, delaySeconds);
-}
-void Behaviour::cancelInvoke() { Engine::get().cancelInvoke(this, nullptr); }
-void Behaviour::cancelInvoke(const std::string& op) { Engine::get().cancelInvoke(this, &op); }
-bool Behaviour::isInvoking(const std::string& op) const {
-  return Engine::get().isInvoking(this, op);
-}
-bool Behaviour::call(const std::string& op, const Arg& arg) {
-  if (!info) return false;
-  const OpInfo* o = info->op(op, argKind(arg));
-  if (!o) return false;
-  o->call(this, arg);
-  return true;
-}
-int Behaviour::startRoutine(Routine r) { return Engine::get().startRoutine(this, std::move(r)); }
-void Behaviour::stopRoutines() { Engine::get().stopRoutines(this); }
 
 }  // namespace kf

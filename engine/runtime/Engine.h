@@ -1,4 +1,7 @@
 // The engine: scenes, the frame loop, time, delayed calls and the services.
+// It sits above every module and hands each what it needs while it lives:
+// the objects their host, cameras and canvases the screen, sources the clips
+// and the sound device, physics components the world.
 //
 // One frame, in this order:
 //  1. input is applied; focus changes reach every behaviour's onFocus;
@@ -21,38 +24,23 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Host.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Render.h"
 #include "engine/services/Device.h"
 #include "engine/services/Prefs.h"
-#include "engine/ui/Ui.h"
 
 namespace kf {
 
-class Scene {
- public:
-  bool live = false;    // built and running (components added now get their hooks)
-  std::string name;     // file or registered name
-  int buildIndex = -1;  // -1 for a named scene
-  std::vector<Object*> roots;
-  std::vector<std::unique_ptr<Object>> owned;  // every object, destroyed ones too
-  Object* create(const std::string& name, Object* parent = nullptr);
-};
-
-struct Time {
-  float time = 0;  // scaled game time since the engine started
-  float unscaledTime = 0;
-  float deltaTime = 0;  // scaled
-  float unscaledDelta = 0;
-  float timeScale = 1;
-  float fixedDelta = 0.02f;
-  float maxStepTime = 0.333f;
-  long frame = 0;
-  bool inFixedStep = false;
-};
+class Animator;
+class Camera;
+class Collider;
+class PhysicsWorld;
+class UiSystem;
+struct DrawList;
 
 // The scenes of the game: a build list of files by index, named scenes and
 // templates. Loaded from content/build.json.
@@ -63,7 +51,7 @@ struct BuildList {
   std::vector<std::string> templates;        // files whose roots are templates
 };
 
-class Engine {
+class Engine final : public ObjectHost {
  public:
   explicit Engine(Platform* platform = nullptr);
   ~Engine();
@@ -82,7 +70,7 @@ class Engine {
   Platform& platform() { return *platform_; }
   PhysicsWorld& physics() { return *physics_; }
   UiSystem& ui() { return *ui_; }
-  Vec2 screenSize() const { return platform_->screenSize(); }
+  Vec2 screenSize() const;
 
   // ---- content ----
   void loadBuildList(const std::string& contentDir);  // throws ContentError
@@ -135,37 +123,42 @@ class Engine {
   bool quitRequested() const { return device.quitRequested() || input.quitRequested(); }
 
   // ---- delayed calls and routines (used through Behaviour) ----
-  void invoke(Behaviour* b, const std::string& op, float delay);
-  void cancelInvoke(Behaviour* b, const std::string* op);
-  bool isInvoking(const Behaviour* b, const std::string& op) const;
-  int startRoutine(Behaviour* b, Behaviour::Routine r);
-  void stopRoutines(Behaviour* b);
+  void invoke(Behaviour* b, const std::string& op, float delay) override;
+  void cancelInvoke(Behaviour* b, const std::string* op) override;
+  bool isInvoking(const Behaviour* b, const std::string& op) const override;
+  int startRoutine(Behaviour* b, Behaviour::Routine r) override;
+  void stopRoutines(Behaviour* b) override;
 
   // ---- activation (used by Object and Component) ----
-  void hierarchyActivated(Object* o);
-  void hierarchyDeactivated(Object* o);
-  void componentEnabledChanged(Component* c);
-  void componentAdded(Component* c);
+  void hierarchyActivated(Object* o) override;
+  void hierarchyDeactivated(Object* o) override;
+  void componentEnabledChanged(Component* c) override;
+  void componentAdded(Component* c) override;
 
   // Extra values for play scripts ("text.5"); the game registers its own.
   std::function<bool(const std::string& name, Value& out)> extraValue;
 
  private:
-  friend class SceneBuilder;
+  // Scenes (EngineScenes.cpp).
+  bool loadInto(Scene& s, const std::string& file, std::vector<std::string>* errors);
+  void goLive(std::unique_ptr<Scene> s, bool additive);
   void applySceneLoad();
   void unloadScenes(bool keepKept);
+  void discard(Scene& s);
+  // Activation and removal (Engine.cpp).
+  void wake(Behaviour* b);
   void activateTree(Object* o);
   void deactivateTree(Object* o, bool removing, bool wasActive = false);
+  void removeComponents(Object* o);
+  void forget(Component* c);
+  // The frame (Engine.cpp, EngineTimers.cpp).
   void runStarts();
   void fixedStep();
   void runDelayed();
   void runRoutines();
   void pointerHooks();
   void processDestroys();
-  std::vector<long> cancelledSeqs_;
   void dispatch(const std::function<void(Behaviour*)>& fn, bool needStarted = true);
-  std::vector<Behaviour*> liveBehaviours() const;
-  bool loadInto(Scene& s, const std::string& file, std::vector<std::string>* errors);
 
   Platform defaultPlatform_;
   Platform* platform_;
@@ -178,13 +171,10 @@ class Engine {
   std::vector<Animator*> animators_;
   std::vector<AudioSource*> audioSources_;
   std::vector<Camera*> cameras_;
-  void forget(Component* c);
-  void discard(Scene& s);
   std::vector<Behaviour*> startQueue_;
   std::vector<Object*> destroyQueue_;
   struct PendingLoad {
     bool active = false;
-    bool additive = false;
     int index = -1;
     std::string name;
   } pending_;
@@ -195,6 +185,7 @@ class Engine {
     long seq;
   };
   std::vector<Delayed> delayed_;
+  std::vector<long> cancelledSeqs_;  // cancelled while a batch of due calls runs
   struct RoutineSlot {
     Behaviour* b;
     int id;

@@ -1,8 +1,7 @@
 // Scene-file names of the engine's own components.
 #include "engine/audio/Audio.h"
-#include "engine/reflect/EnumField.h"
+#include "engine/core/EnumField.h"
 #include "engine/render/Render.h"
-#include "engine/runtime/Engine.h"
 #include "engine/ui/Ui.h"
 
 namespace kf {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/Scene.h"
 
 namespace kf {
 

@@ -4,17 +4,17 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/render/Screen.h"
 
 namespace kf {
 
 float Canvas::scale() const {
-  Vec2 s = Engine::get().screenSize();
+  Vec2 s = Screen::size();
   return std::min(s.x / reference.x, s.y / reference.y);
 }
 
 Vec2 Canvas::sizeUnits() const {
-  Vec2 s = Engine::get().screenSize();
+  Vec2 s = Screen::size();
   float k = scale();
   return {s.x / k, s.y / k};
 }
@@ -137,7 +137,7 @@ Object* UiSystem::hit(Vec2 screenPx) const {
   // Topmost: the last element in draw order whose rectangle holds the point.
   Object* best = nullptr;
   std::vector<Object*> canvases;
-  for (Object* o : engine_.allObjects())
+  for (Object* o : objects_())
     if (o->get<Canvas>() && !o->parent() && o->activeInHierarchy()) canvases.push_back(o);
   std::stable_sort(canvases.begin(), canvases.end(), [](Object* a, Object* b) {
     return a->get<Canvas>()->sortingOrder < b->get<Canvas>()->sortingOrder;
@@ -189,10 +189,10 @@ void UiSystem::clear() {
 }
 
 void UiSystem::frame() {
-  Input& in = engine_.input;
+  Input& in = input_;
   // Keys press the controls that carry them, as a finger would.
   for (auto& k : in.keysDownThisFrame()) {
-    for (Object* o : engine_.allObjects()) {
+    for (Object* o : objects_()) {
       auto* kc = o->get<KeyControl>();
       if (!kc || kc->held || !o->activeInHierarchy()) continue;
       if (std::find(kc->keys.begin(), kc->keys.end(), k) == kc->keys.end()) continue;
@@ -202,7 +202,7 @@ void UiSystem::frame() {
   }
   for (auto& k : in.keysUpThisFrame()) {
     int id = 1000 + int(std::hash<std::string>()(k) % 1000);
-    for (Object* o : engine_.allObjects()) {
+    for (Object* o : objects_()) {
       auto* kc = o->get<KeyControl>();
       if (!kc || !kc->held) continue;
       if (std::find(kc->keys.begin(), kc->keys.end(), k) == kc->keys.end()) continue;

@@ -4,10 +4,12 @@
 // hold two controls at once.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/input/Input.h"
 #include "engine/render/Render.h"
 
 namespace kf {
@@ -20,6 +22,10 @@ class Canvas : public Component {
   int sortingOrder = 0;  // canvases draw in this order
   float scale() const;   // pixels per reference unit on the current screen
   Vec2 sizeUnits() const;
+  bool screenScale(float& pixelsPerUnit) const override {
+    pixelsPerUnit = scale();
+    return true;
+  }
 };
 
 class RectTransform : public Component {
@@ -32,12 +38,13 @@ class RectTransform : public Component {
   // Size in reference units, with stretching anchors resolved.
   Vec2 resolvedSize() const;
   // Where the local position is measured from, in the parent's local units.
-  Vec2 anchorOffset() const;
+  Vec2 anchorOffset() const override;
   // Whether a screen point lies inside the rectangle (rotation included).
   bool contains(Vec2 screenPx) const;
   Vec2 centerScreen() const;
 
   void onAttach() override;
+  RectTransform* asRect() override { return this; }
 };
 
 // Keeps a rectangle in a picture's proportions inside its parent, whatever
@@ -108,10 +115,12 @@ class KeyControl : public Component {
   bool held = false;
 };
 
-// Runs the interface's pointer events for one frame. Internal to the engine.
+// Runs the interface's pointer events for one frame. Internal to the engine,
+// which hands it the input and a way to list every live object.
 class UiSystem {
  public:
-  explicit UiSystem(Engine& e) : engine_(e) {}
+  using ObjectList = std::function<std::vector<Object*>()>;
+  UiSystem(Input& input, ObjectList objects) : input_(input), objects_(std::move(objects)) {}
   void frame();
   void clear();  // scene unload
   // Which element a finger's press went to; scripts and tests read it.
@@ -128,7 +137,8 @@ class UiSystem {
     Object* down = nullptr;  // the element that took the press
     Object* over = nullptr;  // the element under it now
   };
-  Engine& engine_;
+  Input& input_;
+  ObjectList objects_;
   std::vector<Finger> fingers_;
   std::vector<Finger> keyFingers_;
 };

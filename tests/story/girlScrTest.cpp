@@ -2,7 +2,7 @@
 // is ground for her only while it is solid.
 #include <gtest/gtest.h>
 
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Reflect.h"
 #include "tests/story/StoryFixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "engine/playscript/PlayScript.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/Ui.h"
 
 using namespace kf;
 

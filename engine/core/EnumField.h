@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Reflect.h"
 
 namespace kf {
 

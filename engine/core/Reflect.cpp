@@ -1,4 +1,4 @@
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Reflect.h"
 
 #include "engine/core/Object.h"
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/Render.h"
 #include "engine/runtime/Engine.h"
 
 using namespace kf;

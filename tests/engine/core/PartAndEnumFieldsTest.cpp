@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
-#include "engine/reflect/EnumField.h"
+#include "engine/core/EnumField.h"
 #include "engine/runtime/Engine.h"
 
 using namespace kf;

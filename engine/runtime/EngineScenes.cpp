@@ -1,0 +1,257 @@
+// The engine's scenes: the build list, the content check, loading a scene
+// (at once or at the end of the frame, alone or beside the others) and
+// unloading them.
+#include <algorithm>
+#include <fstream>
+#include <set>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/render/Render.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/SceneBuilder.h"
+#include "engine/ui/Ui.h"
+
+namespace kf {
+
+// ---- content ----
+
+void Engine::loadBuildList(const std::string& contentDir) {
+  build = {};
+  build.contentDir = contentDir;
+  audio.setContentDir(contentDir);
+  std::string file = contentDir + "/build.json";
+  std::ifstream in(file);
+  if (!in) throw ContentError(file + ": cannot read the build list");
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(in);
+  } catch (const std::exception& e) {
+    throw ContentError(file + ": not valid JSON: " + e.what());
+  }
+  auto strings = [&](const char* key) {
+    std::vector<std::string> out;
+    if (!j.contains(key)) return out;
+    if (!j[key].is_array()) throw ContentError(file + ": " + key + ": expected a list");
+    for (auto& e : j[key]) {
+      if (!e.is_string()) throw ContentError(file + ": " + key + ": expected file paths");
+      out.push_back(e.get<std::string>());
+    }
+    return out;
+  };
+  build.scenes = strings("scenes");
+  build.templates = strings("templates");
+  if (j.contains("named")) {
+    if (!j["named"].is_object()) throw ContentError(file + ": named: expected an object");
+    for (auto it = j["named"].begin(); it != j["named"].end(); ++it) {
+      if (!it.value().is_string())
+        throw ContentError(file + ": named." + it.key() + ": expected a path");
+      build.named[it.key()] = it.value().get<std::string>();
+    }
+  }
+  // Templates are built once and never run; copies of them do.
+  templates_ = std::make_unique<Scene>();
+  templates_->name = "templates";
+  SceneBuilder b(*templates_, build.contentDir);
+  for (auto& t : build.templates) b.addFile(t);
+  b.finish();
+  discard(*templates_);
+  for (auto& e : b.errors()) log::error(e);
+}
+
+std::vector<std::string> Engine::checkContent() {
+  std::vector<std::string> errors;
+  auto check = [&](const std::string& file) {
+    Scene s;
+    SceneBuilder b(s, build.contentDir);
+    b.addFile(file);
+    b.finish();
+    discard(s);
+    for (auto& e : b.errors()) errors.push_back(e);
+    // Pictures and sounds named by the scene must exist.
+    auto need = [&](const Object* o, const std::string& what, const std::string& path) {
+      if (path.empty()) return;
+      std::ifstream f(build.contentDir + "/" + path);
+      if (!f) errors.push_back(file + ": " + o->path() + ": " + what + ": no file " + path);
+    };
+    for (auto& o : s.owned)
+      for (auto& c : o->components()) {
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()))
+          need(o.get(), "SpriteRenderer.sprite", sr->sprite.path);
+        if (auto* im = dynamic_cast<UiImage*>(c.get()))
+          need(o.get(), "UiImage.sprite", im->sprite.path);
+        if (auto* an = dynamic_cast<Animator*>(c.get()))
+          for (auto& st : an->states)
+            for (auto& fr : st.frames) need(o.get(), "Animator.states", fr.path);
+        if (auto* au = dynamic_cast<AudioSource*>(c.get()))
+          need(o.get(), "AudioSource.clip", au->clip);
+      }
+  };
+  for (size_t i = 0; i < build.scenes.size(); ++i)
+    if (!build.scenes[i].empty()) check(build.scenes[i]);
+  for (auto& [n, f] : build.named) check(f);
+  for (auto& t : build.templates) check(t);
+  return errors;
+}
+
+bool Engine::loadInto(Scene& s, const std::string& file, std::vector<std::string>* errors) {
+  SceneBuilder b(s, build.contentDir);
+  b.addFile(file);
+  b.finish();
+  if (errors) *errors = b.errors();
+  if (!b.errors().empty()) discard(s);
+  return b.errors().empty();
+}
+
+// A scene that was built but never ran (a refused load, a content check)
+// leaves nothing behind in the engine's lists.
+void Engine::discard(Scene& s) {
+  auto inScene = [&](Component* c) { return c->object && c->object->scene() == &s; };
+  std::erase_if(animators_, inScene);
+  std::erase_if(audioSources_, inScene);
+  std::erase_if(cameras_, inScene);
+}
+
+// ---- scenes ----
+
+void Engine::loadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= int(build.scenes.size()) ||
+      build.scenes[buildIndex].empty()) {
+    log::error("scene " + std::to_string(buildIndex) +
+               " does not exist; staying in the current scene");
+    return;
+  }
+  pending_ = {true, buildIndex, {}};
+}
+
+void Engine::loadScene(const std::string& name) {
+  if (!build.named.count(name)) {
+    log::error("scene \"" + name + "\" does not exist; staying in the current scene");
+    return;
+  }
+  pending_ = {true, -1, name};
+}
+
+void Engine::loadSceneAdditive(const std::string& name) {
+  if (!build.named.count(name)) {
+    log::error("scene \"" + name + "\" does not exist; nothing was added");
+    return;
+  }
+  auto s = std::make_unique<Scene>();
+  s->name = name;
+  std::vector<std::string> errors;
+  if (!loadInto(*s, build.named[name], &errors)) {
+    for (auto& e : errors) log::error(e);
+    return;
+  }
+  goLive(std::move(s), true);
+}
+
+bool Engine::loadSceneNow(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= int(build.scenes.size()) ||
+      build.scenes[buildIndex].empty()) {
+    log::error("scene " + std::to_string(buildIndex) + " does not exist");
+    return false;
+  }
+  pending_ = {true, buildIndex, {}};
+  applySceneLoad();
+  return sceneIndex() == buildIndex;
+}
+
+bool Engine::loadSceneNow(const std::string& nameOrFile) {
+  if (build.named.count(nameOrFile)) {
+    pending_ = {true, -1, nameOrFile};
+    applySceneLoad();
+    return activeScene() && activeScene()->name == nameOrFile;
+  }
+  // A build index given as text ("--scene 1").
+  bool digits = !nameOrFile.empty() && std::all_of(nameOrFile.begin(), nameOrFile.end(),
+                                                   [](char c) { return c >= '0' && c <= '9'; });
+  if (digits) return loadSceneNow(std::stoi(nameOrFile));
+  log::error("scene \"" + nameOrFile + "\" does not exist");
+  return false;
+}
+
+bool Engine::loadSceneFromJson(const std::string& json, const std::string& label) {
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(json);
+  } catch (const std::exception& e) {
+    log::error(label + ": not valid JSON: " + e.what());
+    return false;
+  }
+  auto s = std::make_unique<Scene>();
+  s->name = label;
+  SceneBuilder b(*s, build.contentDir);
+  b.addJson(doc, label);
+  b.finish();
+  if (!b.errors().empty()) {
+    for (auto& e : b.errors()) log::error(e);
+    discard(*s);
+    return false;
+  }
+  goLive(std::move(s), false);
+  return true;
+}
+
+// A built scene starts running: it replaces the scenes that run (but the
+// kept objects) or joins them, and its active roots wake up.
+void Engine::goLive(std::unique_ptr<Scene> s, bool additive) {
+  if (!additive) unloadScenes(true);
+  Scene* raw = s.get();
+  scenes_.push_back(std::move(s));
+  raw->live = true;
+  for (Object* r : std::vector<Object*>(raw->roots))
+    if (r->activeSelf()) activateTree(r);
+}
+
+int Engine::sceneIndex() const { return scenes_.empty() ? -1 : scenes_.front()->buildIndex; }
+
+void Engine::applySceneLoad() {
+  if (!pending_.active) return;
+  PendingLoad p = pending_;
+  pending_ = {};
+  std::string file = p.index >= 0 ? build.scenes[p.index] : build.named[p.name];
+  auto s = std::make_unique<Scene>();
+  s->name = p.index >= 0 ? file : p.name;
+  s->buildIndex = p.index;
+  std::vector<std::string> errors;
+  if (!loadInto(*s, file, &errors)) {
+    for (auto& e : errors) log::error(e);
+    log::error("scene " + (p.index >= 0 ? std::to_string(p.index) : p.name) +
+               " could not be loaded; staying in the current scene");
+    return;
+  }
+  goLive(std::move(s), false);
+}
+
+void Engine::unloadScenes(bool keepKept) {
+  for (auto& s : scenes_) {
+    // Objects marked to be kept move to the kept scene with their subtree.
+    if (keepKept)
+      for (Object* r : std::vector<Object*>(s->roots))
+        if (r->keepAcrossLoads && r->alive()) keepAcrossLoads(r);
+    for (Object* r : std::vector<Object*>(s->roots)) deactivateTree(r, true);
+    s->live = false;
+  }
+  // Only what lives in the scenes going away: a scene being loaded has its
+  // components registered already.
+  std::set<const Scene*> doomed;
+  for (auto& sc : scenes_) doomed.insert(sc.get());
+  auto inDoomed = [&](Component* c) {
+    return !c || !c->object || doomed.count(c->object->scene()) > 0;
+  };
+  std::erase_if(behaviours_, [&](Behaviour* b) { return inDoomed(b); });
+  std::erase_if(startQueue_, [&](Behaviour* b) { return inDoomed(b); });
+  std::erase_if(animators_, [&](Animator* a) { return inDoomed(a); });
+  std::erase_if(audioSources_, [&](AudioSource* a) { return inDoomed(a); });
+  std::erase_if(cameras_, [&](Camera* c) { return inDoomed(c); });
+  std::erase_if(delayed_, [&](const Delayed& d) { return inDoomed(d.b); });
+  std::erase_if(routines_, [&](const RoutineSlot& r) { return inDoomed(r.b); });
+  destroyQueue_.clear();
+  pointerDown_ = pointerOver_ = nullptr;
+  ui_->clear();
+  scenes_.clear();
+}
+
+}  // namespace kf
