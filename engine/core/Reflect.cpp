@@ -1,5 +1,9 @@
 #include "engine/core/Reflect.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 #include "engine/core/Object.h"
 
 namespace kf {
@@ -60,10 +64,24 @@ Registry& Registry::get() {
   return r;
 }
 
-ClassInfo& Registry::add(const std::string& name, std::type_index type) {
+namespace {
+std::string describe(std::type_index type, const std::string& source) {
+  int status = 0;
+  char* plain = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string out = status == 0 && plain ? plain : type.name();
+  std::free(plain);
+  return out + " (" + (source.empty() ? "registered by code" : source) + ")";
+}
+}  // namespace
+
+ClassInfo& Registry::add(const std::string& name, std::type_index type, const std::string& source) {
   auto& slot = byName_[name];
-  if (!slot) slot = std::make_unique<ClassInfo>();
+  if (slot)
+    throw std::logic_error("class \"" + name + "\" is registered twice: " +
+                           describe(slot->type, slot->source) + " and " + describe(type, source));
+  slot = std::make_unique<ClassInfo>();
   slot->name = name;
+  slot->source = source;
   slot->type = type;
   byType_[type] = slot.get();
   return *slot;

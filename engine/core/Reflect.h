@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -88,6 +89,7 @@ struct OpInfo {
 
 struct ClassInfo {
   std::string name;
+  std::string source;  // the file that registered it
   std::type_index type = typeid(void);
   std::type_index baseType = typeid(void);  // typeid(void): no reflected base
   std::function<std::unique_ptr<Component>()> create;
@@ -108,7 +110,10 @@ struct ClassInfo {
 class Registry {
  public:
   static Registry& get();
-  ClassInfo& add(const std::string& name, std::type_index type);
+  // A name stands for one class: a second registration of it throws
+  // std::logic_error naming both (their types and files) instead of quietly
+  // mixing two classes' fields under one name.
+  ClassInfo& add(const std::string& name, std::type_index type, const std::string& source = "");
   const ClassInfo* find(const std::string& name) const;
   const ClassInfo* find(std::type_index type) const;
   const std::map<std::string, std::unique_ptr<ClassInfo>>& all() const { return byName_; }
@@ -395,9 +400,11 @@ class ClassBuilder {
 };
 
 namespace detail {
+// `source` names the registering file in the error for a name taken twice.
 template <class C>
-ClassInfo& registerClass(const char* name) {
-  ClassInfo& info = Registry::get().add(name, typeid(C));
+ClassInfo& registerClass(const char* name,
+                         const char* source = std::source_location::current().file_name()) {
+  ClassInfo& info = Registry::get().add(name, typeid(C), source);
   info.create = [] { return std::unique_ptr<Component>(new C()); };
   info.clone = [](const Component& src) {
     return std::unique_ptr<Component>(new C(static_cast<const C&>(src)));
@@ -406,8 +413,8 @@ ClassInfo& registerClass(const char* name) {
 }
 template <class C>
 struct Registrar {
-  Registrar(const char* name, void (*fill)(ClassBuilder<C>&)) {
-    ClassBuilder<C> b(registerClass<C>(name));
+  Registrar(const char* name, const char* source, void (*fill)(ClassBuilder<C>&)) {
+    ClassBuilder<C> b(registerClass<C>(name, source));
     fill(b);
   }
 };
@@ -417,9 +424,9 @@ struct Registrar {
 // Registration runs at static initialisation; a class that derives from
 // another reflected class names it with c.base<B>() to inherit its fields and
 // operations.
-#define KF_REGISTER(C)                                                      \
-  static void kfFill_##C(::kf::ClassBuilder<C>& c);                         \
-  static const ::kf::detail::Registrar<C> kfRegistrar_##C(#C, &kfFill_##C); \
+#define KF_REGISTER(C)                                                                \
+  static void kfFill_##C(::kf::ClassBuilder<C>& c);                                   \
+  static const ::kf::detail::Registrar<C> kfRegistrar_##C(#C, __FILE__, &kfFill_##C); \
   static void kfFill_##C([[maybe_unused]] ::kf::ClassBuilder<C>& c)
 
 }  // namespace kf
