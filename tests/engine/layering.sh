@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The engine's layers, lowest first; a file may include its own layer and the
+# ones below, never one above (engine/README.md draws the map):
+#   0 floor    core/ (objects, components, behaviours, scenes, reflection, log, math, time)
+#   1 modules  audio/ input/ physics/ render/ ui/ services/ scene/, platform/Platform.h
+#   2 runtime  runtime/ (Engine: scenes and the frame loop)
+#   3 drivers  playscript/, platform/sdl/ (they drive the engine)
+# Usage: layering.sh ROOT   (ROOT holds engine/). Prints every offence; fails on any.
+set -u
+root=${1:?usage: layering.sh ROOT}
+cd "$root" || exit 2
+[ -d engine ] || { echo "no engine/ under $root"; exit 2; }
+
+names=(floor modules runtime drivers)
+rank() {
+  case $1 in
+    engine/core/*) echo 0 ;;
+    engine/platform/sdl/*) echo 3 ;;
+    engine/audio/* | engine/input/* | engine/physics/* | engine/render/* | engine/ui/* | \
+      engine/services/* | engine/scene/* | engine/platform/*) echo 1 ;;
+    engine/runtime/*) echo 2 ;;
+    engine/playscript/*) echo 3 ;;
+    *) echo unknown ;;
+  esac
+}
+
+bad=0
+files=0
+while IFS= read -r file; do
+  files=$((files + 1))
+  from=$(rank "$file")
+  if [ "$from" = unknown ]; then
+    echo "$file: in no layer of the map"
+    bad=$((bad + 1))
+    continue
+  fi
+  while IFS=: read -r line target; do
+    [ -n "$target" ] || continue
+    to=$(rank "$target")
+    [ "$to" = unknown ] && continue  # a header that is not the engine's own layers
+    if [ "$to" -gt "$from" ]; then
+      echo "$file:$line includes $target: ${names[$from]} may not include ${names[$to]}"
+      bad=$((bad + 1))
+    fi
+  done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"engine/' "$file" |
+    sed -E 's/^([0-9]+):.*"(engine\/[^"]*)".*/\1:\2/')
+done < <(find engine -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+
+[ "$files" -gt 0 ] || { echo "no engine sources under $root"; exit 2; }
+if [ "$bad" -gt 0 ]; then
+  echo "$bad include(s) against the engine's layers"
+  exit 1
+fi
+echo "$files engine files keep to their layers"
