@@ -2,9 +2,10 @@
 // file, a script and a copy must see them exactly as plain fields of the class.
 #include <gtest/gtest.h>
 
+#include "engine/core/EnumField.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
-#include "engine/core/EnumField.h"
+#include "engine/render/Render.h"
 #include "engine/runtime/Engine.h"
 
 using namespace kf;
