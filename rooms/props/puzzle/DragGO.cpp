@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/Physics.h"
+#include "engine/render/Render.h"
 #include "engine/runtime/Engine.h"
 #include "story/roomScr.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
 #include "engine/runtime/Engine.h"
 #include "story/roomScr.h"
 

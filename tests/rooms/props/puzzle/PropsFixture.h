@@ -11,6 +11,8 @@
 #include "core/MyConst.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Render.h"
 #include "engine/runtime/Engine.h"
 #include "story/roomScr.h"
 
