@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/physics/Physics.h"
+#include "engine/render/Render.h"
 #include "engine/runtime/Engine.h"
 
 using namespace kf;
