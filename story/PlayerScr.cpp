@@ -32,27 +32,30 @@ void PlayerScr::fixedUpdate() { body.physicsStep(roomScr::progress != 14); }
 
 void PlayerScr::update() {
   isDie = false;
+  diedNow = false;
   body.showSpeed(std::fabs(body.mySpeed));
 }
 
-void PlayerScr::die() {
+// One death, one corpse, one sound: a deadly shape with a reset case calls die() and then its
+// case calls die(resp) in the same frame, and only the first of them leaves the corpse and sounds.
+void PlayerScr::leaveCorpse() {
+  if (diedNow) return;
+  diedNow = true;
   if (corpse) {
     corpse->setActive(true);
     corpse->setPosition(body.tr->position());
   }
   roomScr::sound(Sfx::Die);
 }
+
+void PlayerScr::die() { leaveCorpse(); }
 
 // Two deadly triggers in one frame make one corpse and one sound.
 void PlayerScr::die(kf::Vec2 resp) {
   if (isDie) return;
   isDie = true;
-  if (corpse) {
-    corpse->setActive(true);
-    corpse->setPosition(body.tr->position());
-  }
+  leaveCorpse();
   Set(resp.x, resp.y);
-  roomScr::sound(Sfx::Die);
 }
 
 void PlayerScr::getKey() {
@@ -72,6 +75,7 @@ KF_REGISTER(PlayerScr) {
   c.field("corpse", &PlayerScr::corpse);
   c.field("myKey", &PlayerScr::myKey);
   c.field("isDie", &PlayerScr::isDie);
+  c.field("diedNow", &PlayerScr::diedNow);
   c.field("isJump", &PlayerScr::body, &charBody::isJump);
   c.field("jc", &PlayerScr::body, &charBody::jc);
   c.field("tr", &PlayerScr::body, &charBody::tr);

@@ -17,6 +17,7 @@ class PlayerScr : public kf::Behaviour {
   kf::Object* corpse = nullptr;
   kf::Object* myKey = nullptr;  // the key in his hands, shown while `key`
   bool isDie = false;           // a death with respawn already happened this frame
+  bool diedNow = false;         // a death of either kind already left the corpse this frame
   bool key = false;
   kf::ConstantForce* cf = nullptr;
 
@@ -43,4 +44,7 @@ class PlayerScr : public kf::Behaviour {
   void getKey();
   void removeKey();
   bool isKey() const { return key; }
+
+ private:
+  void leaveCorpse();
 };
