@@ -16,9 +16,6 @@ void afterDeath(int id, kf::Vec2 respawn) {
     deathReset(id, respawn);
     return;
   }
-  static bool told = false;
-  if (told) return;
-  told = true;
   kf::log::warn("no reset service in this scene: death reset " + std::to_string(id) +
                 " does nothing");
 }

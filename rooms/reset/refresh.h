@@ -2,7 +2,7 @@
 // that names a reset case, that case puts him (and whatever the room needs) back.
 //
 // The reset service plugs itself in here (`deathReset`) while it lives; until then, or in a scene
-// without one, a death with a reset case is logged once and resets nothing.
+// without one, a death with a reset case is logged and resets nothing.
 #pragma once
 
 #include <functional>
