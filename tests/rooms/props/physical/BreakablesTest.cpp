@@ -1,10 +1,10 @@
 // The wall that breaks once and the block that cracks under the super key.
 #include "rooms/props/physical/breakable.h"
-#include "tests/rooms/props/physical/PropsFixture.h"
+#include "tests/rooms/props/physical/PhysicalFixture.h"
 
 namespace {
 
-using BreakablesTest = PropsFixture;
+using BreakablesTest = PhysicalFixture;
 
 TEST_F(BreakablesTest, TheWallBreaksOnceAndOnlyForStuff) {
   wallOne* wall = on<wallOne>("Wall");

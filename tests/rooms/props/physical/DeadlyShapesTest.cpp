@@ -1,11 +1,11 @@
 // Deadly shapes, the crusher and the return point: who they kill, where the hero comes back,
 // that one frame handles one contact, and that a death with a reset case is one death.
 #include "rooms/props/physical/deadly.h"
-#include "tests/rooms/props/physical/PropsFixture.h"
+#include "tests/rooms/props/physical/PhysicalFixture.h"
 
 namespace {
 
-using DeadlyShapesTest = PropsFixture;
+using DeadlyShapesTest = PhysicalFixture;
 
 struct ShapeCase {
   const char* what;
@@ -15,7 +15,7 @@ struct ShapeCase {
   kf::Vec2 heroAfter;
 };
 
-class ShapeDeath : public PropsFixture, public ::testing::WithParamInterface<ShapeCase> {};
+class ShapeDeath : public PhysicalFixture, public ::testing::WithParamInterface<ShapeCase> {};
 
 TEST_P(ShapeDeath, OneCorpseWhereHeDiedOneSoundAndTheHeroWhereTheShapeSays) {
   const ShapeCase c = GetParam();
@@ -37,8 +37,8 @@ TEST_P(ShapeDeath, OneCorpseWhereHeDiedOneSoundAndTheHeroWhereTheShapeSays) {
 
   ASSERT_TRUE(corpse()->activeSelf());
   EXPECT_FLOAT_EQ(corpse()->position().x, 3);
-  EXPECT_FLOAT_EQ(hero().tr->position().x, c.heroAfter.x);
-  EXPECT_FLOAT_EQ(hero().tr->position().y, c.heroAfter.y);
+  EXPECT_FLOAT_EQ(hero().body.tr->position().x, c.heroAfter.x);
+  EXPECT_FLOAT_EQ(hero().body.tr->position().y, c.heroAfter.y);
   EXPECT_EQ(resets, c.dieId != 0 ? 1 : 0);
   if (c.dieId != 0) {
     EXPECT_TRUE(firstDeathSounded);
@@ -63,7 +63,7 @@ TEST_F(DeadlyShapesTest, ADeathWithAResetCaseAndNoResetServiceIsOneDeathAndAWarn
   hero().Set(3, 0);
   shape->onTriggerEnter(heroCollider());
   EXPECT_TRUE(corpse()->activeSelf());
-  EXPECT_FLOAT_EQ(hero().tr->position().x, 3);
+  EXPECT_FLOAT_EQ(hero().body.tr->position().x, 3);
   EXPECT_TRUE(warned("death reset 4"));
 }
 
@@ -74,22 +74,22 @@ TEST_F(DeadlyShapesTest, OnlyTheFirstContactOfAFrameCountsWhoeverItWas) {
   shape->onTriggerEnter(thing("Stone", ""));
   shape->onTriggerEnter(heroCollider());
   EXPECT_FALSE(corpse()->activeSelf()) << "the hero survives this frame";
-  EXPECT_FLOAT_EQ(hero().tr->position().x, 3);
+  EXPECT_FLOAT_EQ(hero().body.tr->position().x, 3);
 
   frame();
   hero().Set(3, 0);
   shape->onTriggerEnter(heroCollider());
   shape->onTriggerEnter(girlCollider());  // would lay the chapter out again
   EXPECT_TRUE(corpse()->activeSelf());
-  EXPECT_FLOAT_EQ(hero().tr->position().x, 5);
+  EXPECT_FLOAT_EQ(hero().body.tr->position().x, 5);
 }
 
 TEST_F(DeadlyShapesTest, AnotherCharacterOnTheShapeLaysTheChapterOutAgainWithoutADeath) {
   roomScr::progress = 6;  // the chapter that starts the hero at (-26, 0.5)
   on<shapeScr>("Spikes")->onTriggerEnter(girlCollider());
   EXPECT_FALSE(corpse()->activeSelf());
-  EXPECT_FLOAT_EQ(hero().tr->position().x, -26);
-  EXPECT_FLOAT_EQ(hero().tr->position().y, 0.5f);
+  EXPECT_FLOAT_EQ(hero().body.tr->position().x, -26);
+  EXPECT_FLOAT_EQ(hero().body.tr->position().y, 0.5f);
 }
 
 TEST_F(DeadlyShapesTest, TheHeroWalkingIntoSpikesDies) {
@@ -107,7 +107,7 @@ struct CrushCase {
   bool crushed;
 };
 
-class Crusher : public PropsFixture, public ::testing::WithParamInterface<CrushCase> {};
+class Crusher : public PhysicalFixture, public ::testing::WithParamInterface<CrushCase> {};
 
 TEST_P(Crusher, KillsAHeroOnTheFloorWithoutACorpseAndLetsOneInTheAirPass) {
   const CrushCase c = GetParam();
@@ -116,10 +116,10 @@ TEST_P(Crusher, KillsAHeroOnTheFloorWithoutACorpseAndLetsOneInTheAirPass) {
   for (int n = 0; n < 60; ++n) step();  // one in the air lands inside and stays
   EXPECT_FALSE(corpse()->activeSelf());
   if (c.crushed) {
-    EXPECT_NEAR(hero().tr->position().x, 24, 0.01f);
+    EXPECT_NEAR(hero().body.tr->position().x, 24, 0.01f);
   } else {
-    EXPECT_NEAR(hero().tr->position().x, c.enterAt.x, 0.01f);
-    EXPECT_TRUE(hero().isGrounded);
+    EXPECT_NEAR(hero().body.tr->position().x, c.enterAt.x, 0.01f);
+    EXPECT_TRUE(hero().body.isGrounded);
   }
 }
 
@@ -132,9 +132,9 @@ TEST_F(DeadlyShapesTest, TheReturnPointSendsTheHeroBackAndIgnoresOtherThings) {
   ReturnScr* back = on<ReturnScr>("Return");
   hero().Set(36, 0);
   back->onTriggerEnter(thing("Crate", "stuff"));
-  EXPECT_FLOAT_EQ(hero().tr->position().x, 36);
+  EXPECT_FLOAT_EQ(hero().body.tr->position().x, 36);
   back->onTriggerEnter(heroCollider());
-  EXPECT_EQ(hero().tr->position(), ReturnScr::kBack);
+  EXPECT_EQ(hero().body.tr->position(), ReturnScr::kBack);
 }
 
 }  // namespace

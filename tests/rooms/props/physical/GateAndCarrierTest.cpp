@@ -1,11 +1,11 @@
 // The girl's gate, the carrier and the short-lived platform.
 #include "rooms/props/physical/carriers.h"
 #include "rooms/props/physical/gameGate.h"
-#include "tests/rooms/props/physical/PropsFixture.h"
+#include "tests/rooms/props/physical/PhysicalFixture.h"
 
 namespace {
 
-using GateTest = PropsFixture;
+using GateTest = PhysicalFixture;
 
 TEST_F(GateTest, TheGirlWalksThroughTheGateAndTheHeroSteppingInClosesIt) {
   kf::BoxCollider* box = obj("Gate")->get<kf::BoxCollider>();
@@ -35,13 +35,13 @@ TEST_F(GateTest, TheHeroBumpingTheGateAndTheGirlInTheOpeningChangeNothing) {
   EXPECT_TRUE(box->isTrigger);
 }
 
-class CarrierTest : public PropsFixture {
+class CarrierTest : public PhysicalFixture {
  protected:
   void SetUp() override {
-    PropsFixture::SetUp();
+    PhysicalFixture::SetUp();
     zone = on<moovePlayerInHere>("Zone");
     carrier = obj("Carrier");
-    hero().rb->setVelocity({0, 0});
+    hero().body.rb->setVelocity({0, 0});
     hero().Set(80, 3.66f);  // on the deck, in the zone
     for (int n = 0; n < 10; ++n) step();
     ASSERT_TRUE(zone->carrying());
@@ -60,9 +60,9 @@ class CarrierTest : public PropsFixture {
 TEST_F(CarrierTest, TheHeroInsideTravelsWithTheAssembly) {
   slide(0.04f, 60);
   step();  // the last frame's motion reaches him at the next step
-  EXPECT_NEAR(hero().tr->position().x, 80 + 0.04f * 60, 0.05f);
-  EXPECT_NEAR(hero().tr->position().y, 3.66f, 0.05f);
-  EXPECT_EQ(hero().tr->parent(), nullptr);
+  EXPECT_NEAR(hero().body.tr->position().x, 80 + 0.04f * 60, 0.05f);
+  EXPECT_NEAR(hero().body.tr->position().y, 3.66f, 0.05f);
+  EXPECT_EQ(hero().body.tr->parent(), nullptr);
 }
 
 TEST_F(CarrierTest, TurningTheCarriersSectionOffNeverTurnsTheHeroOff) {
@@ -70,15 +70,15 @@ TEST_F(CarrierTest, TurningTheCarriersSectionOffNeverTurnsTheHeroOff) {
   obj("Section")->setActive(false);
   frame();
   EXPECT_TRUE(hero().object->activeInHierarchy());
-  EXPECT_EQ(hero().tr->parent(), nullptr);
+  EXPECT_EQ(hero().body.tr->parent(), nullptr);
   EXPECT_FALSE(zone->carrying());
 
   runFor(1);  // he falls to the floor with the deck gone
-  const float x = hero().tr->position().x;
+  const float x = hero().body.tr->position().x;
   carrier->setPosition(kf::Vec3(90, 3, 0));  // moved while switched off
   obj("Section")->setActive(true);
   slide(0.04f, 10);
-  EXPECT_NEAR(hero().tr->position().x, x, 0.01f) << "no longer his carrier";
+  EXPECT_NEAR(hero().body.tr->position().x, x, 0.01f) << "no longer his carrier";
 }
 
 TEST_F(CarrierTest, OnlyTheHeroIsCarriedAndOnlyWhileInside) {
@@ -88,7 +88,7 @@ TEST_F(CarrierTest, OnlyTheHeroIsCarriedAndOnlyWhileInside) {
   step();
   EXPECT_FALSE(zone->carrying());
   slide(0.04f, 10);
-  EXPECT_NEAR(hero().tr->position().x, 85, 0.01f);
+  EXPECT_NEAR(hero().body.tr->position().x, 85, 0.01f);
 
   zone->onTriggerEnter(girlCollider());
   EXPECT_FALSE(zone->carrying());

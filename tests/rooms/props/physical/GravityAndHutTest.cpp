@@ -1,7 +1,7 @@
 // The gravity markers and the platform the girl rides on.
 #include "rooms/props/physical/GravityChangerScr.h"
 #include "rooms/props/physical/hutScr.h"
-#include "tests/rooms/props/physical/PropsFixture.h"
+#include "tests/rooms/props/physical/PhysicalFixture.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ struct Marker {
   bool resetsGravity;
 };
 
-class GravityMarker : public PropsFixture, public ::testing::WithParamInterface<Marker> {};
+class GravityMarker : public PhysicalFixture, public ::testing::WithParamInterface<Marker> {};
 
 TEST_P(GravityMarker, TurnsAtStartAndActsOnceOnAnyTouch) {
   const Marker c = GetParam();
@@ -23,10 +23,10 @@ TEST_P(GravityMarker, TurnsAtStartAndActsOnceOnAnyTouch) {
   EXPECT_FALSE(m->activeSelf());
   if (c.resetsGravity) {
     EXPECT_EQ(kf::PhysicsWorld::gravity, kf::Vec2(0, -9.81f));
-    EXPECT_EQ(hero().gameSide, 0);
+    EXPECT_EQ(hero().body.gameSide, 0);
   } else {
     EXPECT_EQ(kf::PhysicsWorld::gravity, kf::Vec2(5, 0));
-    EXPECT_EQ(hero().gameSide, 1);
+    EXPECT_EQ(hero().body.gameSide, 1);
   }
 }
 
@@ -46,10 +46,10 @@ TEST_F(GravityMarker, TheHeroWalkingIntoTheResetPointGetsOrdinaryGravityBack) {
   EXPECT_EQ(kf::PhysicsWorld::gravity, kf::Vec2(0, -9.81f));
 }
 
-class HutTest : public PropsFixture {
+class HutTest : public PhysicalFixture {
  protected:
   void SetUp() override {
-    PropsFixture::SetUp();
+    PhysicalFixture::SetUp();
     obj("Girl")->setActive(true);
     frame();
     hut = hutScr::instance;
@@ -90,17 +90,17 @@ TEST_F(HutTest, TheGirlStandsOnItAndRidesAlongWithTheHerosPace) {
   runFor(1);
   EXPECT_TRUE(solid());
   EXPECT_NEAR(girl->position().y, 1.66f, 0.05f) << "she stands on it";
-  EXPECT_TRUE(girlScr::instance->isGrounded);
+  EXPECT_TRUE(girlScr::instance->body.isGrounded);
 
-  hero().rb->setVelocity({2.5f, 0});
-  girlScr::instance->rb->setVelocity({0, -0.5f});
+  hero().body.rb->setVelocity({2.5f, 0});
+  girlScr::instance->body.rb->setVelocity({0, -0.5f});
   frame();
-  EXPECT_FLOAT_EQ(girlScr::instance->rb->velocity().x, hero().rb->velocity().x);
+  EXPECT_FLOAT_EQ(girlScr::instance->body.rb->velocity().x, hero().body.rb->velocity().x);
 
   roomScr::isBoy = false;  // the player steers her: her pace is her own
-  girlScr::instance->rb->setVelocity({-1, 0});
+  girlScr::instance->body.rb->setVelocity({-1, 0});
   frame();
-  EXPECT_NEAR(girlScr::instance->rb->velocity().x, -1, 1e-4f);
+  EXPECT_NEAR(girlScr::instance->body.rb->velocity().x, -1, 1e-4f);
   EXPECT_TRUE(solid());
 }
 

@@ -1,11 +1,11 @@
 // Props whose scene links are missing warn when they start, naming where, and play on.
 #include "rooms/props/physical/breakable.h"
 #include "rooms/props/physical/hutScr.h"
-#include "tests/rooms/props/physical/PropsFixture.h"
+#include "tests/rooms/props/physical/PhysicalFixture.h"
 
 namespace {
 
-class MissingLinksTest : public PropsFixture {
+class MissingLinksTest : public PhysicalFixture {
  protected:
   std::string scene() const override { return "bare.json"; }
 };

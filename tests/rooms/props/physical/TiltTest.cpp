@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "rooms/props/physical/tilt.h"
-#include "tests/rooms/props/physical/PropsFixture.h"
+#include "tests/rooms/props/physical/PhysicalFixture.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ struct LiftCase {
   float afterY;  // after one physics step; bounds 0 and 2, 0.05 a step
 };
 
-class LiftStep : public PropsFixture, public ::testing::WithParamInterface<LiftCase> {};
+class LiftStep : public PhysicalFixture, public ::testing::WithParamInterface<LiftCase> {};
 
 TEST_P(LiftStep, MovesOneStepTowardsTheTiltAndIsSetBackOntoABoundItPassed) {
   const LiftCase c = GetParam();
@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LiftCase{0, -1, 0}, LiftCase{1.98f, 1, 2.03f}, LiftCase{2.03f, 1, 2},
                       LiftCase{2, 1, 2}));
 
-using BallTest = PropsFixture;
+using BallTest = PhysicalFixture;
 
 TEST_F(BallTest, TheTiltPushesTheBallOnlyAfterChapter12) {
   for (int chapter : {12, 13}) {
@@ -95,7 +95,7 @@ struct Lean {
   int side;
 };
 
-class GravRoomLean : public PropsFixture, public ::testing::WithParamInterface<Lean> {};
+class GravRoomLean : public PhysicalFixture, public ::testing::WithParamInterface<Lean> {};
 
 TEST_P(GravRoomLean, TurnsTheHerosFloorTowardsTheLean) {
   const Lean c = GetParam();
@@ -105,7 +105,7 @@ TEST_P(GravRoomLean, TurnsTheHerosFloorTowardsTheLean) {
   tilt(c.tilt.x, c.tilt.y);
   frame();
   EXPECT_EQ(hero().cf->force, c.force);
-  EXPECT_EQ(hero().gameSide, c.side);
+  EXPECT_EQ(hero().body.gameSide, c.side);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,13 +121,13 @@ TEST_F(BallTest, TheGravityRoomHeldFlatKeepsItsLastPull) {
   obj("GravRoom")->setActive(true);
   tilt(-1, 0);
   frame();
-  ASSERT_EQ(hero().gameSide, 1);
+  ASSERT_EQ(hero().body.gameSide, 1);
   for (kf::Vec3 flat : {kf::Vec3(0, 0, -1), kf::Vec3(0.6f, -0.6f, -0.5f), kf::Vec3(-0.7f, 0, 0)}) {
     tilt(flat.x, flat.y, flat.z);
     for (int n = 0; n < 5; ++n) frame();
     EXPECT_EQ(hero().cf->force, kf::Vec2(-9.81f, 9.81f));
-    EXPECT_EQ(hero().gameSide, 1);
-    EXPECT_FLOAT_EQ(hero().tr->rotation(), 270);
+    EXPECT_EQ(hero().body.gameSide, 1);
+    EXPECT_FLOAT_EQ(hero().body.tr->rotation(), 270);
   }
 }
 

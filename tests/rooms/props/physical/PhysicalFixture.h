@@ -15,7 +15,7 @@
 #include "story/CorpseScr.h"
 #include "tests/story/StoryFixture.h"
 
-class PropsFixture : public StoryFixture {
+class PhysicalFixture : public StoryFixture {
  protected:
   void SetUp() override {
     StoryFixture::SetUp();
@@ -59,7 +59,7 @@ class PropsFixture : public StoryFixture {
   }
   // The hero stands still on the floor at x.
   void standAt(float x) {
-    hero().rb->setVelocity({0, 0});
+    hero().body.rb->setVelocity({0, 0});
     hero().Set(x, 0);
     for (int n = 0; n < 20; ++n) step();
   }
