@@ -52,7 +52,8 @@ void PauseSceneScr::update() {
       pauseBlock->setLocalPosition({0, startPos, 0});
       isFinish = false;
       object->setActive(false);
-      setTimeScale(1);
+      // The help window stopped time too; it gives it back when it closes.
+      if (!kf::alive(RoomUI::instance) || !RoomUI::instance->helpOpen()) setTimeScale(1);
     }
   }
 }

@@ -19,12 +19,16 @@ constexpr int kHappyEndScene = 2;
 constexpr int kLastChapter = 35;
 constexpr int kHiddenSpotHelp = 36;
 
-PlayerScr* hero() { return kf::alive(PlayerScr::instance) ? PlayerScr::instance : nullptr; }
+// A character in play: created and running on an active object. The girl's object sits in the
+// scene from the start but stays off until the house brings her in; a command must not reach her
+// before that, nor the hero while his object is off (between a death and the respawn).
+bool live(const kf::Behaviour* b) { return kf::alive(b) && b->awoken && b->isActiveAndEnabled(); }
+
+PlayerScr* hero() { return live(PlayerScr::instance) ? PlayerScr::instance : nullptr; }
 
 girlScr* girl() {
-  if (kf::alive(roomScr::instance) && kf::alive(roomScr::instance->girl))
-    return roomScr::instance->girl;
-  return kf::alive(girlScr::instance) ? girlScr::instance : nullptr;
+  if (kf::alive(roomScr::instance) && live(roomScr::instance->girl)) return roomScr::instance->girl;
+  return live(girlScr::instance) ? girlScr::instance : nullptr;
 }
 
 bool shown(const kf::Object* o) { return kf::alive(o) && o->activeSelf(); }
@@ -220,6 +224,9 @@ void RoomUI::noRight() {
 void RoomUI::noUp() { isU = false; }
 
 void RoomUI::update() {
+  // The chapter can move on behind the window (a fade that runs on frames ends it): the help
+  // shown, and the chapter its skip would pass, are always the current one's.
+  if (helpOpen() && helpFor != (atHiddenSpot() ? kHiddenSpotHelp : roomScr::progress)) showHelp();
   // Chapter 14: a jump waits a few frames; a second press meanwhile gives both impulses at once.
   if (jumpFlag2) {
     heroDo(Cmd::Jump);
@@ -236,6 +243,7 @@ void RoomUI::update() {
 }
 
 void RoomUI::clkHelp() {
+  if (pauseOpen()) return;  // one window at a time
   setTimeScale(0);
   show(b_skip, false);
   show(helpWindow, true);
@@ -244,13 +252,18 @@ void RoomUI::clkHelp() {
 }
 
 void RoomUI::showHelp() {
-  if (kf::alive(helpText))
-    helpText->text = LocScr::getHelpRoom(atHiddenSpot() ? kHiddenSpotHelp : roomScr::progress);
+  helpFor = atHiddenSpot() ? kHiddenSpotHelp : roomScr::progress;
+  if (kf::alive(helpText)) helpText->text = LocScr::getHelpRoom(helpFor);
   show(b_skip, true);
 }
 
+bool RoomUI::helpOpen() const { return shown(helpWindow); }
+
+bool RoomUI::pauseOpen() const { return shown(pause); }
+
 void RoomUI::clkHelpOk() {
-  setTimeScale(1);
+  // The pause panel stopped time too; it gives it back when it closes.
+  if (!pauseOpen()) setTimeScale(1);
   show(helpWindow, false);
   roomScr::sound(Sfx::Click);
 }
@@ -274,12 +287,15 @@ void RoomUI::clkHelpSkip() {
 }
 
 void RoomUI::clkPause() {
+  if (helpOpen()) return;  // one window at a time
   show(pause, true);
   roomScr::sound(Sfx::Click);
 }
 
 void RoomUI::clkChange() {
   if (roomScr::progress == 26 && roomScr::isBoy) return;
+  // Control goes only to a character who is in play.
+  if (roomScr::isBoy ? !girl() : !hero()) return;
   if (kf::alive(roomScr::instance)) roomScr::instance->switchPlayer();
   if (chImage) chImage->sprite = chImage->sprite == imgBoy ? imgGirl : imgBoy;
   roomScr::sound(Sfx::Click);

@@ -3,6 +3,9 @@
 // controlled character: some chapters drive both characters with it, give each one a button,
 // delay the jump for a double jump, let the buttons be broken, or listen for a secret sequence.
 //
+// The help window and the pause panel are never open together; each stops time and gives it
+// back on closing unless the other one is open.
+//
 // block and block_r are statics because room 4 locks the pad across a scene reload; only the
 // chapter table, clear() and the pause panel's menu button lift them.
 #pragma once
@@ -38,6 +41,7 @@ class RoomUI : public kf::Behaviour {
   kf::UiImage* chImage = nullptr;
   bool jumpFlag = false, jumpFlag2 = false;  // chapter 14: a jump waits / a second one came
   int jumpI = 0;                             // frames the first jump has waited
+  int helpFor = -1;                          // the help text shown: chapter, or 36 the hidden spot
 
   static inline RoomUI* instance = nullptr;
   static inline bool block = false;    // the whole pad is ignored
@@ -63,6 +67,8 @@ class RoomUI : public kf::Behaviour {
 
   void clkHelp();
   void showHelp();
+  bool helpOpen() const;
+  bool pauseOpen() const;
   void clkHelpOk();
   void clkHelpSkip();
   void clkPause();

@@ -56,6 +56,7 @@ void charBody::jump() {
 }
 
 void charBody::Flip() {
+  if (!tr) return;  // not taken yet: the character's object has never been active
   m_FacingRight = !m_FacingRight;
   kf::Vec3 s = tr->localScale();
   s.x = -s.x;
@@ -66,7 +67,9 @@ void charBody::lookOnLeft() {
   if (m_FacingRight) Flip();
 }
 
-void charBody::Set(float x, float y) { tr->setPosition(kf::Vec3(x, y, 0)); }
+void charBody::Set(float x, float y) {
+  if (tr) tr->setPosition(kf::Vec3(x, y, 0));
+}
 
 void charBody::checkGround(const std::function<bool()>& hutIsGround) {
   isGrounded = false;

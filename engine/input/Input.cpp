@@ -22,9 +22,18 @@ bool Input::keyReleased(const std::string& k) const {
   return std::find(keysUp_.begin(), keysUp_.end(), k) != keysUp_.end();
 }
 
+void Input::setPointerBlocked(bool on) {
+  blocked_ = on;
+  if (!on || !seen_) return;
+  // A press that began this frame was never shown; an older one is shown let go.
+  cut_ = !pressed_ && (held_ || released_);
+  seen_ = false;
+}
+
 std::vector<bool> Input::beginFrame() {
   std::vector<bool> focusChanges;
-  pressed_ = released_ = false;
+  if (released_ || !held_) seen_ = false;
+  pressed_ = released_ = cut_ = false;
   keysDown_.clear();
   keysUp_.clear();
   touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [](auto& t) { return t.ended; }),
@@ -48,7 +57,10 @@ std::vector<bool> Input::beginFrame() {
         }
         if (e.id == 0) {
           pointer_ = e.pos;
-          if (!held_) pressed_ = true;
+          if (!held_) {
+            pressed_ = true;
+            seen_ = !blocked_;
+          }
           held_ = true;
         }
         break;

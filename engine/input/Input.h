@@ -32,11 +32,21 @@ class Input {
  public:
   void push(const InputEvent& e) { queue_.push_back(e); }
 
-  // ---- the primary pointer ----
+  // ---- the primary pointer, as behaviours see it ----
+  // While a modal window is open the pointer reads as up: a press made under the window is never
+  // seen, and one that was held when the window opened reads as let go in that frame.
   Vec2 pointer() const { return pointer_; }
-  bool pointerPressed() const { return pressed_; }  // went down this frame
-  bool pointerHeld() const { return held_; }
-  bool pointerReleased() const { return released_; }  // went up this frame
+  bool pointerPressed() const { return pressed_ && seen_; }  // went down this frame
+  bool pointerHeld() const { return held_ && seen_; }
+  bool pointerReleased() const { return (released_ && seen_) || cut_; }  // went up this frame
+
+  // ---- the primary pointer itself (the engine's collider hooks and play scripts) ----
+  bool rawPressed() const { return pressed_; }
+  bool rawHeld() const { return held_; }
+  bool rawReleased() const { return released_; }
+  // Engine: whether a modal window takes the pointer now (see Modal in ui/Ui.h).
+  void setPointerBlocked(bool on);
+  bool pointerBlocked() const { return blocked_; }
 
   // ---- every finger, the primary pointer included as id 0 ----
   const std::vector<Touch>& touches() const { return touches_; }
@@ -61,6 +71,9 @@ class Input {
   std::vector<InputEvent> queue_;
   Vec2 pointer_;
   bool pressed_ = false, held_ = false, released_ = false;
+  bool blocked_ = false;
+  bool seen_ = false;  // behaviours see the current (or just ended) press
+  bool cut_ = false;   // a seen press was cut by a modal window this frame
   std::vector<Touch> touches_;
   std::map<std::string, int> keys_;  // 1 held
   std::vector<std::string> keysDown_, keysUp_;

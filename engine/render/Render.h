@@ -117,7 +117,7 @@ struct DrawList {
   float orthoSize = 5.25f;      // half the visible height
   Vec2 screen;                  // pixels
   Rect viewport;                // where the world is drawn, pixels of `screen`; empty: all of it
-  std::vector<DrawItem> world;  // in draw order
+  std::vector<DrawItem> world;  // in draw order, with the elements of in-world canvases
   std::vector<DrawItem> ui;     // in draw order, over the world
 };
 

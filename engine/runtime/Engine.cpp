@@ -445,6 +445,7 @@ void Engine::frame(float realDelta) {
 
   // 1. input and focus
   for (bool f : input.beginFrame()) dispatch([f](Behaviour* b) { b->onFocus(f); }, false);
+  input.setPointerBlocked(ui_->openModal() != nullptr);
   // 2. first-frame hooks
   runStarts();
   // 3. fixed steps
@@ -457,6 +458,7 @@ void Engine::frame(float realDelta) {
   // 4. pointer hooks on colliders, interface events
   pointerHooks();
   ui_->frame();
+  input.setPointerBlocked(ui_->openModal() != nullptr);  // a window may have opened just now
   // 5. per-frame hooks
   runStarts();
   dispatch([](Behaviour* b) { b->update(); });
@@ -503,14 +505,32 @@ void Engine::pointerHooks() {
     for (Behaviour* b : targets)
       if (b->object && !b->object->destroyed()) (b->*hook)(hit);
   };
+  // Under an open modal window only props drawn over it take the pointer; a press held on one
+  // behind the window when it opened is taken away as if the finger had left and let go.
+  const bool modal = ui_->openModal() != nullptr;
+  auto reachable = [&](Collider* c) {
+    if (!modal || !c) return true;
+    auto* sr = c->object->get<SpriteRenderer>();
+    return ui_->worldAboveModal(sr ? sr->sortingOrder : 0);
+  };
   Collider* under = topmost();
-  if (input.pointerPressed()) {
+  if (!reachable(under)) under = nullptr;
+  if (pointerDown_ && !reachable(pointerDown_)) {
+    Collider* c = pointerDown_;
+    pointerDown_ = nullptr;
+    if (pointerOver_ == c) {
+      pointerOver_ = nullptr;
+      send(c, &Behaviour::onPointerExit);
+    }
+    send(c, &Behaviour::onPointerUp);
+  }
+  if (input.rawPressed()) {
     pointerDown_ = under;
     send(under, &Behaviour::onPointerDown);
-  } else if (input.pointerHeld() && pointerDown_) {
+  } else if (input.rawHeld() && pointerDown_) {
     send(pointerDown_, &Behaviour::onPointerDrag);
   }
-  if (input.pointerReleased() && pointerDown_) {
+  if (input.rawReleased() && pointerDown_) {
     Collider* c = pointerDown_;
     pointerDown_ = nullptr;
     send(c, &Behaviour::onPointerUp);

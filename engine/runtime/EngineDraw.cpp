@@ -1,6 +1,7 @@
 // The picture of a frame: the world's sprites and texts through the main
 // camera, sorted by sorting order, then depth (farther first), then creation;
-// then every root canvas's images and texts in canvas order, over the world.
+// then every root canvas's images and texts in canvas order, over the world (a canvas set
+// in the world goes in among the world's items by its order).
 #include <algorithm>
 #include <functional>
 
@@ -81,11 +82,11 @@ DrawList Engine::drawList() const {
     if (x.first != y.first) return x.first > y.first;  // farther first
     return x.second.order < y.second.order;
   });
-  for (auto& [z, d] : world) list.world.push_back(d);
 
   std::stable_sort(canvases.begin(), canvases.end(), [](Object* a, Object* b) {
-    return a->get<Canvas>()->sortingOrder < b->get<Canvas>()->sortingOrder;
+    return drawnBefore(*a->get<Canvas>(), *b->get<Canvas>());
   });
+  std::vector<DrawItem>* out = &list.ui;
   std::function<void(Object*)> walk = [&](Object* o) {
     if (!o->activeSelf() || o->destroyed()) return;
     if (RectTransform* r = o->rect()) {
@@ -109,7 +110,7 @@ DrawList Engine::drawList() const {
           }
           d.sliced = img->sliced;
           d.preserveAspect = img->preserveAspect;
-          list.ui.push_back(d);
+          out->push_back(d);
         } else if (auto* t = dynamic_cast<UiText*>(c.get())) {
           if (t->text.empty()) continue;
           DrawItem d;
@@ -125,13 +126,26 @@ DrawList Engine::drawList() const {
           d.anchor = t->anchor;
           d.wrap = t->wrap;
           d.bold = t->bold;
-          list.ui.push_back(d);
+          out->push_back(d);
         }
       }
     }
     for (Object* ch : o->children()) walk(ch);
   };
-  for (Object* cv : canvases) walk(cv);
+  // In-world canvases go in among the world's items, after those of their order or below.
+  size_t next = 0;
+  for (Object* cv : canvases) {
+    const Canvas* c = cv->get<Canvas>();
+    if (!c->inWorld) break;
+    for (; next < world.size() && world[next].second.sortingOrder <= c->worldOrder; ++next)
+      list.world.push_back(world[next].second);
+    out = &list.world;
+    walk(cv);
+  }
+  for (; next < world.size(); ++next) list.world.push_back(world[next].second);
+  out = &list.ui;
+  for (Object* cv : canvases)
+    if (!cv->get<Canvas>()->inWorld) walk(cv);
   return list;
 }
 

@@ -123,6 +123,8 @@ KF_REGISTER(AudioSource) {
 KF_REGISTER(Canvas) {
   c.field("reference", &Canvas::reference);
   c.field("sortingOrder", &Canvas::sortingOrder);
+  c.field("inWorld", &Canvas::inWorld);
+  c.field("worldOrder", &Canvas::worldOrder);
 }
 
 KF_REGISTER(RectTransform) {
@@ -185,5 +187,7 @@ KF_REGISTER(PointerEvents) {
 }
 
 KF_REGISTER(KeyControl) { c.field("keys", &KeyControl::keys); }
+
+KF_REGISTER(Modal) {}
 
 }  // namespace kf

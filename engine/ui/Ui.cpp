@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
@@ -133,21 +134,70 @@ void send(Object* o, Ev ev) {
 }
 }  // namespace
 
-Object* UiSystem::hit(Vec2 screenPx) const {
-  // Topmost: the last element in draw order whose rectangle holds the point.
-  Object* best = nullptr;
+bool drawnBefore(const Canvas& a, const Canvas& b) {
+  if (a.inWorld != b.inWorld) return a.inWorld;
+  if (a.inWorld && a.worldOrder != b.worldOrder) return a.worldOrder < b.worldOrder;
+  return a.sortingOrder < b.sortingOrder;
+}
+
+std::vector<Object*> UiSystem::drawOrder() const {
   std::vector<Object*> canvases;
   for (Object* o : objects_())
     if (o->get<Canvas>() && !o->parent() && o->activeInHierarchy()) canvases.push_back(o);
   std::stable_sort(canvases.begin(), canvases.end(), [](Object* a, Object* b) {
-    return a->get<Canvas>()->sortingOrder < b->get<Canvas>()->sortingOrder;
+    return drawnBefore(*a->get<Canvas>(), *b->get<Canvas>());
   });
+  std::vector<Object*> out;
   std::function<void(Object*)> walk = [&](Object* o) {
     if (!o->activeSelf() || o->destroyed()) return;
-    if (o->rect() && o->parent() && takesPointer(o) && o->rect()->contains(screenPx)) best = o;
+    out.push_back(o);
     for (Object* ch : o->children()) walk(ch);
   };
   for (Object* cv : canvases) walk(cv);
+  return out;
+}
+
+Object* UiSystem::openModal() const {
+  Object* top = nullptr;
+  for (Object* o : drawOrder())
+    if (auto* m = o->get<Modal>(); m && m->enabled) top = o;
+  return top;
+}
+
+bool UiSystem::reachable(Object* o) const {
+  Object* modal = openModal();
+  if (!modal) return true;
+  bool from = false;
+  for (Object* d : drawOrder()) {
+    if (d == modal) from = true;
+    if (d == o) return from;
+  }
+  return false;
+}
+
+bool UiSystem::worldAboveModal(int sortingOrder) const {
+  Object* modal = openModal();
+  if (!modal) return true;
+  Object* root = modal;
+  while (root->parent()) root = root->parent();
+  auto* cv = root->get<Canvas>();
+  return cv && cv->inWorld && sortingOrder > cv->worldOrder;
+}
+
+Object* UiSystem::hit(Vec2 screenPx) const {
+  // Topmost: the last element in draw order whose rectangle holds the point. Under an open modal
+  // window only the window and what is drawn after it count.
+  const std::vector<Object*> order = drawOrder();
+  Object* modal = nullptr;
+  for (Object* o : order)
+    if (auto* m = o->get<Modal>(); m && m->enabled) modal = o;
+  Object* best = nullptr;
+  bool from = !modal;
+  for (Object* o : order) {
+    if (o == modal) from = true;
+    if (from && o->rect() && o->parent() && takesPointer(o) && o->rect()->contains(screenPx))
+      best = o;
+  }
   return best;
 }
 
@@ -175,8 +225,10 @@ void UiSystem::releaseControl(Object* o, int touchId) {
     keyFingers_.erase(keyFingers_.begin() + long(i));
     if (!alive(h)) return;
     if (auto* b = h->get<Button>()) b->pressedBy = std::max(0, b->pressedBy - 1);
+    // Let go behind a window that opened meanwhile: released, but not clicked.
+    const bool click = reachable(h);
     send(h, Ev::Up);
-    send(h, Ev::Click);
+    if (click) send(h, Ev::Click);
     send(h, Ev::Exit);
     return;
   }
@@ -196,6 +248,7 @@ void UiSystem::frame() {
       auto* kc = o->get<KeyControl>();
       if (!kc || kc->held || !o->activeInHierarchy()) continue;
       if (std::find(kc->keys.begin(), kc->keys.end(), k) == kc->keys.end()) continue;
+      if (!reachable(o)) continue;  // a key presses only what a finger could
       kc->held = true;
       pressControl(o, 1000 + int(std::hash<std::string>()(k) % 1000));
     }

@@ -16,11 +16,18 @@ namespace kf {
 
 // The root of an interface. Its children's positions are reference units;
 // their world positions come out in screen pixels.
+//
+// A canvas is drawn over the whole world unless `inWorld` is set: it then sits among the world's
+// sprites and texts as if it had sorting order `worldOrder`, so that world items of a higher order
+// are drawn over it (a prop dragged across the on-screen pad). In-world canvases come first, by
+// `worldOrder`; then the others by `sortingOrder`.
 class Canvas : public Component {
  public:
   Vec2 reference{1920, 1080};
   int sortingOrder = 0;  // canvases draw in this order
-  float scale() const;   // pixels per reference unit on the current screen
+  bool inWorld = false;
+  int worldOrder = 0;
+  float scale() const;  // pixels per reference unit on the current screen
   Vec2 sizeUnits() const;
   bool screenScale(float& pixelsPerUnit) const override {
     pixelsPerUnit = scale();
@@ -107,6 +114,16 @@ class PointerEvents : public Component {
   std::vector<Binding> onDown, onUp, onEnter, onExit, onClick;
 };
 
+// A modal window: while its object is active, it takes every pointer. Only what is drawn from the
+// window up (its own elements, later elements and canvases, world props drawn over an in-world
+// canvas that holds it) takes presses; colliders behind it get no pointer hooks, keys do not press
+// controls behind it, behaviours that read the primary pointer see it up (see Input), and a
+// control held when the window opened is let go without a click. The topmost open one counts.
+class Modal : public Component {};
+
+// Whether canvas `a` is drawn before canvas `b`.
+bool drawnBefore(const Canvas& a, const Canvas& b);
+
 // Lets a keyboard key press this control as a finger would (the desktop's
 // arrows on the on-screen pad).
 class KeyControl : public Component {
@@ -130,6 +147,12 @@ class UiSystem {
   // Deliver a press or release straight to one control (keys, scripts).
   void pressControl(Object* o, int touchId);
   void releaseControl(Object* o, int touchId);
+  // The topmost open modal window, or null.
+  Object* openModal() const;
+  // Whether an interface element is drawn from the open modal window up (true with none open).
+  bool reachable(Object* o) const;
+  // Whether a world item of this sorting order is drawn over the open modal window.
+  bool worldAboveModal(int sortingOrder) const;
 
  private:
   struct Finger {
@@ -137,6 +160,8 @@ class UiSystem {
     Object* down = nullptr;  // the element that took the press
     Object* over = nullptr;  // the element under it now
   };
+  // Interface elements in draw order: active root canvases, each walked in tree order.
+  std::vector<Object*> drawOrder() const;
   Input& input_;
   ObjectList objects_;
   std::vector<Finger> fingers_;

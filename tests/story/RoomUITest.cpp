@@ -290,7 +290,7 @@ TEST_F(RoomUiTest, HelpStopsTimeAndShowsTheChaptersTextOrTheHiddenSpotsOne) {
     EXPECT_TRUE(shown(ui->b_skip));
     EXPECT_EQ(ui->helpText->text, LocScr::getHelpRoom(c.help));
     EXPECT_FALSE(ui->helpText->text.empty());
-    EXPECT_EQ(find("StoryUI/HelpWindow/Skip/Label")->get<kf::UiText>()->text, LocScr::getText(61));
+    EXPECT_EQ(find("StoryHelp/HelpWindow/Skip/Label")->get<kf::UiText>()->text, LocScr::getText(61));
     ui->clkHelpOk();
     EXPECT_EQ(engine.time.timeScale, 1);
     EXPECT_FALSE(shown(ui->helpWindow));

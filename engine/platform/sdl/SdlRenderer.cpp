@@ -151,7 +151,18 @@ void SdlRenderer::draw(const DrawList& list) {
     SDL_RenderSetClipRect(r_, &world);
   }
   clip_ = world;
-  for (auto& it : list.world) drawItem(it, worldToPixels(it, l));
+  for (auto& it : list.world) {
+    // In-world canvases put interface items among the world's; those span the whole screen.
+    if (it.kind == DrawItem::Kind::UiImage || it.kind == DrawItem::Kind::UiText) {
+      clip_ = {0, 0, 0, 0};
+      if (!target_) SDL_RenderSetClipRect(r_, nullptr);
+      drawItem(it, uiToPixels(it, screen));
+      clip_ = world;
+      if (!target_) SDL_RenderSetClipRect(r_, &world);
+    } else {
+      drawItem(it, worldToPixels(it, l));
+    }
+  }
   clip_ = {0, 0, 0, 0};
   if (!target_) SDL_RenderSetClipRect(r_, nullptr);
   for (auto& it : list.ui) drawItem(it, uiToPixels(it, screen));
