@@ -401,6 +401,7 @@ KF_REGISTER(RoomUI) {
   c.field("jumpFlag", &RoomUI::jumpFlag);
   c.field("jumpFlag2", &RoomUI::jumpFlag2);
   c.field("jumpI", &RoomUI::jumpI);
+  c.field("helpFor", &RoomUI::helpFor);
   c.staticField("instance", &RoomUI::instance);
   c.staticField("block", &RoomUI::block);
   c.staticField("block_r", &RoomUI::block_r);

@@ -59,7 +59,7 @@ std::vector<bool> Input::beginFrame() {
           pointer_ = e.pos;
           if (!held_) {
             pressed_ = true;
-            seen_ = !blocked_;
+            seen_ = true;  // until the engine says this frame's window hides it
           }
           held_ = true;
         }

@@ -34,7 +34,7 @@ void leftT::onPointerDown(const kf::PointerHit&) {
 }
 
 void leftT::onPointerDrag(const kf::PointerHit& hit) {
-  vec = kf::Vec3(hit.world.x, hit.world.y + kLift, 0);
+  vec = padSlot::onScreen(kf::Vec3(hit.world.x, hit.world.y + kLift, 0), object);
   object->setPosition(vec);
   padSlot::drop(object, vec, fin, &RoomUI::b_right, ausBlop);
 }

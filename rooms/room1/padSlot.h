@@ -18,6 +18,10 @@ using Button = kf::Object* RoomUI::*;  // &RoomUI::b_left or &RoomUI::b_right
 // The world point of `button`'s place on the pad; the origin while there is no pad.
 kf::Vec3 where(Button button);
 
+// `p` moved in so that the whole of `piece` (its sprite) stays on screen: a piece let go of at an
+// edge must not end up out of sight, out of reach of the finger.
+kf::Vec3 onScreen(kf::Vec3 p, const kf::Object* piece);
+
 // `piece`, dragged to `at`, goes into the slot at `slot` when close enough; true when it did.
 bool drop(kf::Object* piece, kf::Vec3 at, kf::Vec3 slot, Button button, kf::AudioSource* sound);
 

@@ -34,7 +34,7 @@ void rightT::onPointerDown(const kf::PointerHit&) {
 
 void rightT::onPointerDrag(const kf::PointerHit& hit) {
   if (!can) return;
-  const kf::Vec3 p(hit.world.x, hit.world.y + kLift, 0);
+  const kf::Vec3 p = padSlot::onScreen(kf::Vec3(hit.world.x, hit.world.y + kLift, 0), object);
   object->setPosition(p);
   padSlot::drop(object, p, fin, &RoomUI::b_left, aus);
 }

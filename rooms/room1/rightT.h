@@ -1,6 +1,6 @@
 // The pad's missing left arrow, loose in room 1. The springy spot shakes it down; once it has
 // landed the player drags it onto the empty left slot of the pad, which brings the button back.
-// Let go of anywhere else, it stays there, in front of everything and no longer solid.
+// Let go of anywhere else, it stays there (on screen), in front of everything and no longer solid.
 #pragma once
 
 #include "engine/audio/Audio.h"

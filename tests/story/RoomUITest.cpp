@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "story/Links.h"
+#include "story/PauseSceneScr.h"
 #include "story/StoryUiFixture.h"
 
 namespace {
@@ -290,7 +291,8 @@ TEST_F(RoomUiTest, HelpStopsTimeAndShowsTheChaptersTextOrTheHiddenSpotsOne) {
     EXPECT_TRUE(shown(ui->b_skip));
     EXPECT_EQ(ui->helpText->text, LocScr::getHelpRoom(c.help));
     EXPECT_FALSE(ui->helpText->text.empty());
-    EXPECT_EQ(find("StoryHelp/HelpWindow/Skip/Label")->get<kf::UiText>()->text, LocScr::getText(61));
+    EXPECT_EQ(find("StoryHelp/HelpWindow/Skip/Label")->get<kf::UiText>()->text,
+              LocScr::getText(61));
     ui->clkHelpOk();
     EXPECT_EQ(engine.time.timeScale, 1);
     EXPECT_FALSE(shown(ui->helpWindow));
@@ -366,6 +368,71 @@ TEST_F(RoomUiTest, TheSwitchHandsThePadOverExceptFromTheHeroInChapterTwentySix) 
     float& wasControlled = c.boy ? hero->body.mySpeed : girl->body.mySpeed;
     EXPECT_EQ(wasControlled, c.switches ? 0 : kUnchanged);
   }
+}
+
+// The girl's object sits in the story scene but stays off until the house brings her in: her
+// behaviour has never been created then. No press, switch or restart may reach her.
+TEST_F(RoomUiTest, NothingReachesAGirlWhoHasNeverBeenInPlay) {
+  girl->object->setActive(false);
+  girlScr fresh;  // what an object that has never been active holds: nothing taken yet
+  fresh.object = girl->object;
+  roomScr::instance->girl = &fresh;
+  girlScr::instance = &fresh;
+  for (int chapter : {20, 23, 26}) {
+    SCOPED_TRACE(chapter);
+    roomScr::progress = chapter;
+    roomScr::isBoy = true;
+    ui->clkChange();
+    EXPECT_TRUE(roomScr::isBoy) << "control stays with the hero";
+    roomScr::isBoy = false;  // even if something had handed it over
+    for (Op op : {&RoomUI::clkLeft, &RoomUI::clkRight, &RoomUI::clkUp, &RoomUI::clkStop,
+                  &RoomUI::noLeft, &RoomUI::noRight, &RoomUI::clkRestart})
+      (ui->*op)();
+    EXPECT_EQ(fresh.body.mySpeed, 0);
+  }
+  fresh.Flip();  // the character's own guard
+  fresh.Set(1, 2);
+  roomScr::instance->girl = nullptr;
+  girlScr::instance = nullptr;
+  roomScr::isBoy = true;
+}
+
+// Only one window at a time, and closing one never sets time running under the other.
+TEST_F(RoomUiTest, HelpAndPauseNeverRunTimeUnderEachOther) {
+  ui->clkHelp();
+  ui->clkPause();
+  EXPECT_FALSE(shown(ui->pause)) << "no pause panel over the help window";
+  ui->clkHelpOk();
+  ui->clkPause();
+  frames(20);
+  ui->clkHelp();
+  EXPECT_FALSE(shown(ui->helpWindow)) << "no help window over the pause panel";
+
+  // Should both be open after all (a room opening one by itself), each close leaves time stopped
+  // while the other stays.
+  ui->helpWindow->setActive(true);
+  ui->clkHelpOk();
+  EXPECT_EQ(engine.time.timeScale, 0) << "the pause panel is still open";
+  ui->helpWindow->setActive(true);
+  PauseSceneScr::instance->resumeGame();
+  frames(20);
+  EXPECT_FALSE(shown(ui->pause));
+  EXPECT_EQ(engine.time.timeScale, 0) << "the help window is still open";
+  ui->clkHelpOk();
+  EXPECT_EQ(engine.time.timeScale, 1);
+}
+
+// The chapter can move on under the help window (a fade that runs on frames): the window then
+// shows the new chapter's help.
+TEST_F(RoomUiTest, TheHelpWindowFollowsTheChapter) {
+  roomScr::progress = 0;
+  ui->clkHelp();
+  const kf::UiText* text = ui->helpText;
+  EXPECT_EQ(text->text, LocScr::getHelpRoom(0));
+  roomScr::progress = 1;
+  frame();
+  EXPECT_EQ(text->text, LocScr::getHelpRoom(1));
+  ui->clkHelpOk();
 }
 
 TEST_F(RoomUiTest, RestartStopsBothAndLaysTheChapterOutAgain) {
