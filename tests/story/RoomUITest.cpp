@@ -66,10 +66,10 @@ TEST_F(RoomUiTest, ThePadDrivesTheCharactersTheChapterNames) {
     roomScr::isBoy = c.boy;
     ui->isL = c.heldL;
     ui->isR = c.heldR;
-    hero->mySpeed = girl->mySpeed = kUnchanged;
+    hero->body.mySpeed = girl->body.mySpeed = kUnchanged;
     std::invoke(c.op, ui);
-    EXPECT_EQ(hero->mySpeed, c.hero);
-    EXPECT_EQ(girl->mySpeed, c.girl);
+    EXPECT_EQ(hero->body.mySpeed, c.hero);
+    EXPECT_EQ(girl->body.mySpeed, c.girl);
   }
 }
 
@@ -84,38 +84,38 @@ TEST_F(RoomUiTest, JumpGoesToTheCharactersTheChapterNames) {
     SCOPED_TRACE(c.chapter);
     roomScr::progress = c.chapter;
     roomScr::isBoy = c.boy;
-    for (kf::Rigidbody* rb : {hero->rb, girl->rb}) rb->pendingForce = {0, 0};
-    hero->isJump = girl->isJump = false;
-    hero->isGrounded = girl->isGrounded = true;
+    for (kf::Rigidbody* rb : {hero->body.rb, girl->body.rb}) rb->pendingForce = {0, 0};
+    hero->body.isJump = girl->body.isJump = false;
+    hero->body.isGrounded = girl->body.isGrounded = true;
     ui->clkUp();
     EXPECT_TRUE(ui->isU);
-    EXPECT_EQ(hero->rb->pendingForce.y, c.heroJumps * hero->jumpPower);
-    EXPECT_EQ(girl->rb->pendingForce.y, c.girlJumps * girl->jumpPower);
+    EXPECT_EQ(hero->body.rb->pendingForce.y, c.heroJumps * hero->body.jumpPower);
+    EXPECT_EQ(girl->body.rb->pendingForce.y, c.girlJumps * girl->body.jumpPower);
   }
 }
 
 TEST_F(RoomUiTest, LockedPadIgnoresPressesButNotReleases) {
   roomScr::progress = 12;
-  hero->isGrounded = true;
+  hero->body.isGrounded = true;
   RoomUI::block = true;
   for (Op op : {&RoomUI::clkLeft, &RoomUI::clkRight, &RoomUI::clkUp}) std::invoke(op, ui);
   EXPECT_FALSE(ui->isL || ui->isR || ui->isU);
-  EXPECT_EQ(hero->mySpeed, 0);
-  EXPECT_FALSE(hero->isJump);
+  EXPECT_EQ(hero->body.mySpeed, 0);
+  EXPECT_FALSE(hero->body.isJump);
 
-  hero->mySpeed = 5;
+  hero->body.mySpeed = 5;
   ui->isL = true;
   ui->noLeft();
   ui->clkStop();
   EXPECT_FALSE(ui->isL);
-  EXPECT_EQ(hero->mySpeed, 0);
+  EXPECT_EQ(hero->body.mySpeed, 0);
 
   RoomUI::block = false;
   RoomUI::block_r = true;
   ui->clkRight();
-  EXPECT_EQ(hero->mySpeed, 0);
+  EXPECT_EQ(hero->body.mySpeed, 0);
   ui->clkLeft();
-  EXPECT_EQ(hero->mySpeed, -5);
+  EXPECT_EQ(hero->body.mySpeed, -5);
 }
 
 TEST_F(RoomUiTest, ChapterFourteenDelaysAJumpAndDoublesItOnASecondPress) {
@@ -123,20 +123,20 @@ TEST_F(RoomUiTest, ChapterFourteenDelaysAJumpAndDoublesItOnASecondPress) {
   ui->clkUp();
   for (int i = 1; i < RoomUI::kDoubleJumpFrames; ++i) {
     frame();
-    ASSERT_EQ(hero->rb->pendingForce.y, 0) << "frame " << i;
+    ASSERT_EQ(hero->body.rb->pendingForce.y, 0) << "frame " << i;
   }
   frame();
-  EXPECT_EQ(hero->rb->pendingForce.y, hero->jumpPower);
+  EXPECT_EQ(hero->body.rb->pendingForce.y, hero->body.jumpPower);
 
-  hero->rb->pendingForce = {0, 0};
-  hero->rb->setVelocity({0, 0});
+  hero->body.rb->pendingForce = {0, 0};
+  hero->body.rb->setVelocity({0, 0});
   hero->Set(0, 0);
   frames(3);  // on the floor again
   ui->clkUp();
   frame();
   ui->clkUp();
   frame();
-  EXPECT_EQ(hero->rb->pendingForce.y, 2 * hero->jumpPower);
+  EXPECT_EQ(hero->body.rb->pendingForce.y, 2 * hero->body.jumpPower);
   EXPECT_FALSE(ui->jumpFlag || ui->jumpFlag2);
 }
 
@@ -168,15 +168,15 @@ TEST_F(RoomUiTest, ChapterThirtyTwoCracksEachButtonAndBreaksItOnTheTwelfthPress)
         EXPECT_EQ(shown(ui->cracks[size_t(c.firstCrack + k)]), press >= 3 * (k + 1))
             << "press " << press << " crack " << k;
     }
-    hero->mySpeed = kUnchanged;
-    hero->isJump = false;
-    hero->isGrounded = true;
-    hero->rb->pendingForce = {0, 0};
+    hero->body.mySpeed = kUnchanged;
+    hero->body.isJump = false;
+    hero->body.isGrounded = true;
+    hero->body.rb->pendingForce = {0, 0};
     std::invoke(c.press, ui);
     EXPECT_FALSE(shown(std::invoke(c.b, ui)));
     EXPECT_EQ(std::invoke(c.count, ui), 0);
     EXPECT_TRUE(crack->isPlaying());
-    const bool moved = hero->mySpeed != kUnchanged || hero->rb->pendingForce.y != 0;
+    const bool moved = hero->body.mySpeed != kUnchanged || hero->body.rb->pendingForce.y != 0;
     EXPECT_EQ(moved, c.breakingPressMoves);
   }
   // No last room in this scene: breaking the last button changes nothing else.
@@ -360,12 +360,12 @@ TEST_F(RoomUiTest, TheSwitchHandsThePadOverExceptFromTheHeroInChapterTwentySix) 
     roomScr::progress = c.chapter;
     roomScr::isBoy = c.boy;
     img->sprite = c.boy ? ui->imgBoy : ui->imgGirl;
-    hero->mySpeed = girl->mySpeed = kUnchanged;
+    hero->body.mySpeed = girl->body.mySpeed = kUnchanged;
     ui->clkChange();
     EXPECT_EQ(roomScr::isBoy, c.switches ? !c.boy : c.boy);
     EXPECT_EQ(img->sprite == ui->imgBoy, roomScr::isBoy);
     // The one that loses the pad stops.
-    float& wasControlled = c.boy ? hero->mySpeed : girl->mySpeed;
+    float& wasControlled = c.boy ? hero->body.mySpeed : girl->body.mySpeed;
     EXPECT_EQ(wasControlled, c.switches ? 0 : kUnchanged);
   }
 }
@@ -438,12 +438,12 @@ TEST_F(RoomUiTest, TheHelpWindowFollowsTheChapter) {
 
 TEST_F(RoomUiTest, RestartStopsBothAndLaysTheChapterOutAgain) {
   roomScr::progress = 28;
-  hero->rb->setVelocity({3, 3});
-  girl->rb->setVelocity({-2, 1});
+  hero->body.rb->setVelocity({3, 3});
+  girl->body.rb->setVelocity({-2, 1});
   roomScr::instance->sClick->stop();
   ui->clkRestart();
-  EXPECT_EQ(hero->rb->velocity(), kf::Vec2(0, 0));
-  EXPECT_EQ(girl->rb->velocity(), kf::Vec2(0, 0));
+  EXPECT_EQ(hero->body.rb->velocity(), kf::Vec2(0, 0));
+  EXPECT_EQ(girl->body.rb->velocity(), kf::Vec2(0, 0));
   EXPECT_FLOAT_EQ(hero->object->position().x, 71);
   EXPECT_FLOAT_EQ(hero->object->position().y, -1.6f);
   EXPECT_TRUE(roomScr::instance->sClick->isPlaying());
