@@ -36,8 +36,10 @@ kf::Vec3 where(Button button) {
 kf::Vec3 onScreen(kf::Vec3 p, const kf::Object* piece) {
   kf::Camera* cam = storyCamera();
   if (!cam) return p;
-  const kf::Vec2 lo = cam->screenToWorld({0, 0});
-  const kf::Vec2 hi = cam->screenToWorld(kf::Engine::get().screenSize());
+  // The shown world: the camera's viewport, without the bars of a wide screen.
+  const kf::Rect vp = cam->viewport();
+  const kf::Vec2 lo = cam->screenToWorld({vp.x, vp.y});
+  const kf::Vec2 hi = cam->screenToWorld({vp.x + vp.w, vp.y + vp.h});
   kf::Vec2 half{0, 0};
   if (auto* sr = kf::alive(piece) ? piece->get<kf::SpriteRenderer>() : nullptr) {
     const kf::Vec3 s = piece->lossyScale();
