@@ -20,17 +20,20 @@ debs=("$out"/kettlefern_*.deb)
 deb=${debs[0]}
 
 dpkg-deb -c "$deb" | awk '{print $1, $2, $6}' >"$out/list"
-paths() { awk '{print $3}' "$out/list"; }
+# Read from a file, not a pipe: under pipefail a `grep -q` that stops early
+# would fail the pipe (its writer gets SIGPIPE) on a long list.
+awk '{print $3}' "$out/list" >"$out/paths"
+has() { grep -qx "$1" "$out/paths"; }
 for f in usr/games/kettlefern usr/share/kettlefern/build.json usr/share/kettlefern/scenes/menu.json \
   usr/share/applications/ru.ovenmoth.kettlefern.desktop usr/share/metainfo/ru.ovenmoth.kettlefern.metainfo.xml \
   usr/share/icons/hicolor/scalable/apps/kettlefern.svg usr/share/man/man6/kettlefern.6.gz \
   usr/share/doc/kettlefern/copyright; do
-  paths | grep -qx "./$f" || fail "missing /$f"
+  has "./$f" || fail "missing /$f"
 done
 for s in 16 22 24 32 48 64 128 256; do
-  paths | grep -qx "./usr/share/icons/hicolor/${s}x${s}/apps/kettlefern.png" || fail "missing ${s}x${s} icon"
+  has "./usr/share/icons/hicolor/${s}x${s}/apps/kettlefern.png" || fail "missing ${s}x${s} icon"
 done
-stray=$(paths | grep -v -e '^\./$' -e '^\./usr/$' -e '^\./usr/games/' -e '^\./usr/share/' || true)
+stray=$(grep -v -e '^\./$' -e '^\./usr/$' -e '^\./usr/games/' -e '^\./usr/share/' "$out/paths" || true)
 [ -z "$stray" ] || fail "files outside /usr/games and /usr/share: $stray"
 bad=$(awk '$2 != "root/root"' "$out/list")
 [ -z "$bad" ] || fail "files not owned by root: $bad"
@@ -50,6 +53,7 @@ desktop-file-validate "$out/root/usr/share/applications/ru.ovenmoth.kettlefern.d
   fail "the desktop entry does not validate"
 appstreamcli validate --no-net "$out/root/usr/share/metainfo/ru.ovenmoth.kettlefern.metainfo.xml" ||
   fail "the metainfo does not validate"
-zcat "$out/root/usr/share/man/man6/kettlefern.6.gz" | grep -q '^\.TH KETTLEFERN 6' || fail "man page"
+zcat "$out/root/usr/share/man/man6/kettlefern.6.gz" >"$out/man"
+grep -q '^\.TH KETTLEFERN 6' "$out/man" || fail "man page"
 "$out/root/usr/games/kettlefern" --check-content || fail "the packaged binary does not load its content"
 echo "package-deb: $(basename "$deb"), Depends: $depends"
