@@ -77,11 +77,12 @@ screenshots: build
 	  --script dist/screenshots.play --screenshot-dir dist/screenshots
 
 format: deps
-	clang-format -i $(STYLE_FILES)
+	@clang-format -i $(STYLE_FILES)
 
 # Fails on any file that `make format` would change.
 format-check: deps
-	clang-format --dry-run --Werror $(STYLE_FILES)
+	@echo "clang-format --dry-run --Werror (every C++ file of the project)"
+	@clang-format --dry-run --Werror $(STYLE_FILES)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD)

@@ -41,7 +41,10 @@ std::string enumChoices(std::span<const EnumName<E>> names, bool quote = true) {
   std::string out;
   for (size_t i = 0; i < names.size(); ++i) {
     if (i > 0) out += quote ? (i + 1 == names.size() ? " or " : ", ") : ", ";
-    out += quote ? "\"" + std::string(names[i].name) + "\"" : names[i].name;
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "\"" + std::string.
+    if (quote) out += '"';
+    out += names[i].name;
+    if (quote) out += '"';
   }
   return out;
 }
