@@ -4,9 +4,12 @@
 #include "core/ScriptValues.h"
 #include "core/mainScr.h"
 #include "engine/runtime/Engine.h"
+#include "story/Links.h"
 
 void installGameHooks(kf::Engine& engine, GameHooks& hooks) {
   engine.extraValue = gameScriptValue;
   hooks.language = [] { return MyConst::lang; };
   hooks.boot = mainScr::boot;
+  // Every link to a room by name must name what the game registers, or a room that is coming.
+  hooks.checkContent = [] { return links::checkTable(links::table(), kf::Registry::get()); };
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace kf {
 class Engine;
@@ -15,6 +17,9 @@ struct GameHooks {
   // Run once before the first scene, whichever it is: the game's settings
   // and language must hold even in a scene the menu never led to.
   std::function<void()> boot;
+  // The game's own checks for --check-content, beyond what the scene files say: one line per
+  // fault.
+  std::function<std::vector<std::string>()> checkContent;
 };
 
 // Called once the build list is loaded, before the first scene.

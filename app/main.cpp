@@ -49,6 +49,10 @@ int checkContent(const std::string& contentDir) {
     return 1;
   }
   std::vector<std::string> errors = engine.checkContent();
+  GameHooks hooks;
+  installGameHooks(engine, hooks);
+  if (hooks.checkContent)
+    for (auto& e : hooks.checkContent()) errors.push_back(e);
   for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
   if (!errors.empty()) {
     std::fprintf(stderr, "content: %zu errors\n", errors.size());

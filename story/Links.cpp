@@ -1,12 +1,109 @@
 #include "story/Links.h"
 
+#include <map>
+
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 
 namespace links {
 
-kf::Behaviour* find(const std::string& cls) {
+namespace {
+
+std::vector<const Class*>& classes() {
+  static std::vector<const Class*> all;
+  return all;
+}
+std::vector<const Member*>& members() {
+  static std::vector<const Member*> all;
+  return all;
+}
+
+constexpr bool kComing = true;
+using kf::ArgKind;
+
+}  // namespace
+
+Class::Class(const char* n, bool c) : name(n), coming(c) { classes().push_back(this); }
+
+Member::Member(const Class& c, Kind k, const char* n, kf::ArgKind a)
+    : cls(c), kind(k), name(n), arg(a) {
+  members().push_back(this);
+}
+
+// ---- the table ----
+
+namespace room3scr {
+const Class cls{"room3scr", kComing};
+const Member refresh{cls, Kind::Op, "refresh"};
+}  // namespace room3scr
+
+namespace room4scr {
+const Class cls{"room4scr", kComing};
+const Member doTwo{cls, Kind::Op, "doTwo"};
+const Member platf{cls, Kind::Object, "platf"};
+const Member flag4{cls, Kind::Number, "flag4"};
+}  // namespace room4scr
+
+namespace superKeyScr {
+const Class cls{"superKeyScr", kComing};
+}
+
+namespace room5scr {
+const Class cls{"room5scr", kComing};
+const Member setText30{cls, Kind::Op, "setText30"};
+const Member keyBack{cls, Kind::Op, "keyBack"};
+}  // namespace room5scr
+
+namespace roomHscr {
+const Class cls{"roomHscr", kComing};
+const Member toNight{cls, Kind::Op, "toNight"};
+const Member girlImage{cls, Kind::Object, "girlImage"};
+const Member keyOn23{cls, Kind::Object, "keyOn23"};
+const Member h2{cls, Kind::Object, "h2"};
+const Member h3{cls, Kind::Object, "h3"};
+const Member h4{cls, Kind::Object, "h4"};
+const Member h5{cls, Kind::Object, "h5"};
+const Member h6{cls, Kind::Object, "h6"};
+}  // namespace roomHscr
+
+namespace roomLscr {
+const Class cls{"roomLscr", kComing};
+const Member lastDoor{cls, Kind::Object, "lastDoor"};
+const Member lastestDoor{cls, Kind::Object, "lastestDoor"};
+const Member part32done{cls, Kind::Op, "part32done"};
+}  // namespace roomLscr
+
+namespace door2scr {
+const Class cls{"door2scr", kComing};
+const Member goUp{cls, Kind::Op, "goUp"};
+}  // namespace door2scr
+
+namespace hutScr {
+const Class cls{"hutScr", kComing};
+const Member isEnable{cls, Kind::Number, "isEnable"};
+}  // namespace hutScr
+
+// ---- reaching them ----
+
+namespace {
+
+// A member used as another kind than the table says is a slip in the game's code: told, not done.
+bool usable(const Member& m, Kind k) {
+  if (m.kind == k) return true;
+  kf::log::error(std::string("link ") + m.cls.name + "." + m.name + " is not used as listed");
+  return false;
+}
+
+const kf::FieldInfo* fieldOf(kf::Component* c, const Member& m) {
+  if (!c || !c->info) return nullptr;
+  return c->info->field(m.name);
+}
+
+}  // namespace
+
+kf::Behaviour* find(const Class& cls) {
   if (!kf::Engine::exists()) return nullptr;
-  const kf::ClassInfo* want = kf::Registry::get().find(cls);
+  const kf::ClassInfo* want = kf::Registry::get().find(cls.name);
   if (!want) return nullptr;
   kf::Behaviour* dormant = nullptr;
   for (kf::Object* o : kf::Engine::get().allObjects())
@@ -19,12 +116,24 @@ kf::Behaviour* find(const std::string& cls) {
   return dormant;
 }
 
-static const kf::FieldInfo* fieldOf(kf::Component* c, const std::string& field) {
-  if (!c || !c->info) return nullptr;
-  return c->info->field(field);
+bool call(const Member& op, const kf::Arg& arg) {
+  if (!usable(op, Kind::Op)) return false;
+  kf::Behaviour* b = find(op.cls);
+  return b && b->call(op.name, arg);
 }
 
-kf::Object* objectField(kf::Component* c, const std::string& field) {
+bool callOn(kf::Object* o, const Member& op, const kf::Arg& arg) {
+  if (!usable(op, Kind::Op) || !kf::alive(o)) return false;
+  const kf::ClassInfo* want = kf::Registry::get().find(op.cls.name);
+  if (!want) return false;
+  for (auto& c : o->components())
+    if (c->info && c->info->isA(want) && c->isBehaviour())
+      return static_cast<kf::Behaviour*>(c.get())->call(op.name, arg);
+  return false;
+}
+
+kf::Object* object(kf::Component* c, const Member& field) {
+  if (!usable(field, Kind::Object)) return nullptr;
   const kf::FieldInfo* f = fieldOf(c, field);
   if (!f || !f->get) return nullptr;
   kf::Value v = f->get(c);
@@ -32,7 +141,17 @@ kf::Object* objectField(kf::Component* c, const std::string& field) {
   return o && kf::alive(*o) ? *o : nullptr;
 }
 
-bool numberField(kf::Component* c, const std::string& field, double& out) {
+kf::Object* object(const Member& field) { return object(find(field.cls), field); }
+
+bool setActive(const Member& field, bool on) {
+  kf::Object* o = object(field);
+  if (!o) return false;
+  o->setActive(on);
+  return true;
+}
+
+bool number(kf::Component* c, const Member& field, double& out) {
+  if (!usable(field, Kind::Number)) return false;
   const kf::FieldInfo* f = fieldOf(c, field);
   if (!f || !f->get) return false;
   kf::Value v = f->get(c);
@@ -47,30 +166,11 @@ bool numberField(kf::Component* c, const std::string& field, double& out) {
   return false;
 }
 
-bool setField(kf::Component* c, const std::string& field, const kf::Value& v) {
+bool setNumber(kf::Component* c, const Member& field, double v) {
+  if (!usable(field, Kind::Number)) return false;
   const kf::FieldInfo* f = fieldOf(c, field);
   if (!f || !f->set) return false;
   f->set(c, v);
-  return true;
-}
-
-bool setStatic(const std::string& cls, const std::string& field, const kf::Value& v) {
-  const kf::ClassInfo* info = kf::Registry::get().find(cls);
-  const kf::FieldInfo* f = info ? info->field(field) : nullptr;
-  if (!f || !f->isStatic || !f->set) return false;
-  f->set(nullptr, v);
-  return true;
-}
-
-bool call(const std::string& cls, const std::string& op, const kf::Arg& arg) {
-  kf::Behaviour* b = find(cls);
-  return b && b->call(op, arg);
-}
-
-bool setActive(const std::string& cls, const std::string& field, bool on) {
-  kf::Object* o = objectField(find(cls), field);
-  if (!o) return false;
-  o->setActive(on);
   return true;
 }
 
@@ -84,6 +184,84 @@ kf::Behaviour* Cached::get() {
   b_ = find(cls_);
   if (!b_) nextTry_ = frame + 30;
   return b_;
+}
+
+// ---- the check ----
+
+std::vector<Row> table() {
+  std::vector<Row> rows;
+  std::map<const Class*, size_t> at;
+  for (const Class* c : classes()) {
+    at[c] = rows.size();
+    rows.push_back({c->name, c->coming, {}});
+  }
+  for (const Member* m : members())
+    rows[at.at(&m->cls)].members.push_back({m->kind, m->name, m->arg});
+  return rows;
+}
+
+namespace {
+
+const char* argName(kf::ArgKind k) {
+  switch (k) {
+    case kf::ArgKind::Int:
+      return "a whole number";
+    case kf::ArgKind::Float:
+      return "a number";
+    case kf::ArgKind::Bool:
+      return "true or false";
+    case kf::ArgKind::String:
+      return "a text";
+    default:
+      return "nothing";
+  }
+}
+
+// What is wrong with `use` on the registered class `info`; empty when nothing.
+std::string fault(const kf::ClassInfo& info, const Row::Use& use) {
+  using kf::FieldType;
+  if (use.kind == Kind::Op) {
+    const kf::OpInfo* op = info.op(use.name, use.arg);
+    if (!op || op->name != use.name) return "no operation " + use.name;
+    if (op->arg != use.arg)
+      return "operation " + use.name + " takes " + argName(op->arg) + ", the link passes " +
+             argName(use.arg);
+    return "";
+  }
+  const kf::FieldInfo* f = info.field(use.name);
+  if (!f) return "no field " + use.name;
+  if (use.kind == Kind::Object) {
+    if ((f->type != FieldType::ObjectRef && f->type != FieldType::ComponentRef) || !f->get)
+      return "field " + use.name + " does not hold an object";
+    return "";
+  }
+  bool numeric =
+      f->type == FieldType::Int || f->type == FieldType::Float || f->type == FieldType::Bool;
+  if (!numeric || !f->get || !f->set) return "field " + use.name + " is not a number";
+  return "";
+}
+
+}  // namespace
+
+std::vector<std::string> checkTable(const std::vector<Row>& rows, const kf::Registry& reg) {
+  std::vector<std::string> errors;
+  std::map<std::string, int> seen;
+  for (const Row& row : rows) {
+    const std::string at = "story/Links.cpp: " + row.cls + ": ";
+    if (seen[row.cls]++ == 1) errors.push_back(at + "listed twice");
+    const kf::ClassInfo* info = reg.find(row.cls);
+    if (!info) {
+      if (!row.coming) errors.push_back(at + "no such class (and not marked coming)");
+      continue;
+    }
+    if (row.coming)
+      errors.push_back(at +
+                       "registered now: take off its coming mark and call it by type where "
+                       "it is linked");
+    for (const Row::Use& use : row.members)
+      if (std::string f = fault(*info, use); !f.empty()) errors.push_back(at + f);
+  }
+  return errors;
 }
 
 }  // namespace links

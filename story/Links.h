@@ -1,40 +1,135 @@
-// Links to behaviours that live in other rooms of the story scene. The director and the chapter
-// table reach them by their registered class, field and operation names, so a room that is not in
-// the scene (yet) is simply skipped, as every missing optional link is.
+// Links to behaviours of rooms that are not in the game yet. Every such link is one entry of the
+// table in Links.cpp: the class by its registered name and each field or operation used on it.
+// Code reaches those rooms only through the entries declared here, never by a name of its own,
+// so a room that is missing from a scene is skipped (as every missing optional link is) while a
+// misspelt name can never be: checkTable() fails the content check for it.
+//
+// A class marked coming is not registered yet. Once it is, checkTable() fails until the mark is
+// taken off; its links are then checked against what it registered, and are best turned into
+// calls by type.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 
 namespace links {
 
-// The live behaviour of class `cls`: the first active one, else any one that has been created.
-kf::Behaviour* find(const std::string& cls);
+// A class reached by its registered name.
+struct Class {
+  const char* name;
+  bool coming;                           // not registered yet: skipped, its members taken on trust
+  Class(const char* name, bool coming);  // enters the table
+};
 
-// A reflected field of `c` (the class's static of that name when there is one).
-kf::Object* objectField(kf::Component* c, const std::string& field);
-bool numberField(kf::Component* c, const std::string& field, double& out);
-bool setField(kf::Component* c, const std::string& field, const kf::Value& v);
-// A static of class `cls`, whether or not one of its behaviours is alive.
-bool setStatic(const std::string& cls, const std::string& field, const kf::Value& v);
+enum class Kind {
+  Op,      // an operation (taking `arg`)
+  Object,  // a field holding an object or a component
+  Number,  // a whole number, number or true/false field, read and written
+};
 
-// Calls `op` of the live behaviour of `cls`; false when there is none or it has no such op.
-bool call(const std::string& cls, const std::string& op, const kf::Arg& arg = {});
-// Sets the activation of the object held in `field` of the live behaviour of `cls`.
-bool setActive(const std::string& cls, const std::string& field, bool on);
+// One field or operation used on a linked class.
+struct Member {
+  const Class& cls;
+  Kind kind;
+  const char* name;
+  kf::ArgKind arg = kf::ArgKind::None;  // operations only
+  Member(const Class& cls, Kind kind, const char* name,
+         kf::ArgKind arg = kf::ArgKind::None);  // enters the table
+};
+
+// ---- the table: what the game expects of the classes that are coming ----
+
+namespace room3scr {
+extern const Class cls;
+extern const Member refresh;  // key pickup back, hero without key at the door, button up
+}  // namespace room3scr
+
+namespace room4scr {
+extern const Class cls;
+extern const Member doTwo, platf, flag4;
+}  // namespace room4scr
+
+namespace superKeyScr {
+extern const Class cls;  // its object is the key
+}
+
+namespace room5scr {
+extern const Class cls;
+extern const Member setText30, keyBack;
+}  // namespace room5scr
+
+namespace roomHscr {
+extern const Class cls;
+extern const Member toNight, girlImage, keyOn23, h2, h3, h4, h5, h6;
+}  // namespace roomHscr
+
+namespace roomLscr {
+extern const Class cls;
+extern const Member lastDoor, lastestDoor, part32done;
+}  // namespace roomLscr
+
+namespace door2scr {
+extern const Class cls;
+extern const Member goUp;
+}  // namespace door2scr
+
+namespace hutScr {
+extern const Class cls;
+extern const Member isEnable;
+}  // namespace hutScr
+
+// ---- reaching them ----
+
+// The live behaviour of `cls`: the first active one, else any one that has been created.
+kf::Behaviour* find(const Class& cls);
+
+// Calls operation `op` of the live behaviour of its class; false when there is none.
+bool call(const Member& op, const kf::Arg& arg = {});
+// Calls `op` of the behaviour of its class on object `o`; false when `o` has none.
+bool callOn(kf::Object* o, const Member& op, const kf::Arg& arg = {});
+// The object held in `field` of `c`, or of the live behaviour of its class.
+kf::Object* object(kf::Component* c, const Member& field);
+kf::Object* object(const Member& field);
+// Sets the activation of the object held in `field` of the live behaviour of its class.
+bool setActive(const Member& field, bool on);
+bool number(kf::Component* c, const Member& field, double& out);
+bool setNumber(kf::Component* c, const Member& field, double v);
 
 // Remembers one looked-up behaviour for a holder that dies with the scene, so per-frame readers
 // do not search the scene every frame.
 class Cached {
  public:
-  explicit Cached(std::string cls) : cls_(std::move(cls)) {}
+  explicit Cached(const Class& cls) : cls_(cls) {}
   kf::Behaviour* get();
 
  private:
-  std::string cls_;
+  const Class& cls_;
   kf::Behaviour* b_ = nullptr;
   long nextTry_ = 0;
 };
+
+// ---- the check ----
+
+// One class of a table and the members used on it.
+struct Row {
+  struct Use {
+    Kind kind;
+    std::string name;
+    kf::ArgKind arg = kf::ArgKind::None;
+  };
+  std::string cls;
+  bool coming = false;
+  std::vector<Use> members;
+};
+
+// The game's table as rows.
+std::vector<Row> table();
+
+// Every fault of `rows` against `reg`, one line each: a class neither registered nor coming, a
+// class both registered and coming, a field or operation a registered class lacks or has of
+// another kind, a class listed twice.
+std::vector<std::string> checkTable(const std::vector<Row>& rows, const kf::Registry& reg);
 
 }  // namespace links

@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
+#include "rooms/reset/refreshScr.h"
 #include "story/Links.h"
 #include "story/PlayerScr.h"
 #include "story/girlScr.h"
@@ -111,7 +112,7 @@ bool RoomUI::breakStep(int& count, int firstCrack, kf::Object* button, kf::Objec
   show(button, false);
   roomScr::sound(Sfx::Crack);
   count = 0;
-  if (!shown(other1) && !shown(other2)) links::call("roomLscr", "part32done");
+  if (!shown(other1) && !shown(other2)) links::call(links::roomLscr::part32done);
   return true;
 }
 
@@ -173,9 +174,7 @@ void RoomUI::clkUp() {
     if (lint == 4) {
       lint = 5;
     } else if (lint == 5) {
-      kf::Object* door = links::objectField(links::find("roomLscr"), "lastestDoor");
-      if (kf::Component* d = door ? door->get("door2scr") : nullptr; d && d->isBehaviour())
-        static_cast<kf::Behaviour*>(d)->call("goUp");
+      links::callOn(links::object(links::roomLscr::lastestDoor), links::door2scr::goUp);
     } else {
       lint = 0;
     }
@@ -305,8 +304,10 @@ void RoomUI::clkRestart() {
   if (PlayerScr* p = hero()) stopBody(p->body.rb);
   if (girlScr* g = girl()) stopBody(g->body.rb);
   // The reset service puts back what the chapter table does not, and then lays the chapter out;
-  // until a scene has one, laying the chapter out again is the whole restart.
-  if (!links::call("refreshScr", "refresh") && kf::alive(roomScr::instance))
+  // in a scene without one, laying the chapter out again is the whole restart.
+  if (kf::alive(refreshScr::instance))
+    refreshScr::instance->refresh();
+  else if (kf::alive(roomScr::instance))
     roomScr::instance->loadlLevel(roomScr::progress);
   roomScr::sound(Sfx::Click);
 }

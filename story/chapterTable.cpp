@@ -9,7 +9,9 @@
 #include "engine/runtime/Engine.h"
 #include "story/Links.h"
 #include "story/PlayerScr.h"
+#include "story/RoomUI.h"
 #include "story/girlScr.h"
+#include "story/room1/part5.h"
 #include "story/roomCamera.h"
 #include "story/roomScr.h"
 
@@ -33,17 +35,20 @@ void camera(float x, float y, float z) {
 }
 
 void superKey(float x, float y) {
-  if (kf::Behaviour* k = links::find("superKeyScr")) k->object->setPosition(kf::Vec3(x, y, 0));
+  if (kf::Behaviour* k = links::find(links::superKeyScr::cls))
+    k->object->setPosition(kf::Vec3(x, y, 0));
 }
 
-void houseOn(const char* section) { links::setActive("roomHscr", section, true); }
+void houseOn(const links::Member& section) { links::setActive(section, true); }
 
 void raiseLastDoor() {
-  kf::Object* door = links::objectField(links::find("roomLscr"), "lastDoor");
+  kf::Object* door = links::object(links::roomLscr::lastDoor);
   if (door) door->setLocalPosition(kf::Vec3(door->localPosition().x, 3, 7));
 }
 
-void padMode0() { links::call("RoomUI", "setMode", kf::Arg(0)); }
+void padMode0() {
+  if (kf::alive(RoomUI::instance)) RoomUI::instance->setMode(0);
+}
 
 }  // namespace
 
@@ -70,7 +75,7 @@ void roomScr::layoutChapter(int partId) {
     if (facesLeft) g->lookOnLeft();
   };
   auto musicAt = [this](float v) { SetMusicVolume(v, false); };
-  auto room4 = [] { links::call("room4scr", "doTwo"); };
+  auto room4 = [] { links::call(links::room4scr::doTwo); };
   auto houseCamera = [this] {
     camVec.x = 0;
     camVec.y = 0;
@@ -89,8 +94,7 @@ void roomScr::layoutChapter(int partId) {
       kf::Object* p = part(partId == 5 ? 4 : size_t(partId));
       if (p) p->setActive(true);
       if (partId == 5 && p)
-        if (kf::Component* c = p->get("part5"); c && c->isBehaviour())
-          static_cast<kf::Behaviour*>(c)->call("doTwo");
+        if (auto* five = p->get<part5>()) five->doTwo();
       hero(0, 0);
       SetCam(0, 0);
       musicAt(kMusic[partId]);
@@ -102,7 +106,7 @@ void roomScr::layoutChapter(int partId) {
       camera(-32, 0, -10);
       hero(-26, 0.5f);
       activateFloor(1);
-      links::setActive("room4scr", "platf", false);
+      links::setActive(links::room4scr::platf, false);
       musicAt(1);
       break;
     case 7:
@@ -115,7 +119,7 @@ void roomScr::layoutChapter(int partId) {
       camera(-32, 10.5f, -10);
       hero(-34.5f, 8.8f);
       room4();
-      links::setStatic("RoomUI", "block", false);
+      RoomUI::block = false;
       break;
     case 9:
     case 10:
@@ -145,61 +149,61 @@ void roomScr::layoutChapter(int partId) {
       camVec.x = 67;
       camVec.y = 21.75f;
       camera(67, 21.75f, camVec.z);
-      if (partId == 16) links::call("room5scr", "setText30");
+      if (partId == 16) links::call(links::room5scr::setText30);
       break;
     case 19:
       activateFloor(3);
       hero(-2.5f, -2);
       houseCamera();
       camera(0, 0, camVec.z);
-      links::call("roomHscr", "toNight");
+      links::call(links::roomHscr::toNight);
       break;
     case 20:
       activateFloor(3);
       hero(-2.5f, -2);
       houseCamera();
-      links::call("roomHscr", "toNight");
+      links::call(links::roomHscr::toNight);
       camera(0, 0, camVec.z);
       break;
     case 21:
       activateFloor(3);
-      links::call("roomHscr", "toNight");
+      links::call(links::roomHscr::toNight);
       hero(20, -2);
       girlAt(18, -2);
       houseCamera();
-      links::setActive("roomHscr", "girlImage", false);
+      links::setActive(links::roomHscr::girlImage, false);
       break;
     case 22:
       activateFloor(3);
-      houseOn("h2");
+      houseOn(links::roomHscr::h2);
       SetCam(51.5f, 0);
       hero(48, 0);
       girlAt(47, 0);
-      links::setActive("roomHscr", "girlImage", false);
+      links::setActive(links::roomHscr::girlImage, false);
       break;
     case 23:
       activateFloor(3);
-      houseOn("h3");
+      houseOn(links::roomHscr::h3);
       SetCam(70, 0);
       hero(63, 1.5f);
       girlAt(63, -1);
       // The key was picked up here and the menu's share page was opened since: she keeps it.
       if (MyConst::isKeyOn23 == 2) {
         if (girlScr* g = kf::alive(girl) ? girl : girlScr::instance) g->getKey();
-        links::setActive("roomHscr", "keyOn23", false);
+        links::setActive(links::roomHscr::keyOn23, false);
         MyConst::isKeyOn23 = 0;
       }
       break;
     case 24:
       activateFloor(3);
-      houseOn("h4");
+      houseOn(links::roomHscr::h4);
       SetCam(97, 0);
       hero(92, -0.4f);
       girlAt(103, -0.4f, true);
       break;
     case 25:
       activateFloor(3);
-      houseOn("h5");
+      houseOn(links::roomHscr::h5);
       // This section lies below the ground row: its top edge sits at y 0 on any screen.
       SetCam(120, -0.5f * MyConst::SCR_H * MyConst::pY);
       hero(114, -2.4f);
@@ -207,7 +211,7 @@ void roomScr::layoutChapter(int partId) {
       break;
     case 26:
       activateFloor(3);
-      houseOn("h6");
+      houseOn(links::roomHscr::h6);
       SetCam(141, 0);
       hero(134, -1.6f);
       girlAt(136, -1.6f, true);

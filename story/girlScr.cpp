@@ -32,7 +32,7 @@ void girlScr::removeKey() {
 bool girlScr::hutIsSolid() {
   kf::Behaviour* hut = hut_.get();
   double on = 0;
-  return hut && links::numberField(hut, "isEnable", on) && on != 0;
+  return hut && links::number(hut, links::hutScr::isEnable, on) && on != 0;
 }
 
 // Props can throw her upward, but never faster than this.

@@ -41,5 +41,5 @@ class girlScr : public kf::Behaviour {
  private:
   void capRise();
   bool hutIsSolid();
-  links::Cached hut_{"hutScr"};
+  links::Cached hut_{links::hutScr::cls};
 };

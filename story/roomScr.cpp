@@ -13,6 +13,7 @@
 #include "localisation/LocText.h"
 #include "story/Links.h"
 #include "story/PlayerScr.h"
+#include "story/RoomUI.h"
 #include "story/girlScr.h"
 #include "story/roomCamera.h"
 
@@ -67,8 +68,10 @@ void roomScr::start() {
     cam_tr->setPosition(Vec3(camVec.x, 10.5f, camVec.z));
   }
   if (progress >= 20 && progress <= 27) {
-    links::setActive("RoomUI", "b_change", true);
-    links::setActive("RoomUI", "b_restart", true);
+    if (RoomUI* ui = kf::alive(RoomUI::instance) ? RoomUI::instance : nullptr) {
+      if (kf::alive(ui->b_change)) ui->b_change->setActive(true);
+      if (kf::alive(ui->b_restart)) ui->b_restart->setActive(true);
+    }
   }
 }
 
@@ -291,7 +294,7 @@ void roomScr::followSuperKey() {
   kf::Behaviour* room4 = room4_.get();
   kf::Behaviour* superKey = superKey_.get();
   double flag4 = 0;
-  if (room4) links::numberField(room4, "flag4", flag4);
+  if (room4) links::number(room4, links::room4scr::flag4, flag4);
   kf::Object* keyObj = superKey ? superKey->object : nullptr;
   if (keyObj && keyObj->position().x > 73 && flag4 <= 1 && keyObj->localPosition().y > -5) {
     float kx = keyObj->position().x;
@@ -309,7 +312,8 @@ void roomScr::followSuperKey() {
   camVec.x = pl_tr->position().x + 1;
   if (flag4 == 2) {
     cam->setPosition(kf::moveTowards(cam->position(), camVec, 10 * deltaTime()));
-    if (sqrDist(cam->position(), camVec) < 1e-10f) links::setField(room4, "flag4", flag4 + 1);
+    if (sqrDist(cam->position(), camVec) < 1e-10f)
+      links::setNumber(room4, links::room4scr::flag4, flag4 + 1);
   } else {
     camVec.x = std::max(camVec.x, -32.0f);
     cam->setPosition(camVec);

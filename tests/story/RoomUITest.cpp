@@ -6,7 +6,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
-#include "story/Links.h"
 #include "story/PauseSceneScr.h"
 #include "story/StoryUiFixture.h"
 
@@ -216,13 +215,12 @@ TEST_F(RoomUiTest, TheSecretSequenceOpensTheFinalDoor) {
       SCOPED_TRACE(std::string(c.presses) + (armed ? " armed" : " not armed"));
       ui->clear();
       ui->lastestLevel = armed;
-      links::setField(door, "move", 0.0);
+      door->info->field("move")->set(door, 0.0);
       for (const char* p = c.presses; *p; ++p) {
         Op press = *p == 'L' ? &RoomUI::clkLeft : *p == 'R' ? &RoomUI::clkRight : &RoomUI::clkUp;
         std::invoke(press, ui);
       }
-      double move = 0;
-      ASSERT_TRUE(links::numberField(door, "move", move));
+      double move = kf::detail::valueNumber(door->info->field("move")->get(door));
       EXPECT_EQ(move == 1, armed && c.opens);
       EXPECT_EQ(ui->lint, armed ? c.lint : 0);
     }
