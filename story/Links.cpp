@@ -9,8 +9,8 @@ namespace links {
 
 namespace {
 
-std::vector<const Class*>& classes() {
-  static std::vector<const Class*> all;
+std::vector<const LinkedClass*>& classes() {
+  static std::vector<const LinkedClass*> all;
   return all;
 }
 std::vector<const Member*>& members() {
@@ -23,9 +23,9 @@ using kf::ArgKind;
 
 }  // namespace
 
-Class::Class(const char* n, bool c) : name(n), coming(c) { classes().push_back(this); }
+LinkedClass::LinkedClass(const char* n, bool c) : name(n), coming(c) { classes().push_back(this); }
 
-Member::Member(const Class& c, Kind k, const char* n, kf::ArgKind a)
+Member::Member(const LinkedClass& c, Kind k, const char* n, kf::ArgKind a)
     : cls(c), kind(k), name(n), arg(a) {
   members().push_back(this);
 }
@@ -33,29 +33,29 @@ Member::Member(const Class& c, Kind k, const char* n, kf::ArgKind a)
 // ---- the table ----
 
 namespace room3scr {
-const Class cls{"room3scr", kComing};
+const LinkedClass cls{"room3scr", kComing};
 const Member refresh{cls, Kind::Op, "refresh"};
 }  // namespace room3scr
 
 namespace room4scr {
-const Class cls{"room4scr", kComing};
+const LinkedClass cls{"room4scr", kComing};
 const Member doTwo{cls, Kind::Op, "doTwo"};
 const Member platf{cls, Kind::Object, "platf"};
 const Member flag4{cls, Kind::Number, "flag4"};
 }  // namespace room4scr
 
 namespace superKeyScr {
-const Class cls{"superKeyScr", kComing};
+const LinkedClass cls{"superKeyScr", kComing};
 }
 
 namespace room5scr {
-const Class cls{"room5scr", kComing};
+const LinkedClass cls{"room5scr", kComing};
 const Member setText30{cls, Kind::Op, "setText30"};
 const Member keyBack{cls, Kind::Op, "keyBack"};
 }  // namespace room5scr
 
 namespace roomHscr {
-const Class cls{"roomHscr", kComing};
+const LinkedClass cls{"roomHscr", kComing};
 const Member toNight{cls, Kind::Op, "toNight"};
 const Member girlImage{cls, Kind::Object, "girlImage"};
 const Member keyOn23{cls, Kind::Object, "keyOn23"};
@@ -67,19 +67,14 @@ const Member h6{cls, Kind::Object, "h6"};
 }  // namespace roomHscr
 
 namespace roomLscr {
-const Class cls{"roomLscr", kComing};
+const LinkedClass cls{"roomLscr", kComing};
 const Member lastDoor{cls, Kind::Object, "lastDoor"};
 const Member lastestDoor{cls, Kind::Object, "lastestDoor"};
 const Member part32done{cls, Kind::Op, "part32done"};
 }  // namespace roomLscr
 
-namespace door2scr {
-const Class cls{"door2scr", kComing};
-const Member goUp{cls, Kind::Op, "goUp"};
-}  // namespace door2scr
-
 namespace hutScr {
-const Class cls{"hutScr", kComing};
+const LinkedClass cls{"hutScr", kComing};
 const Member isEnable{cls, Kind::Number, "isEnable"};
 }  // namespace hutScr
 
@@ -101,7 +96,7 @@ const kf::FieldInfo* fieldOf(kf::Component* c, const Member& m) {
 
 }  // namespace
 
-kf::Behaviour* find(const Class& cls) {
+kf::Behaviour* find(const LinkedClass& cls) {
   if (!kf::Engine::exists()) return nullptr;
   const kf::ClassInfo* want = kf::Registry::get().find(cls.name);
   if (!want) return nullptr;
@@ -120,16 +115,6 @@ bool call(const Member& op, const kf::Arg& arg) {
   if (!usable(op, Kind::Op)) return false;
   kf::Behaviour* b = find(op.cls);
   return b && b->call(op.name, arg);
-}
-
-bool callOn(kf::Object* o, const Member& op, const kf::Arg& arg) {
-  if (!usable(op, Kind::Op) || !kf::alive(o)) return false;
-  const kf::ClassInfo* want = kf::Registry::get().find(op.cls.name);
-  if (!want) return false;
-  for (auto& c : o->components())
-    if (c->info && c->info->isA(want) && c->isBehaviour())
-      return static_cast<kf::Behaviour*>(c.get())->call(op.name, arg);
-  return false;
 }
 
 kf::Object* object(kf::Component* c, const Member& field) {
@@ -188,10 +173,10 @@ kf::Behaviour* Cached::get() {
 
 // ---- the check ----
 
-std::vector<Row> table() {
-  std::vector<Row> rows;
-  std::map<const Class*, size_t> at;
-  for (const Class* c : classes()) {
+std::vector<TableRow> table() {
+  std::vector<TableRow> rows;
+  std::map<const LinkedClass*, size_t> at;
+  for (const LinkedClass* c : classes()) {
     at[c] = rows.size();
     rows.push_back({c->name, c->coming, {}});
   }
@@ -218,7 +203,7 @@ const char* argName(kf::ArgKind k) {
 }
 
 // What is wrong with `use` on the registered class `info`; empty when nothing.
-std::string fault(const kf::ClassInfo& info, const Row::Use& use) {
+std::string fault(const kf::ClassInfo& info, const TableRow::Use& use) {
   using kf::FieldType;
   if (use.kind == Kind::Op) {
     const kf::OpInfo* op = info.op(use.name, use.arg);
@@ -243,10 +228,10 @@ std::string fault(const kf::ClassInfo& info, const Row::Use& use) {
 
 }  // namespace
 
-std::vector<std::string> checkTable(const std::vector<Row>& rows, const kf::Registry& reg) {
+std::vector<std::string> checkTable(const std::vector<TableRow>& rows, const kf::Registry& reg) {
   std::vector<std::string> errors;
   std::map<std::string, int> seen;
-  for (const Row& row : rows) {
+  for (const TableRow& row : rows) {
     const std::string at = "story/Links.cpp: " + row.cls + ": ";
     if (seen[row.cls]++ == 1) errors.push_back(at + "listed twice");
     const kf::ClassInfo* info = reg.find(row.cls);
@@ -258,7 +243,7 @@ std::vector<std::string> checkTable(const std::vector<Row>& rows, const kf::Regi
       errors.push_back(at +
                        "registered now: take off its coming mark and call it by type where "
                        "it is linked");
-    for (const Row::Use& use : row.members)
+    for (const TableRow::Use& use : row.members)
       if (std::string f = fault(*info, use); !f.empty()) errors.push_back(at + f);
   }
   return errors;

@@ -17,10 +17,10 @@
 namespace links {
 
 // A class reached by its registered name.
-struct Class {
+struct LinkedClass {
   const char* name;
-  bool coming;                           // not registered yet: skipped, its members taken on trust
-  Class(const char* name, bool coming);  // enters the table
+  bool coming;  // not registered yet: skipped, its members taken on trust
+  LinkedClass(const char* name, bool coming);  // enters the table
 };
 
 enum class Kind {
@@ -31,64 +31,57 @@ enum class Kind {
 
 // One field or operation used on a linked class.
 struct Member {
-  const Class& cls;
+  const LinkedClass& cls;
   Kind kind;
   const char* name;
   kf::ArgKind arg = kf::ArgKind::None;  // operations only
-  Member(const Class& cls, Kind kind, const char* name,
+  Member(const LinkedClass& cls, Kind kind, const char* name,
          kf::ArgKind arg = kf::ArgKind::None);  // enters the table
 };
 
 // ---- the table: what the game expects of the classes that are coming ----
 
 namespace room3scr {
-extern const Class cls;
+extern const LinkedClass cls;
 extern const Member refresh;  // key pickup back, hero without key at the door, button up
 }  // namespace room3scr
 
 namespace room4scr {
-extern const Class cls;
+extern const LinkedClass cls;
 extern const Member doTwo, platf, flag4;
 }  // namespace room4scr
 
 namespace superKeyScr {
-extern const Class cls;  // its object is the key
+extern const LinkedClass cls;  // its object is the key
 }
 
 namespace room5scr {
-extern const Class cls;
+extern const LinkedClass cls;
 extern const Member setText30, keyBack;
 }  // namespace room5scr
 
 namespace roomHscr {
-extern const Class cls;
+extern const LinkedClass cls;
 extern const Member toNight, girlImage, keyOn23, h2, h3, h4, h5, h6;
 }  // namespace roomHscr
 
 namespace roomLscr {
-extern const Class cls;
+extern const LinkedClass cls;
 extern const Member lastDoor, lastestDoor, part32done;
 }  // namespace roomLscr
 
-namespace door2scr {
-extern const Class cls;
-extern const Member goUp;
-}  // namespace door2scr
-
 namespace hutScr {
-extern const Class cls;
+extern const LinkedClass cls;
 extern const Member isEnable;
 }  // namespace hutScr
 
 // ---- reaching them ----
 
 // The live behaviour of `cls`: the first active one, else any one that has been created.
-kf::Behaviour* find(const Class& cls);
+kf::Behaviour* find(const LinkedClass& cls);
 
 // Calls operation `op` of the live behaviour of its class; false when there is none.
 bool call(const Member& op, const kf::Arg& arg = {});
-// Calls `op` of the behaviour of its class on object `o`; false when `o` has none.
-bool callOn(kf::Object* o, const Member& op, const kf::Arg& arg = {});
 // The object held in `field` of `c`, or of the live behaviour of its class.
 kf::Object* object(kf::Component* c, const Member& field);
 kf::Object* object(const Member& field);
@@ -101,11 +94,11 @@ bool setNumber(kf::Component* c, const Member& field, double v);
 // do not search the scene every frame.
 class Cached {
  public:
-  explicit Cached(const Class& cls) : cls_(cls) {}
+  explicit Cached(const LinkedClass& cls) : cls_(cls) {}
   kf::Behaviour* get();
 
  private:
-  const Class& cls_;
+  const LinkedClass& cls_;
   kf::Behaviour* b_ = nullptr;
   long nextTry_ = 0;
 };
@@ -113,7 +106,7 @@ class Cached {
 // ---- the check ----
 
 // One class of a table and the members used on it.
-struct Row {
+struct TableRow {
   struct Use {
     Kind kind;
     std::string name;
@@ -125,11 +118,11 @@ struct Row {
 };
 
 // The game's table as rows.
-std::vector<Row> table();
+std::vector<TableRow> table();
 
 // Every fault of `rows` against `reg`, one line each: a class neither registered nor coming, a
 // class both registered and coming, a field or operation a registered class lacks or has of
 // another kind, a class listed twice.
-std::vector<std::string> checkTable(const std::vector<Row>& rows, const kf::Registry& reg);
+std::vector<std::string> checkTable(const std::vector<TableRow>& rows, const kf::Registry& reg);
 
 }  // namespace links

@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
+#include "rooms/props/puzzle/door2scr.h"
 #include "rooms/reset/refreshScr.h"
 #include "story/Links.h"
 #include "story/PlayerScr.h"
@@ -174,7 +175,8 @@ void RoomUI::clkUp() {
     if (lint == 4) {
       lint = 5;
     } else if (lint == 5) {
-      links::callOn(links::object(links::roomLscr::lastestDoor), links::door2scr::goUp);
+      kf::Object* door = links::object(links::roomLscr::lastestDoor);
+      if (door2scr* d = door ? door->get<door2scr>() : nullptr) d->goUp();
     } else {
       lint = 0;
     }
