@@ -73,11 +73,6 @@ const Member lastestDoor{cls, Kind::Object, "lastestDoor"};
 const Member part32done{cls, Kind::Op, "part32done"};
 }  // namespace roomLscr
 
-namespace hutScr {
-const LinkedClass cls{"hutScr", kComing};
-const Member isEnable{cls, Kind::Number, "isEnable"};
-}  // namespace hutScr
-
 // ---- reaching them ----
 
 namespace {

@@ -70,11 +70,6 @@ extern const LinkedClass cls;
 extern const Member lastDoor, lastestDoor, part32done;
 }  // namespace roomLscr
 
-namespace hutScr {
-extern const LinkedClass cls;
-extern const Member isEnable;
-}  // namespace hutScr
-
 // ---- reaching them ----
 
 // The live behaviour of `cls`: the first active one, else any one that has been created.

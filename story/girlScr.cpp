@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "story/Links.h"
+#include "rooms/props/physical/hutScr.h"
 #include "story/roomScr.h"
 
 void girlScr::awake() {
@@ -29,11 +29,7 @@ void girlScr::removeKey() {
 }
 
 // The riding platform of the house counts as ground for her while it is solid.
-bool girlScr::hutIsSolid() {
-  kf::Behaviour* hut = hut_.get();
-  double on = 0;
-  return hut && links::number(hut, links::hutScr::isEnable, on) && on != 0;
-}
+bool girlScr::hutIsSolid() { return kf::alive(hutScr::instance) && hutScr::instance->isEnable; }
 
 // Props can throw her upward, but never faster than this.
 void girlScr::capRise() {

@@ -6,7 +6,6 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
-#include "story/Links.h"
 #include "story/charBody.h"
 
 class girlScr : public kf::Behaviour {
@@ -41,5 +40,4 @@ class girlScr : public kf::Behaviour {
  private:
   void capRise();
   bool hutIsSolid();
-  links::Cached hut_{links::hutScr::cls};
 };
