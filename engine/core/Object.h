@@ -170,10 +170,11 @@ T* Object::getInParent() const {
   return nullptr;
 }
 
-// A pointer event on a collider.
+// A pointer event on a collider: where the finger that caused it is.
 struct PointerHit {
-  Vec2 screen;  // pixels, origin bottom left
-  Vec2 world;
+  Vec2 screen;     // pixels, origin bottom left
+  Vec2 world;      // through the main camera
+  int finger = 0;  // its touch id (0: the mouse, the primary pointer)
 };
 
 // Game code is made of behaviours. Hooks are called in the order of a frame

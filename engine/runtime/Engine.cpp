@@ -359,16 +359,17 @@ void Engine::componentEnabledChanged(Component* c) {
 }
 
 void Engine::forget(Component* c) {
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  auto* b = dynamic_cast<Behaviour*>(c);
+  if (b) {
     cancelInvoke(b, nullptr);
     stopRoutines(b);
-    if (pointerDown_ && pointerDown_->object == c->object) pointerDown_ = nullptr;
-    if (pointerOver_ && pointerOver_->object == c->object) pointerOver_ = nullptr;
   }
-  if (auto* col = dynamic_cast<Collider*>(c)) {
-    if (pointerDown_ == col) pointerDown_ = nullptr;
-    if (pointerOver_ == col) pointerOver_ = nullptr;
-  }
+  // A gone collider, or one whose object loses a behaviour, is let go.
+  auto drop = [&](Collider*& held) {
+    if (held && (held == c || (b && held->object == c->object))) held = nullptr;
+  };
+  for (PointerFinger& f : pointerFingers_) drop(f.down);
+  drop(mouseOver_);
 }
 
 // ---- the frame ----
@@ -476,14 +477,15 @@ void Engine::frame(float realDelta) {
   applySceneLoad();
 }
 
-// Collider pointer hooks follow the primary pointer.
+// Collider pointer hooks. Every finger presses on its own: down on the
+// topmost collider under it, drag every frame it stays down, up to that
+// collider wherever it lifts, each with that finger's own position. A
+// finger's over and exit concern only the collider it pressed, so a second
+// finger sliding across a held word cannot let it go. The mouse hovers too:
+// over on whatever lies under it, exit when it leaves, pressed or not.
 void Engine::pointerHooks() {
   Camera* cam = mainCamera();
-  if (!cam) return;
-  Vec2 screen = input.pointer();
-  Vec2 world = cam->screenToWorld(screen);
-  PointerHit hit{screen, world};
-  auto topmost = [&]() -> Collider* {
+  auto topmost = [&](Vec2 world) -> Collider* {
     Collider* best = nullptr;
     int bestOrder = 0;
     for (Collider* c : physics_->overlapPoint(world)) {
@@ -496,7 +498,7 @@ void Engine::pointerHooks() {
     }
     return best;
   };
-  auto send = [&](Collider* c, void (Behaviour::*hook)(const PointerHit&)) {
+  auto send = [&](Collider* c, void (Behaviour::*hook)(const PointerHit&), const PointerHit& hit) {
     if (!c || !c->object || c->object->destroyed()) return;
     std::vector<Behaviour*> targets;
     for (auto& comp : c->object->components())
@@ -513,33 +515,68 @@ void Engine::pointerHooks() {
     auto* sr = c->object->get<SpriteRenderer>();
     return ui_->worldAboveModal(sr ? sr->sortingOrder : 0);
   };
-  Collider* under = topmost();
-  if (!reachable(under)) under = nullptr;
-  if (pointerDown_ && !reachable(pointerDown_)) {
-    Collider* c = pointerDown_;
-    pointerDown_ = nullptr;
-    if (pointerOver_ == c) {
-      pointerOver_ = nullptr;
-      send(c, &Behaviour::onPointerExit);
+  auto reachableUnder = [&](Vec2 world) {
+    Collider* c = topmost(world);
+    return reachable(c) ? c : nullptr;
+  };
+
+  for (const Touch& t : input.touches()) {
+    size_t i = 0;
+    while (i < pointerFingers_.size() && pointerFingers_[i].id != t.id) ++i;
+    if (i == pointerFingers_.size()) {
+      if (!t.began) continue;  // held since before this engine listened
+      pointerFingers_.push_back({t.id});
     }
-    send(c, &Behaviour::onPointerUp);
+    // Without a camera a held finger keeps its last world point, so its
+    // collider still hears the lift.
+    PointerHit hit = pointerFingers_[i].last;
+    hit.screen = t.pos;
+    hit.finger = t.id;
+    Collider* under = nullptr;
+    if (cam) {
+      hit.world = cam->screenToWorld(t.pos);
+      under = reachableUnder(hit.world);
+      pointerFingers_[i].last = hit;
+    }
+    if (Collider* c = pointerFingers_[i].down; c && !reachable(c)) {
+      pointerFingers_[i].down = nullptr;
+      bool over = t.id == 0 ? mouseOver_ == c : pointerFingers_[i].on;
+      if (t.id == 0 && over) mouseOver_ = nullptr;
+      pointerFingers_[i].on = false;
+      if (over) send(c, &Behaviour::onPointerExit, hit);
+      send(c, &Behaviour::onPointerUp, hit);
+    }
+    if (t.began) {
+      pointerFingers_[i].down = under;
+      pointerFingers_[i].on = false;
+      send(under, &Behaviour::onPointerDown, hit);
+    } else if (!t.ended) {
+      send(pointerFingers_[i].down, &Behaviour::onPointerDrag, hit);
+    }
+    Collider* pressed = pointerFingers_[i].down;
+    if (t.ended && pressed) {
+      pointerFingers_[i].down = nullptr;
+      send(pressed, &Behaviour::onPointerUp, hit);
+    }
+    if (t.id == 0) continue;  // the mouse hovers below
+    bool onNow = pressed && !t.ended && under == pressed;
+    if (pointerFingers_[i].on && !onNow) send(pressed, &Behaviour::onPointerExit, hit);
+    pointerFingers_[i].on = onNow;
+    if (onNow) send(pressed, &Behaviour::onPointerOver, hit);
   }
-  if (input.rawPressed()) {
-    pointerDown_ = under;
-    send(under, &Behaviour::onPointerDown);
-  } else if (input.rawHeld() && pointerDown_) {
-    send(pointerDown_, &Behaviour::onPointerDrag);
+  std::erase_if(pointerFingers_, [&](const PointerFinger& f) {
+    return std::none_of(input.touches().begin(), input.touches().end(),
+                        [&](const Touch& t) { return t.id == f.id && !t.ended; });
+  });
+
+  if (!cam) return;
+  PointerHit hit{input.pointer(), cam->screenToWorld(input.pointer()), 0};
+  Collider* under = reachableUnder(hit.world);
+  if (under != mouseOver_) {
+    if (mouseOver_) send(mouseOver_, &Behaviour::onPointerExit, hit);
+    mouseOver_ = under;
   }
-  if (input.rawReleased() && pointerDown_) {
-    Collider* c = pointerDown_;
-    pointerDown_ = nullptr;
-    send(c, &Behaviour::onPointerUp);
-  }
-  if (under != pointerOver_) {
-    if (pointerOver_) send(pointerOver_, &Behaviour::onPointerExit);
-    pointerOver_ = under;
-  }
-  if (under) send(under, &Behaviour::onPointerOver);
+  if (under) send(under, &Behaviour::onPointerOver, hit);
 }
 
 }  // namespace kf

@@ -197,9 +197,16 @@ class Engine final : public ObjectHost {
   float accumulator_ = 0;
   bool inFrame_ = false;
   int nextOrder_ = 0;
-  // Collider pointer hooks: what the primary pointer pressed and hovers.
-  Collider* pointerDown_ = nullptr;
-  Collider* pointerOver_ = nullptr;
+  // Collider pointer hooks. Each finger owns the collider it pressed until it
+  // lifts; the mouse (the primary pointer) also hovers over colliders unpressed.
+  struct PointerFinger {
+    int id = 0;
+    Collider* down = nullptr;  // what its press went to
+    bool on = false;           // it is over that collider now
+    PointerHit last;           // where it was when there was a camera
+  };
+  std::vector<PointerFinger> pointerFingers_;
+  Collider* mouseOver_ = nullptr;
 };
 
 inline Engine& engine() { return Engine::get(); }

@@ -249,7 +249,8 @@ void Engine::unloadScenes(bool keepKept) {
   std::erase_if(delayed_, [&](const Delayed& d) { return inDoomed(d.b); });
   std::erase_if(routines_, [&](const RoutineSlot& r) { return inDoomed(r.b); });
   destroyQueue_.clear();
-  pointerDown_ = pointerOver_ = nullptr;
+  pointerFingers_.clear();  // a finger held across the load presses nothing until it lifts
+  mouseOver_ = nullptr;
   ui_->clear();
   scenes_.clear();
 }
