@@ -197,6 +197,29 @@ TEST_F(ModalTest, APropHeldWhenTheWindowOpensIsTakenAwayAsIfTheFingerHadLeft) {
   EXPECT_EQ(low->up, 1) << "no second release";
 }
 
+// Touches as well as the mouse: one held on a prop behind the window is let go as it opens,
+// another pressed under the window reaches only the prop drawn over it.
+TEST_F(ModalTest, EveryFingerIsTakenFromThePropsBehindTheWindow) {
+  push(InputEvent::Kind::PointerDown, 2, world(-2, 0));
+  frame();
+  ASSERT_EQ(low->down, 1);
+  window->setActive(true);
+  frame();
+  EXPECT_EQ(low->exit, 1);
+  EXPECT_EQ(low->up, 1);
+  tap(world(-2.2f, 0), 3);
+  push(InputEvent::Kind::PointerDown, 3, world(2, 0));
+  frame();
+  push(InputEvent::Kind::PointerUp, 2, world(-2, 0));
+  push(InputEvent::Kind::PointerUp, 3, world(2, 0));
+  frame();
+  EXPECT_EQ(low->down, 1);
+  EXPECT_EQ(low->drag, 0);
+  EXPECT_EQ(low->up, 1) << "no second release";
+  EXPECT_EQ(high->down, 1);
+  EXPECT_EQ(high->up, 1);
+}
+
 TEST_F(ModalTest, BehavioursReadingThePointerSeeItUpUnderTheWindow) {
   window->setActive(true);
   frame();
