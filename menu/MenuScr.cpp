@@ -152,12 +152,10 @@ void MenuScr::clkErase() {
 
 void MenuScr::clkYesSure() {
   playSound(0);
-  // The settings ("lang", "sound", "music") and room 4's "isLight" are not progress.
-  writeKey(Keys::progress, 0);
-  writeKey(Keys::fire, 0);
-  writeKey(Keys::year, 0);
-  writeKey(Keys::story, 0);
-  writeKey(Keys::level, 1);
+  // The settings ("lang", "sound", "music") and room 4's "isLight" are not progress. One write:
+  // a kill in the middle must not leave the story erased and the levels still open.
+  writeKeys(
+      {{Keys::progress, 0}, {Keys::fire, 0}, {Keys::year, 0}, {Keys::story, 0}, {Keys::level, 1}});
   MyConst::playingLevel = 1;
   MyConst::isKeyOn23 = 0;
   setActive(sure, false);

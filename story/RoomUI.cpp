@@ -280,7 +280,7 @@ void RoomUI::clkHelpSkip() {
   }
   // Chapter 35 is the end of the story; nothing is laid out beyond it, so a skip there replays
   // the end instead of storing a chapter that does not exist.
-  const int next = std::min(roomScr::progress + 1, kLastChapter);
+  const int next = std::min(roomScr::progress, kLastChapter - 1) + 1;
   writeKey(Keys::progress, next);
   roomScr::progress = std::min(next, 34);
   setTimeScale(1);

@@ -491,6 +491,8 @@ class Parser {
     } else if (cmd == "screenshot") {
       c.kind = K::Screenshot;
       c.text = name("name");
+      if (std::string why; !screenshotNameOk(c.text, why))
+        r_.fail(c.text, "bad screenshot name '" + c.text + "': " + why);
     } else if (cmd == "repeat") {
       c.kind = K::Repeat;
       c.number = whole("a repeat count");

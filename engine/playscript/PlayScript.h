@@ -52,6 +52,11 @@ struct Script {
   static Script parse(const std::string& text, const std::string& file);
 };
 
+// A screenshot's name is a plain file name in the screenshot folder: no '/'
+// or '\\', not starting with '.', no control characters, at most 200 bytes.
+// False, with `why`, for any other (the parser refuses the script).
+bool screenshotNameOk(const std::string& name, std::string& why);
+
 // Exit statuses of a run.
 enum : int { kScriptPassed = 0, kScriptFailed = 1, kScriptUnparsable = 2 };
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 
 #include "engine/physics/Physics.h"
 #include "engine/playscript/PlayScript.h"
@@ -510,7 +511,8 @@ class Runner {
         e_.device.setDate(int(c.vec.x), int(c.vec.y), int(c.vec.z));
         break;
       case K::ShiftYears:
-        e_.device.shiftYears(int(c.number));
+        e_.device.shiftYears(int(std::clamp<long>(c.number, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max())));
         break;
       case K::Pref:
         e_.prefs.setInt(c.text, int(c.number));
@@ -567,6 +569,10 @@ class Runner {
   void screenshot(const Command& c) {
     std::string name = c.text;
     if (name.size() < 4 || name.substr(name.size() - 4) != ".png") name += ".png";
+    // The parser refuses such a name already; a script built otherwise still
+    // never writes outside the folder.
+    if (std::string why; !screenshotNameOk(c.text, why))
+      fail(c, "screenshot " + c.text + ": " + why);
     if (opts_.screenshotDir.empty()) {
       // Screenshots are optional (the test runner asks for them only on
       // request), so this is a note, not a failure.
@@ -574,10 +580,9 @@ class Runner {
            << " not saved: no --screenshot-dir\n";
       return;
     }
-    std::filesystem::path file = std::filesystem::path(opts_.screenshotDir) / name;
     std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    std::string path = file.string();
+    std::filesystem::create_directories(opts_.screenshotDir, ec);
+    std::string path = (std::filesystem::path(opts_.screenshotDir) / name).string();
     if (!e_.platform().screenshot(e_.drawList(), path))
       fail(c, "screenshot " + name + ": could not save " + path);
   }
@@ -593,6 +598,24 @@ class Runner {
 
 }  // namespace
 }  // namespace ps
+
+bool screenshotNameOk(const std::string& name, std::string& why) {
+  constexpr size_t kLongest = 200;  // with ".png", within a file name's 255 bytes
+  if (name.empty())
+    why = "empty";
+  else if (name.size() > kLongest)
+    why = "longer than " + std::to_string(kLongest) + " bytes";
+  else if (name.find_first_of("/\\") != std::string::npos)
+    why = "a plain file name is needed (no '/' or '\\'): screenshots stay in their folder";
+  else if (name[0] == '.')
+    why = "it may not start with '.'";
+  else if (std::any_of(name.begin(), name.end(),
+                       [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F; }))
+    why = "it holds a control character";
+  else
+    return true;
+  return false;
+}
 
 int runScript(Engine& engine, const Script& script, const ScriptOptions& opts) {
   return ps::Runner(engine, script, opts).run();

@@ -1,5 +1,9 @@
 #include "engine/services/Device.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
 #include "engine/core/Log.h"
 
 namespace kf {
@@ -17,14 +21,21 @@ LocalDate Device::now() const {
 void Device::setDate(int year, int month, int day) {
   LocalDate cur = now();
   std::tm tm{};
-  tm.tm_year = year - 1900;
+  tm.tm_year = std::clamp(year, kMinYear, kMaxYear) - 1900;
   tm.tm_mon = month - 1;
   tm.tm_mday = day;
   tm.tm_hour = cur.hour;
   tm.tm_min = cur.minute;
   tm.tm_sec = cur.second;
   tm.tm_isdst = -1;
-  base_ = std::mktime(&tm);
+  errno = 0;
+  std::time_t t = std::mktime(&tm);
+  if (t == std::time_t(-1) && errno != 0) {
+    log::warn("the date " + std::to_string(year) + "-" + std::to_string(month) + "-" +
+              std::to_string(day) + " cannot be set; the date stays");
+    return;
+  }
+  base_ = t;
   baseClock_ = clock_ ? clock_() : 0;
 }
 
@@ -33,7 +44,9 @@ void Device::shiftYears(int years) {
   int day = d.day;
   // 29 February a year off lands on the 28th.
   if (d.month == 2 && day == 29) day = 28;
-  setDate(d.year + years, d.month, day);
+  // In 64 bits: a shift of 2147483647 years must not wrap around.
+  const long long year = std::clamp<long long>((long long)d.year + years, kMinYear, kMaxYear);
+  setDate(int(year), d.month, day);
 }
 
 void Device::openUrl(const std::string& url) {

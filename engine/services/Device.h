@@ -24,6 +24,9 @@ class Device {
   void setSystemLanguage(std::string code) { language_ = std::move(code); }
 
   // The local date and time. A set date keeps the clock running from it.
+  // Years stay within kMinYear..kMaxYear: a date set or shifted past them
+  // stops at the nearer one (a script's `date +2147483647y` included).
+  static constexpr int kMinYear = 1, kMaxYear = 9999;
   LocalDate now() const;
   void setDate(int year, int month, int day);
   void shiftYears(int years);  // the simulated date a year back or on

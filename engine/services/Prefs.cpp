@@ -1,21 +1,37 @@
 #include "engine/services/Prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/services/SafeFile.h"
 
 namespace kf {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A whole number that fits the keys' 32 bits.
+bool asInt(const nlohmann::json& v, int& out) {
+  constexpr int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  if (v.is_number_unsigned()) {
+    uint64_t u = v.get<uint64_t>();
+    if (u > uint64_t(hi)) return false;
+    out = int(u);
+    return true;
+  }
+  if (!v.is_number_integer()) return false;
+  int64_t i = v.get<int64_t>();
+  if (i < lo || i > hi) return false;
+  out = int(i);
+  return true;
+}
+
+}  // namespace
 
 std::string Prefs::defaultFolder(const std::string& name) {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/" + name;
@@ -33,24 +49,46 @@ Prefs::Prefs(std::string folder) : folder_(std::move(folder)) {
 }
 
 void Prefs::load() {
-  std::ifstream in(file_);
-  if (!in) return;  // nothing stored yet
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::string text, why;
+  switch (safefile::readRegular(file_, kMaxFileSize, text, why)) {
+    case safefile::Read::Missing:
+      safefile::removeLeftovers(file_);
+      return;  // nothing stored yet
+    case safefile::Read::Refused:
+      readOnly_ = true;
+      log::warn("cannot read the saved settings " + file_ + " (" + why +
+                "); playing with the defaults, and nothing is saved until it can be read");
+      return;
+    case safefile::Read::Ok:
+      break;
+  }
+  // Whatever a write that was cut off left behind is of no use.
+  safefile::removeLeftovers(file_);
+  nlohmann::json j;
   try {
-    auto j = nlohmann::json::parse(ss.str());
+    j = nlohmann::json::parse(text);
     if (!j.is_object()) throw std::runtime_error("not an object");
-    std::map<std::string, int> v;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (!it.value().is_number_integer())
-        throw std::runtime_error("key " + it.key() + " is not a whole number");
-      v[it.key()] = it.value().get<int>();
-    }
-    values_ = std::move(v);
   } catch (const std::exception& e) {
-    values_.clear();
+    keepDamaged_ = true;
+    damaged_ = std::move(text);
     log::warn("the saved settings in " + file_ + " are damaged (" + e.what() +
-              "); using the defaults");
+              "); using the defaults, the damaged file is kept as " + file_ + ".bad");
+    return;
+  }
+  std::string bad;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    int v = 0;
+    if (asInt(it.value(), v))
+      values_[it.key()] = v;
+    else
+      bad += (bad.empty() ? "" : ", ") + it.key();
+  }
+  if (!bad.empty()) {
+    keepDamaged_ = true;
+    damaged_ = std::move(text);
+    log::warn("the saved settings in " + file_ + " hold bad values (" + bad +
+              ": not a whole number); those take their defaults, the damaged file is kept as " +
+              file_ + ".bad");
   }
 }
 
@@ -66,49 +104,32 @@ void Prefs::setInt(const std::string& key, int value) {
   save();
 }
 
+void Prefs::set(const std::vector<std::pair<std::string, int>>& values) {
+  for (const auto& [k, v] : values) values_[k] = v;
+  save();
+}
+
 void Prefs::remove(const std::string& key) {
   if (values_.erase(key)) save();
 }
 
-namespace {
-bool writeAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
+void Prefs::save() {
+  if (file_.empty() || readOnly_) return;
+  std::string why;
+  if (keepDamaged_) {
+    // The damaged file may still hold what a person can mend; it goes only
+    // once it is kept.
+    if (!safefile::replace(file_ + ".bad", damaged_, true, why)) {
+      log::warn("settings not saved: the damaged " + file_ + " could not be kept (" + why + ")");
+      return;
     }
-    done += size_t(n);
+    keepDamaged_ = false;
+    damaged_.clear();
   }
-  return true;
-}
-}  // namespace
-
-void Prefs::save() const {
-  if (file_.empty()) return;
   nlohmann::json j = nlohmann::json::object();
   for (auto& [k, v] : values_) j[k] = v;
-  std::string data = j.dump(1) + "\n";
-  std::string tmp = file_ + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    log::warn("cannot save settings to " + tmp + ": " + std::strerror(errno));
-    return;
-  }
-  bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || std::rename(tmp.c_str(), file_.c_str()) != 0) {
-    log::warn("cannot save settings to " + file_ + ": " + std::strerror(errno));
-    ::unlink(tmp.c_str());
-    return;
-  }
-  // The rename itself must reach the disk.
-  int dfd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  if (!safefile::replace(file_, j.dump(1) + "\n", true, why))
+    log::warn("cannot save settings to " + file_ + ": " + why);
 }
 
 }  // namespace kf

@@ -1,8 +1,5 @@
 #include "engine/platform/sdl/DeviceTricks.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -15,8 +12,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/runtime/Engine.h"
-
-extern char** environ;
 
 namespace kf {
 namespace {
@@ -99,7 +94,6 @@ DeviceTricks::DeviceTricks(bool headless) : headless_(headless) {}
 
 DeviceTricks::~DeviceTricks() {
   if (sensor_) SDL_SensorClose(sensor_);
-  for (pid_t pid : children_) waitpid(pid, nullptr, WNOHANG);
 }
 
 void DeviceTricks::attach(Engine& e, const std::string& languageOverride) {
@@ -146,15 +140,8 @@ void DeviceTricks::openUrl(const std::string& url) {
     return;
   }
   // The address is one argument of its own: no shell ever reads it.
-  std::string prog = "xdg-open";
-  std::vector<char*> argv{prog.data(), const_cast<char*>(url.c_str()), nullptr};
-  pid_t pid = 0;
-  int err = posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (err != 0) {
-    log::warn("cannot open " + url + ": xdg-open: " + std::strerror(err));
-    return;
-  }
-  children_.push_back(pid);
+  std::string why;
+  if (!launcher_.start({opener, url}, why)) log::warn("cannot open " + url + ": " + why);
 }
 
 void DeviceTricks::readBacklight(Engine& e) {
@@ -238,8 +225,7 @@ bool DeviceTricks::handleKey(const SDL_KeyboardEvent& k, Engine& e, SDL_Window* 
 }
 
 void DeviceTricks::frame(Engine& e, float dt, Vec2 stick, SDL_Window* w) {
-  for (auto it = children_.begin(); it != children_.end();)
-    it = waitpid(*it, nullptr, WNOHANG) != 0 ? children_.erase(it) : it + 1;
+  launcher_.reap();
   if (headless_) return;
 
   pollTimer_ += dt;

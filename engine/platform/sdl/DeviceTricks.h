@@ -12,13 +12,13 @@
 #pragma once
 
 #include <SDL.h>
-#include <sys/types.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/platform/sdl/Launcher.h"
 
 namespace kf {
 
@@ -66,6 +66,12 @@ class DeviceTricks {
   void frame(Engine& e, float dt, Vec2 rightStick, SDL_Window* w);
   // The brief indicators and the F1 help, over the picture.
   void draw(SdlRenderer& r, Vec2 screen, const Engine& e);
+  // Collects the openers that have ended (frame does it too).
+  void reapChildren() { launcher_.reap(); }
+  const Launcher& launcher() const { return launcher_; }
+
+  // The program each web address is handed to, as its one argument.
+  std::string opener = "xdg-open";
 
  private:
   void openUrl(const std::string& url);
@@ -97,7 +103,7 @@ class DeviceTricks {
   bool keyJ_ = false, keyL_ = false, keyI_ = false, keyK_ = false;
   Vec3 lastTilt_{0, -1, 0};
 
-  std::vector<pid_t> children_;  // browsers started, reaped when they end
+  Launcher launcher_;  // browsers started, reaped when they end
 };
 
 }  // namespace kf

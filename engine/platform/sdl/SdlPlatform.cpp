@@ -4,12 +4,14 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
+#include "engine/services/SafeFile.h"
 
 namespace kf {
 
@@ -156,6 +158,7 @@ void SdlPlatform::pollEvents(Engine& e) {
 }
 
 bool SdlPlatform::pumpWindow() {
+  tricks_.reapChildren();
   if (opts_.headless) return true;
   bool open = true;
   SDL_Event ev;
@@ -231,10 +234,39 @@ bool SdlPlatform::screenshot(const DrawList& list, const std::string& path) {
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   // Opaque RGB: a screenshot is what the screen shows, with no alpha to misread.
   SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
-  int rc = rgb ? IMG_SavePNG(rgb, path.c_str()) : -1;
-  if (rgb) SDL_FreeSurface(rgb);
-  if (rc != 0) log::error("screenshot " + path + ": " + SDL_GetError());
-  return rc == 0;
+  if (!rgb) {
+    log::error("screenshot " + path + ": " + SDL_GetError());
+    return false;
+  }
+  // Into a new file beside it, renamed over it: a link planted at `path` is
+  // replaced, never followed, and a reader never sees half a picture.
+  std::string why;
+  safefile::TempFile tmp = safefile::createBeside(path, why);
+  FILE* f = tmp.fd >= 0 ? ::fdopen(tmp.fd, "wb") : nullptr;
+  SDL_RWops* rw = f ? SDL_RWFromFP(f, SDL_TRUE) : nullptr;
+  int rc = -1;
+  if (rw) {
+    tmp.fd = -1;  // the stream owns it now
+    rc = IMG_SavePNG_RW(rgb, rw, 0);
+    if (rc != 0) why = SDL_GetError();
+    if (SDL_RWclose(rw) != 0 && rc == 0) {
+      rc = -1;
+      why = "cannot write " + tmp.path;
+    }
+  } else if (f) {
+    std::fclose(f);
+    tmp.fd = -1;
+    why = SDL_GetError();
+  } else if (tmp.fd >= 0) {
+    why = "cannot write " + tmp.path;
+  }
+  SDL_FreeSurface(rgb);
+  if (rc != 0 || !safefile::commit(tmp, path, false, why)) {
+    if (!tmp.path.empty()) safefile::discard(tmp);
+    log::error("screenshot " + path + ": " + why);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace kf
