@@ -114,7 +114,9 @@ void Prefs::remove(const std::string& key) {
 }
 
 void Prefs::save() {
-  if (file_.empty() || readOnly_) return;
+  if (readOnly_) return;
+  ++writes_;
+  if (file_.empty()) return;
   std::string why;
   if (keepDamaged_) {
     // The damaged file may still hold what a person can mend; it goes only

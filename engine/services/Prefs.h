@@ -37,6 +37,9 @@ class Prefs {
   const std::string& file() const { return file_; }
   // False when the stored file could not be read: nothing is written then.
   bool saving() const { return !readOnly_; }
+  // How many times the values went to the store (or would have, with no
+  // folder): one for each setInt, set or remove that changed something.
+  int writes() const { return writes_; }
   // The program's folder `name` in the user's data folder: $XDG_DATA_HOME/NAME,
   // else ~/.local/share/NAME, else .NAME in the working folder.
   static std::string defaultFolder(const std::string& name);
@@ -47,6 +50,7 @@ class Prefs {
   std::string folder_, file_;
   std::map<std::string, int> values_;
   bool readOnly_ = false;
+  int writes_ = 0;
   bool keepDamaged_ = false;  // damaged_ still to be kept as FILE.bad
   std::string damaged_;
 };

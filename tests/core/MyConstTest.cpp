@@ -87,6 +87,43 @@ TEST(Keys, ANeverWrittenKeyReadsItsOwnDefault) {
   EXPECT_FALSE(Keys::defaultOf("levels", def));
 }
 
+// A save is a file the user can edit: every key the game reads comes back within what the game
+// can use. Counts and switches are held at the nearer end; a state that names one of a few cases
+// reads as never written.
+TEST(Keys, AStoredValueOutOfItsRangeReadsAsOneTheGameCanUse) {
+  kf::Engine engine;
+  constexpr int kMax = 2147483647, kMin = -kMax - 1;
+  struct Case {
+    const char* key;
+    int stored, want;
+  };
+  const Case cases[] = {
+      {Keys::progress, kMax, 36}, {Keys::progress, -5, 0},  {Keys::progress, 35, 35},
+      {Keys::level, kMax, 10},    {Keys::level, kMin, 1},   {Keys::level, 9, 9},
+      {Keys::story, 7, 1},        {Keys::fire, -1, 0},      {Keys::year, kMax, 9999},
+      {Keys::year, -2024, 0},     {Keys::year, 2024, 2024}, {Keys::isLight, 3, -1},
+      {Keys::isLight, 0, 0},      {Keys::lang, kMin, -1},   {Keys::lang, 1, 1},
+      {Keys::sound, 5, 1},        {Keys::music, -3, 0},
+  };
+  for (const Case& c : cases) {
+    engine.prefs.setInt(c.key, c.stored);
+    EXPECT_EQ(readKey(c.key), c.want) << c.key << " " << c.stored;
+    EXPECT_EQ(engine.prefs.getInt(c.key, 0), c.stored) << "the store itself keeps what it holds";
+  }
+  // A name the game does not know keeps its value.
+  engine.prefs.setInt("other", kMax);
+  EXPECT_EQ(readKey("other", 0), kMax);
+}
+
+TEST(Keys, SeveralKeysGoToTheStoreInOneWrite) {
+  kf::Engine engine;
+  const int before = engine.prefs.writes();
+  writeKeys({{Keys::year, 0}, {Keys::fire, 0}});
+  EXPECT_EQ(engine.prefs.writes(), before + 1);
+  EXPECT_TRUE(engine.prefs.has(Keys::year));
+  EXPECT_TRUE(engine.prefs.has(Keys::fire));
+}
+
 class BootTest : public ::testing::Test {
  protected:
   void SetUp() override {

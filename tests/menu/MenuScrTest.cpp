@@ -86,9 +86,11 @@ TEST_F(MenuScrTest, TheFadeToWhiteContinuesTheLevelModeWhereItWasLeft) {
     int storedLevel;  // 0: never written
     int scene;
   };
-  const Case cases[] = {{1, 0, 3}, {1, 4, 6}, {5, 2, 7}};
+  // A save edited by hand: the stored "level" is held to the last one open (10: the ending scene
+  // 12), so "level + 2" never overflows into a wrong scene.
+  const Case cases[] = {{1, 0, 3}, {1, 4, 6}, {5, 2, 7}, {1, 2147483647, 12}, {1, -2147483647, 3}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.playingLevel * 10 + c.storedLevel);
+    SCOPED_TRACE(std::to_string(c.playingLevel) + " " + std::to_string(c.storedLevel));
     engine.prefs.setInt("story", 1);
     if (c.storedLevel) engine.prefs.setInt("level", c.storedLevel);
     MyConst::playingLevel = c.playingLevel;
@@ -145,7 +147,10 @@ TEST_F(MenuScrTest, EraseAfterConfirmingClearsTheProgressAndKeepsTheSettings) {
   for (auto& [k, v] : stored) EXPECT_EQ(pref(k, -9), v) << k;
 
   call(m, "clkErase");
+  const int writes = engine.prefs.writes();
   call(m, "clkYesSure");
+  // One write: a kill in the middle of the erase leaves all of it done or none.
+  EXPECT_EQ(engine.prefs.writes(), writes + 1);
   EXPECT_FALSE(m->sure->activeSelf());
   const std::vector<std::pair<const char*, int>> after = {
       {"progress", 0}, {"fire", 0}, {"year", 0},  {"story", 0}, {"level", 1},

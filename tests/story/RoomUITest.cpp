@@ -301,7 +301,8 @@ TEST_F(RoomUiTest, SkipStoresTheNextChapterButNeverBeyondTheEndAndReloads) {
   struct Case {
     int chapter, stored;
   };
-  for (const Case& c : {Case{4, 5}, Case{34, 35}, Case{35, 35}}) {
+  // The largest chapter a hand-edited save (or a scene's start chapter) can give never overflows.
+  for (const Case& c : {Case{4, 5}, Case{34, 35}, Case{35, 35}, Case{2147483647, 35}}) {
     SCOPED_TRACE(c.chapter);
     roomScr::progress = c.chapter;
     ui->clkHelp();
