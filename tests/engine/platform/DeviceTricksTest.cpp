@@ -1,6 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
 
 #include "engine/platform/sdl/DeviceTricks.h"
+#include "engine/runtime/Engine.h"
 
 namespace kf {
 namespace {
@@ -49,6 +61,69 @@ TEST(DeviceTricks, TheSimulatedDeviceFeelsGravityLikeAPhone) {
     EXPECT_NEAR(a.y, c.expect.y, 1e-5) << c.roll << " " << c.pitch;
     EXPECT_NEAR(a.z, c.expect.z, 1e-5) << c.roll << " " << c.pitch;
   }
+}
+
+// Children of this process that have ended and were never collected.
+int zombies() {
+  int n = 0;
+  const std::string me = std::to_string(::getpid());
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(e.path() / "stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), {});
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    std::string ppid;
+    std::istringstream rest(stat.substr(close + 1));
+    rest >> state >> ppid;
+    n += ppid == me && state == 'Z';
+  }
+  return n;
+}
+
+// Each Rate tap starts the opener; once it ends, a later frame collects it, so none is left a
+// zombie, and a child the launcher did not start is left to its own parent code.
+TEST(DeviceTricks, EveryOpenerIsCollectedOnALaterFrameAndNoOtherChild) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("kf-opener-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto opener = dir / "fake-opener", opened = dir / "opened.txt";
+  std::ofstream(opener)
+      << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> \"$(dirname \"$0\")/opened.txt\"\n";
+  ::chmod(opener.c_str(), 0755);
+
+  pid_t other = ::fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) ::_exit(7);
+
+  Engine e;
+  DeviceTricks tricks(false);
+  tricks.opener = opener.string();
+  tricks.attach(e, "en");
+  const std::string url = "https://example.org/?q=1;echo$(id)";
+  for (int i = 0; i < 5; ++i) e.device.openUrl(url);
+  EXPECT_EQ(tricks.launcher().children().size(), 5u);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!tricks.launcher().children().empty() && std::chrono::steady_clock::now() < until) {
+    tricks.frame(e, 1.0f / 60, {0, 0}, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(tricks.launcher().children().empty());
+  EXPECT_EQ(zombies(), 1) << "only the other child, which its own code collects";
+
+  int status = 0;
+  ASSERT_EQ(::waitpid(other, &status, 0), other) << "the other child was not the launcher's";
+  EXPECT_EQ(WEXITSTATUS(status), 7);
+  EXPECT_EQ(zombies(), 0);
+
+  std::ifstream in(opened);
+  std::string lines((std::istreambuf_iterator<char>(in)), {}), want;
+  for (int i = 0; i < 5; ++i) want += "1|" + url + "\n";
+  EXPECT_EQ(lines, want) << "the address is one argument, read by no shell";
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -268,6 +271,34 @@ TEST_F(Screenshot, CyrillicTextDrawsInkWhereItStands) {
   EXPECT_GT(ink, 400);
   EXPECT_EQ(stray, 0) << "the text is drawn where its object is, at its size";
   SDL_FreeSurface(s);
+}
+
+// A link planted where a screenshot goes (last.png) is replaced by the picture, never written
+// through: the file it points at stays as it was, and no temporary file is left behind.
+TEST_F(Screenshot, ALinkWhereThePictureGoesIsReplacedNotFollowed) {
+  ASSERT_TRUE(engine->loadSceneFromJson(scene(R"("components": [])"), "empty"));
+  std::filesystem::create_directories(dir);
+  const auto victim = dir / "victim.txt", link = dir / "last.png";
+  std::ofstream(victim) << "precious";
+  ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
+  ASSERT_TRUE(platform->screenshot(engine->drawList(), link.string()));
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(link)));
+  SDL_Surface* s = IMG_Load(link.c_str());
+  ASSERT_NE(s, nullptr) << IMG_GetError();
+  EXPECT_EQ(s->w, 640);
+  SDL_FreeSurface(s);
+  size_t files = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir)) ++files;
+  EXPECT_EQ(files, 2u) << "the victim and the picture, nothing else";
+
+  // A folder where the picture goes cannot be replaced: an error, and nothing is left behind.
+  std::filesystem::create_directory(dir / "taken.png");
+  EXPECT_FALSE(platform->screenshot(engine->drawList(), (dir / "taken.png").string()));
+  files = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir)) ++files;
+  EXPECT_EQ(files, 3u);
 }
 
 }  // namespace
