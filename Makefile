@@ -18,7 +18,7 @@ STYLE_FILES = $(shell find $(STYLE_FOLDERS) -name '*.cpp' -o -name '*.h' | sort)
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: deps build play check test asan release bench format format-check clean install deb \
-  install-deb screenshots
+  install-deb screenshots kill-soak
 
 # `make install PREFIX=...` (and DESTDIR=... for staging): the binary goes to
 # PREFIX/games when PREFIX is /usr, else to PREFIX/bin; the content to
@@ -75,6 +75,12 @@ screenshots: build
 	rm -rf $(BUILD)/screenshots-data
 	SDL_AUDIODRIVER=dummy ./$(BUILD)/kettlefern --headless --seed 1 --data-dir $(BUILD)/screenshots-data \
 	  --script dist/screenshots.play --screenshot-dir dist/screenshots
+
+# The save killed with SIGKILL at 500 random moments (`make check` runs 50 in ctest); SEED=N
+# repeats a run's moments.
+KILLS ?= 500
+kill-soak: build
+	./$(BUILD)/tests/kf_prefs_kill_soak --kills $(KILLS) $(if $(SEED),--seed $(SEED))
 
 format: deps
 	@clang-format -i $(STYLE_FILES)
