@@ -140,8 +140,9 @@ int main(int argc, char** argv) {
   }
   Done* done = new (mem) Done;
   std::mt19937 rng(seed);
-  // Mostly well into the writing, sometimes while the writer still loads.
-  std::uniform_int_distribution<int> delayUs(0, 12000);
+  // Mostly early, often while the writer still loads; every fifth one well into the writing, so
+  // that a slow build (the sanitizers) writes too.
+  std::uniform_int_distribution<int> shortUs(0, 12000), longUs(20000, 60000);
   Checker checker{dir};
   long totalWrites = 0;
   for (long k = 1; k <= kills; ++k) {
@@ -149,7 +150,7 @@ int main(int argc, char** argv) {
     done->batch = checker.batch;
     done->writes = 0;
     done->warned = false;
-    const int delay = delayUs(rng);
+    const int delay = k % 5 == 0 ? longUs(rng) : shortUs(rng);
     pid_t pid = ::fork();
     if (pid < 0) {
       std::perror("fork");
