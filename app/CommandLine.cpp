@@ -1,7 +1,12 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cstdio>
+
+#include "engine/playscript/PlayScript.h"
 
 namespace {
 
@@ -23,14 +28,25 @@ std::string parseDate(const std::string& s, Options& o) {
   return {};
 }
 
+// A whole number of digits alone, false past `max`.
+bool wholeNumber(const std::string& s, long max, long& out) {
+  if (s.empty() || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && out <= max;
+}
+
 std::string parseSize(const std::string& s, Options& o) {
-  int w = 0, h = 0;
-  char tail = 0;
-  if (std::sscanf(s.c_str(), "%dx%d%c", &w, &h, &tail) != 2)
-    return "expected WIDTHxHEIGHT, got " + s;
+  size_t x = s.find('x');
+  long w = 0, h = 0;
+  if (x == std::string::npos || !wholeNumber(s.substr(0, x), 1L << 30, w) ||
+      !wholeNumber(s.substr(x + 1), 1L << 30, h)) {
+    bool digits = x != std::string::npos && x > 0 && x + 1 < s.size();
+    return digits ? "size out of range (16 to 16384): " + s : "expected WIDTHxHEIGHT, got " + s;
+  }
   if (w < 16 || h < 16 || w > 16384 || h > 16384) return "size out of range (16 to 16384): " + s;
-  o.width = w;
-  o.height = h;
+  o.width = int(w);
+  o.height = int(h);
   return {};
 }
 
@@ -40,7 +56,7 @@ int parseCommandLine(int argc, char** argv, Options& o) {
   CLI::App app{"Kettlefern, a puzzle platformer. Without options it opens a window and plays.",
                "kettlefern"};
   app.get_formatter()->column_width(34);
-  std::string date, size;
+  std::string date, size, frames;
   app.add_flag("--headless", o.headless,
                "No window, no sound, no display. Every frame lasts exactly 1/60 s and runs as "
                "fast as the machine allows, so a run is the same every time; screenshots still "
@@ -60,9 +76,10 @@ int parseCommandLine(int argc, char** argv, Options& o) {
                  "Where a script's screenshots go; without --script the last frame is saved "
                  "there as last.png")
       ->type_name("DIR");
-  app.add_option("--frames", o.frames, "Stop after N frames (for benchmarks and checks)")
-      ->type_name("N")
-      ->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", frames,
+                 "Stop after N frames (for benchmarks and checks; at most " +
+                     std::to_string(kf::kMaxRunFrames) + ", a day at 60 frames a second)")
+      ->type_name("N");
   app.add_flag("--log", o.log, "Print the game's debug log");
   app.add_option("--size", size, "Window (or headless picture) size, default 1280x720")
       ->type_name("WxH");
@@ -90,6 +107,15 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     std::string err;
     if (!date.empty()) err = parseDate(date, o);
     if (err.empty() && !size.empty()) err = parseSize(size, o);
+    if (err.empty() && !frames.empty() && !wholeNumber(frames, kf::kMaxRunFrames, o.frames))
+      err = "--frames: expected a whole number from 0 to " + std::to_string(kf::kMaxRunFrames) +
+            ", got " + frames;
+    long index = 0;
+    bool digits = !o.scene.empty() && std::all_of(o.scene.begin(), o.scene.end(),
+                                                  [](char c) { return c >= '0' && c <= '9'; });
+    if (err.empty() && digits && !wholeNumber(o.scene, INT_MAX, index))
+      err = "--scene: expected a build index (a whole number up to " + std::to_string(INT_MAX) +
+            ") or a scene name, got " + o.scene;
     if (!err.empty()) throw CLI::ValidationError(err);
     if (!o.language.empty() &&
         (o.language.size() != 2 || !std::isalpha(static_cast<unsigned char>(o.language[0])) ||

@@ -12,7 +12,7 @@ struct Options {
   std::optional<unsigned> seed;
   std::string script;
   std::string screenshotDir;
-  long frames = -1;  // -1: no limit
+  long frames = -1;  // -1: no limit; at most kf::kMaxRunFrames
   bool log = false;
   int width = 1280, height = 720;
   bool hasDate = false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "app/GameHooks.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/platform/sdl/SvgCache.h"
 #include "engine/playscript/PlayScript.h"
 #include "engine/runtime/Engine.h"
 
@@ -42,6 +44,7 @@ std::string findContent(const std::string& given) {
 
 int checkContent(const std::string& contentDir) {
   kf::Engine engine;
+  engine.pictureCheck = [](const std::string& bytes) { return kf::svgProblem(bytes); };
   try {
     engine.loadBuildList(contentDir);
   } catch (const kf::ContentError& e) {
@@ -123,8 +126,12 @@ int main(int argc, char** argv) {
   if (hooks.language) platform->setLanguage(hooks.language);
   if (hooks.boot) hooks.boot();
 
+  // The command line has refused an index past an int already.
+  int index = 0;
+  if (isNumber(opts.scene))
+    std::from_chars(opts.scene.data(), opts.scene.data() + opts.scene.size(), index);
   bool loaded = opts.scene.empty()     ? engine.loadSceneNow(0)
-                : isNumber(opts.scene) ? engine.loadSceneNow(std::stoi(opts.scene))
+                : isNumber(opts.scene) ? engine.loadSceneNow(index)
                                        : engine.loadSceneNow(opts.scene);
   if (!loaded) {
     std::fprintf(stderr, "kettlefern: cannot start in scene %s\n",

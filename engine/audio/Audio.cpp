@@ -20,9 +20,9 @@ const AudioClip* AudioLibrary::get(const std::string& path) {
   auto clip = std::make_unique<AudioClip>();
   clip->path = path;
   try {
-    clip->pcm = synthesizeFile(contentDir_ + "/" + path);
+    clip->pcm = synthesizeFolderFile(contentDir_, path);
   } catch (const std::exception& e) {
-    log::error(std::string("sound ") + path + ": " + e.what());
+    log::error(std::string("sound ") + e.what());
     clips_[path] = nullptr;
     return nullptr;
   }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/EnumField.h"
+#include "engine/core/Files.h"
 
 namespace kf {
 
@@ -564,12 +565,13 @@ PcmBuffer synthesize(const json& recipe, int sampleRate) {
   return pcm;
 }
 
-PcmBuffer synthesizeFile(const std::string& path, int sampleRate) {
-  std::ifstream in(path);
-  if (!in) throw SynthError(path + ": cannot open");
+namespace {
+PcmBuffer synthesizeText(const std::string& text, const std::string& path, int sampleRate) {
+  if (jsonDepth(text, kMaxJsonDepth) > kMaxJsonDepth)
+    throw SynthError(path + ": nested deeper than " + std::to_string(kMaxJsonDepth));
   json recipe;
   try {
-    recipe = json::parse(in);
+    recipe = json::parse(text);
   } catch (const json::exception& e) {
     throw SynthError(path + ": " + e.what());
   }
@@ -578,6 +580,20 @@ PcmBuffer synthesizeFile(const std::string& path, int sampleRate) {
   } catch (const SynthError& e) {
     throw SynthError(path + ": " + e.what());
   }
+}
+}  // namespace
+
+PcmBuffer synthesizeFile(const std::string& path, int sampleRate) {
+  std::string text, why;
+  if (!readRegularFile(path, kMaxSceneFileBytes, text, why)) throw SynthError(path + ": " + why);
+  return synthesizeText(text, path, sampleRate);
+}
+
+PcmBuffer synthesizeFolderFile(const std::string& folder, const std::string& path, int sampleRate) {
+  std::string text, why;
+  if (!readFolderFile(folder, path, kMaxSceneFileBytes, text, why))
+    throw SynthError(path + ": " + why);
+  return synthesizeText(text, path, sampleRate);
 }
 
 void writeWav16(const PcmBuffer& pcm, const std::string& path) {

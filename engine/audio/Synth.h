@@ -75,7 +75,12 @@ struct PcmBuffer {
 // Throws SynthError naming the offending field, e.g. "voices[2].wave: unknown waveform".
 PcmBuffer synthesize(const nlohmann::json& recipe, int sampleRate = 44100);
 // As synthesize; errors (including unreadable files and bad JSON) start with the path.
+// The file must be a regular file of at most kMaxSceneFileBytes.
 PcmBuffer synthesizeFile(const std::string& path, int sampleRate = 44100);
+// A recipe named inside `folder` (the content folder), read under
+// readFolderFile's rules; errors start with `path`.
+PcmBuffer synthesizeFolderFile(const std::string& folder, const std::string& path,
+                               int sampleRate = 44100);
 // 16-bit PCM WAV, for listening to a recipe outside the game.
 void writeWav16(const PcmBuffer& pcm, const std::string& path);
 

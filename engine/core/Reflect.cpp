@@ -2,8 +2,14 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/Files.h"
 #include "engine/core/Object.h"
 
 namespace kf {
@@ -140,22 +146,99 @@ Component* resolveComponent(const nlohmann::json& j, RefContext& ctx, std::type_
 
 Object* ownerOf(Component* c) { return c ? c->object : nullptr; }
 
+namespace {
+std::string shortNumber(double d) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", d);
+  return buf;
+}
+}  // namespace
+
 float jsonFloat(const nlohmann::json& j) {
   if (!j.is_number()) throw ContentError("expected a number");
-  return j.get<float>();
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > double(FLT_MAX))
+    throw ContentError(shortNumber(d) + " is too large a number");
+  return float(d);
+}
+
+int jsonInt(const nlohmann::json& j) {
+  if (!j.is_number()) throw ContentError("expected a whole number");
+  if (j.is_number_integer()) {
+    if (j.is_number_unsigned() ? j.get<uint64_t>() > uint64_t(INT_MAX)
+                               : j.get<int64_t>() < INT_MIN || j.get<int64_t>() > INT_MAX)
+      throw ContentError(j.dump() + " is out of range (whole numbers from " +
+                         std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX) + ")");
+    return int(j.get<int64_t>());
+  }
+  double d = j.get<double>();
+  if (!(d >= double(INT_MIN) && d <= double(INT_MAX)))
+    throw ContentError(shortNumber(d) + " is out of range (whole numbers from " +
+                       std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX) + ")");
+  if (d != std::floor(d)) throw ContentError("expected a whole number, found " + shortNumber(d));
+  return int(d);
+}
+
+int clampToInt(double d) {
+  if (std::isnan(d)) return 0;
+  return int(std::clamp(d, double(INT_MIN), double(INT_MAX)));
+}
+
+float clampToFloat(double d) {
+  if (std::isnan(d)) return float(d);
+  return float(std::clamp(d, -double(FLT_MAX), double(FLT_MAX)));
+}
+
+void checkRange(const nlohmann::json& j, const NumberRange& r) {
+  auto one = [&](const nlohmann::json& e) {
+    if (!e.is_number()) return;
+    double d = e.get<double>();
+    bool low = r.aboveLo ? !(d > r.lo) : !(d >= r.lo);
+    if (low || !(d <= r.hi))
+      throw ContentError(shortNumber(d) + " is out of range (" + (r.aboveLo ? "above " : "from ") +
+                         shortNumber(r.lo) + " to " + shortNumber(r.hi) + ")");
+  };
+  one(j);
+  if (!j.is_array()) return;
+  for (auto& e : j) {
+    one(e);
+    if (e.is_array())
+      for (auto& f : e) one(f);
+  }
+}
+
+std::string jsonText(const nlohmann::json& j) {
+  if (!j.is_string()) throw ContentError("expected a text");
+  const auto& s = j.get_ref<const std::string&>();
+  size_t chars = 0;
+  for (char c : s) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  if (chars > kMaxTextChars)
+    throw ContentError("a text of " + std::to_string(chars) + " characters, more than " +
+                       std::to_string(kMaxTextChars));
+  return s;
+}
+
+std::string jsonPicturePath(const nlohmann::json& j) {
+  if (!j.is_string()) throw ContentError("expected the path of a picture");
+  const auto& s = j.get_ref<const std::string&>();
+  if (s.empty()) return s;
+  if (std::string why = relativePathProblem(s); !why.empty())
+    throw ContentError("picture \"" + s + "\" is " + why +
+                       " (pictures are named inside the content folder)");
+  return s;
 }
 
 Vec2 jsonVec2(const nlohmann::json& j) {
   if (!j.is_array() || j.size() < 2 || !j[0].is_number() || !j[1].is_number())
     throw ContentError("expected [x, y]");
-  return {j[0].get<float>(), j[1].get<float>()};
+  return {jsonFloat(j[0]), jsonFloat(j[1])};
 }
 
 Vec3 jsonVec3(const nlohmann::json& j) {
   if (!j.is_array() || j.size() < 2 || j.size() > 3) throw ContentError("expected [x, y, z]");
   for (auto& e : j)
     if (!e.is_number()) throw ContentError("expected [x, y, z]");
-  return {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.0f};
+  return {jsonFloat(j[0]), jsonFloat(j[1]), j.size() > 2 ? jsonFloat(j[2]) : 0.0f};
 }
 
 Color jsonColor(const nlohmann::json& j) {
@@ -179,8 +262,7 @@ Color jsonColor(const nlohmann::json& j) {
   if (!j.is_array() || j.size() < 3 || j.size() > 4) throw ContentError("expected [r, g, b, a]");
   for (auto& e : j)
     if (!e.is_number()) throw ContentError("expected [r, g, b, a]");
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-          j.size() > 3 ? j[3].get<float>() : 1.0f};
+  return {jsonFloat(j[0]), jsonFloat(j[1]), jsonFloat(j[2]), j.size() > 3 ? jsonFloat(j[3]) : 1.0f};
 }
 
 }  // namespace detail

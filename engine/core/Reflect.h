@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <source_location>
 #include <stdexcept>
 #include <string>
@@ -69,12 +70,27 @@ enum class FieldType {
   List
 };
 
+// The numbers a field takes from a scene file: from `lo` (or above it, when
+// `aboveLo`) to `hi`. Each number of a value (a whole list of points too) is
+// held to it, so content that would upset the physics or the drawing is an
+// error of its file, object and field, never an assertion deep in a library.
+struct NumberRange {
+  double lo = 0, hi = 0;
+  bool aboveLo = false;
+};
+
+// The longest text a scene file may give a field, in characters.
+constexpr size_t kMaxTextChars = 10000;
+// The longest list a scene file may give a field (polygon points, ids).
+constexpr size_t kMaxListItems = 10000;
+
 struct FieldInfo {
   std::string name;
   FieldType type = FieldType::Int;
   FieldType elem = FieldType::Int;  // for lists
   std::string refClass;             // for component references
   bool isStatic = false;
+  std::optional<NumberRange> range;  // none: any number the field's type holds
   std::function<void(Component*, const nlohmann::json&, RefContext&)> load;
   std::function<Value(Component*)> get;
   std::function<void(Component*, const Value&)> set;   // scalars only
@@ -137,10 +153,24 @@ Component* resolveComponent(const nlohmann::json& j, RefContext& ctx, std::type_
                             const char* cls);
 Object* ownerOf(Component* c);
 
+// A number of a float field: finite and within a float's range.
 float jsonFloat(const nlohmann::json& j);
+// Throws ContentError unless every number of `j` (a number, a list of
+// numbers or a list of such lists) lies within `r`.
+void checkRange(const nlohmann::json& j, const NumberRange& r);
+// A whole number within an int's range (a number with a point is refused).
+int jsonInt(const nlohmann::json& j);
+// A number of a script or a binding turned into a field's type: out-of-range
+// values are held at the type's ends instead of being undefined.
+int clampToInt(double d);
+float clampToFloat(double d);
 Vec2 jsonVec2(const nlohmann::json& j);
 Vec3 jsonVec3(const nlohmann::json& j);
 Color jsonColor(const nlohmann::json& j);
+// A text of at most kMaxTextChars characters.
+std::string jsonText(const nlohmann::json& j);
+// The path of a picture inside the content folder.
+std::string jsonPicturePath(const nlohmann::json& j);
 
 inline double valueNumber(const Value& v) {
   if (auto d = std::get_if<double>(&v)) return *d;
@@ -151,19 +181,16 @@ inline double valueNumber(const Value& v) {
 template <>
 struct FieldTraits<int> {
   static constexpr FieldType type = FieldType::Int;
-  static void load(int& f, const nlohmann::json& j, RefContext&) {
-    if (!j.is_number()) throw ContentError("expected a whole number");
-    f = j.get<int>();
-  }
+  static void load(int& f, const nlohmann::json& j, RefContext&) { f = jsonInt(j); }
   static Value get(const int& f) { return double(f); }
-  static void set(int& f, const Value& v) { f = int(valueNumber(v)); }
+  static void set(int& f, const Value& v) { f = clampToInt(valueNumber(v)); }
 };
 template <>
 struct FieldTraits<float> {
   static constexpr FieldType type = FieldType::Float;
   static void load(float& f, const nlohmann::json& j, RefContext&) { f = jsonFloat(j); }
   static Value get(const float& f) { return double(f); }
-  static void set(float& f, const Value& v) { f = float(valueNumber(v)); }
+  static void set(float& f, const Value& v) { f = clampToFloat(valueNumber(v)); }
 };
 template <>
 struct FieldTraits<bool> {
@@ -182,10 +209,7 @@ struct FieldTraits<bool> {
 template <>
 struct FieldTraits<std::string> {
   static constexpr FieldType type = FieldType::String;
-  static void load(std::string& f, const nlohmann::json& j, RefContext&) {
-    if (!j.is_string()) throw ContentError("expected a text");
-    f = j.get<std::string>();
-  }
+  static void load(std::string& f, const nlohmann::json& j, RefContext&) { f = jsonText(j); }
   static Value get(const std::string& f) { return f; }
   static void set(std::string& f, const Value& v) {
     if (auto s = std::get_if<std::string>(&v)) f = *s;
@@ -214,8 +238,7 @@ struct FieldTraits<Sprite> {
       f = {};
       return;
     }
-    if (!j.is_string()) throw ContentError("expected the path of a picture");
-    f.path = j.get<std::string>();
+    f.path = jsonPicturePath(j);
   }
 };
 template <>
@@ -249,6 +272,9 @@ struct FieldTraits<std::vector<E>> {
   static constexpr FieldType elem = FieldTraits<E>::type;
   static void load(std::vector<E>& f, const nlohmann::json& j, RefContext& ctx) {
     if (!j.is_array()) throw ContentError("expected a list");
+    if (j.size() > kMaxListItems)
+      throw ContentError("a list of " + std::to_string(j.size()) + " items, more than " +
+                         std::to_string(kMaxListItems));
     f.clear();
     for (size_t i = 0; i < j.size(); ++i) {
       E e{};
@@ -279,6 +305,17 @@ template <class C>
 class ClassBuilder {
  public:
   explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+  // Bounds of the field registered last: numbers from lo to hi, or above lo
+  // (never lo itself) to hi.
+  ClassBuilder& within(double lo, double hi) {
+    info_.fields.back().range = NumberRange{lo, hi, false};
+    return *this;
+  }
+  ClassBuilder& above(double lo, double hi) {
+    info_.fields.back().range = NumberRange{lo, hi, true};
+    return *this;
+  }
 
   template <class B>
   ClassBuilder& base() {

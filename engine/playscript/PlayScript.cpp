@@ -5,12 +5,13 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
+#include "engine/core/Files.h"
 #include "engine/playscript/ScriptAst.h"
 
 namespace kf {
@@ -178,27 +179,51 @@ class Parser {
     const Word& w = r_.next("missing " + what);
     long frames = 0;
     double seconds = 0;
-    if (!w.quoted && parseWhole(w.text, frames) && frames >= 0) return frames;
-    if (!w.quoted && w.text.size() > 1 && w.text.back() == 's' &&
-        parseNumber(w.text.substr(0, w.text.size() - 1), seconds) && seconds >= 0)
-      return std::lround(seconds * kFramesPerSecond);
+    bool isFrames = !w.quoted && parseWhole(w.text, frames) && frames >= 0;
+    bool isSeconds = !isFrames && !w.quoted && w.text.size() > 1 && w.text.back() == 's' &&
+                     parseNumber(w.text.substr(0, w.text.size() - 1), seconds) && seconds >= 0;
+    bool tooLong = isFrames ? frames > kMaxRunFrames
+                            : isSeconds && seconds * kFramesPerSecond > double(kMaxRunFrames);
+    if (tooLong || (!isFrames && !isSeconds && !w.quoted &&
+                    w.text.find_first_not_of("0123456789") == std::string::npos))
+      r_.fail(w.text, "duration '" + w.text + "' is too long (at most " +
+                          std::to_string(kMaxRunFrames) + " frames, " +
+                          std::to_string(kMaxRunFrames / kFramesPerSecond) + "s)");
+    if (isFrames) return frames;
+    if (isSeconds) return std::lround(seconds * kFramesPerSecond);
     r_.fail(w.text, "bad duration '" + w.text + "' (frames such as 30, or seconds such as 1.5s)");
   }
 
-  double number(const std::string& what) {
+  // A number from `lo` to `hi`.
+  double number(const std::string& what, double lo, double hi) {
     const Word& w = r_.next("missing " + what);
     double v = 0;
     if (w.quoted || !parseNumber(w.text, v))
       r_.fail(w.text, "expected " + what + ", found '" + w.text + "'");
+    if (v < lo || v > hi)
+      r_.fail(w.text, what + " '" + w.text + "' is out of range (" + formatBound(lo) + " to " +
+                          formatBound(hi) + ")");
     return v;
   }
 
-  long whole(const std::string& what) {
+  // A whole number from `lo` to `hi`.
+  long whole(const std::string& what, long lo, long hi) {
     const Word& w = r_.next("missing " + what);
     long v = 0;
-    if (w.quoted || !parseWhole(w.text, v))
+    bool digits = !w.quoted && !w.text.empty() &&
+                  w.text.find_first_not_of("+-0123456789") == std::string::npos;
+    if (w.quoted || (!parseWhole(w.text, v) && !digits))
       r_.fail(w.text, "expected " + what + ", found '" + w.text + "'");
+    if (!parseWhole(w.text, v) || v < lo || v > hi)
+      r_.fail(w.text, what + " '" + w.text + "' is out of range (" + std::to_string(lo) + " to " +
+                          std::to_string(hi) + ")");
     return v;
+  }
+
+  static std::string formatBound(double d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", d);
+    return buf;
   }
 
   const ClassInfo* knownClass(const std::string& cls, const std::string& word) {
@@ -259,8 +284,10 @@ class Parser {
       Selector s;
       s.kind = w.text == "screen" ? Selector::Kind::Screen : Selector::Kind::World;
       size_t from = r_.pos() - 1;
-      s.point.x = float(number("a number"));
-      s.point.y = float(number("a number"));
+      // A few screens off the edge at most; in the world, as far as a scene may place things.
+      double far = s.kind == Selector::Kind::Screen ? 10 : 1e5;
+      s.point.x = float(number("a number", -far, far));
+      s.point.y = float(number("a number", -far, far));
       s.text = w.text + " " + r_.words()[from + 1].text + " " + r_.words()[from + 2].text;
       return s;
     }
@@ -452,12 +479,12 @@ class Parser {
       c.text = name("key name");
     } else if (cmd == "tilt") {
       c.kind = K::Tilt;
-      c.vec.x = float(number("a number"));
-      c.vec.y = float(number("a number"));
-      c.vec.z = float(number("a number"));
+      c.vec.x = float(number("a number", -100, 100));
+      c.vec.y = float(number("a number", -100, 100));
+      c.vec.z = float(number("a number", -100, 100));
     } else if (cmd == "light") {
       c.kind = K::Light;
-      c.vec.x = float(number("a brightness level"));
+      c.vec.x = float(number("a brightness level", 0, 255));
     } else if (cmd == "date") {
       date(c);
     } else if (cmd == "focus") {
@@ -469,10 +496,15 @@ class Parser {
     } else if (cmd == "pref") {
       c.kind = K::Pref;
       c.text = name("key");
-      c.number = whole("a whole number");
+      c.number = whole("a whole number", INT_MIN, INT_MAX);
     } else if (cmd == "load") {
       const Word& w = r_.next("missing scene index or name");
       long index = 0;
+      bool digits = !w.quoted && !w.text.empty() &&
+                    w.text.find_first_not_of("+-0123456789") == std::string::npos;
+      if (digits && (!parseWhole(w.text, index) || index > INT_MAX))
+        r_.fail(w.text, "scene index '" + w.text + "' is out of range (0 to " +
+                            std::to_string(INT_MAX) + ")");
       if (!w.quoted && parseWhole(w.text, index)) {
         if (index < 0) r_.fail(w.text, "bad scene index '" + w.text + "'");
         c.kind = K::LoadIndex;
@@ -495,8 +527,11 @@ class Parser {
         r_.fail(c.text, "bad screenshot name '" + c.text + "': " + why);
     } else if (cmd == "repeat") {
       c.kind = K::Repeat;
-      c.number = whole("a repeat count");
-      if (c.number < 0) r_.fail(r_.lastWord(), "bad repeat count '" + r_.lastWord() + "'");
+      const Word* w = r_.peek();
+      long n = 0;
+      if (w && !w->quoted && parseWhole(w->text, n) && n < 0)
+        r_.fail(w->text, "bad repeat count '" + w->text + "'");
+      c.number = whole("a repeat count", 0, kMaxRepeatCount);
     } else if (cmd == "log") {
       c.kind = K::Log;
       const auto& ws = r_.words();
@@ -517,6 +552,8 @@ class Parser {
     long years = 0;
     if (!w.quoted && t.size() > 2 && (t[0] == '+' || t[0] == '-') && t.back() == 'y' &&
         parseWhole(t.substr(0, t.size() - 1), years)) {
+      if (years < -1000 || years > 1000)
+        r_.fail(t, "date '" + t + "' moves too far (at most 1000 years)");
       c.kind = Command::Kind::ShiftYears;
       c.number = years;
       return;
@@ -567,6 +604,8 @@ Script Script::parse(const std::string& text, const std::string& file) {
     c.line = number;
     open.back()->push_back(std::move(c));
     if (open.back()->back().kind == Command::Kind::Repeat) {
+      if (openedAt.size() >= kMaxRepeatDepth)
+        r.fail("repeat", "repeat blocks nested deeper than " + std::to_string(kMaxRepeatDepth));
       open.push_back(&open.back()->back().body);
       openedAt.push_back({number, "repeat"});
     }
@@ -580,11 +619,10 @@ Script Script::parse(const std::string& text, const std::string& file) {
 }
 
 Script Script::parseFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) throw ScriptError(path, 0, path, "cannot read the script '" + path + "'");
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return parse(ss.str(), path);
+  std::string text, why;
+  if (!readRegularFile(path, kMaxScriptBytes, text, why))
+    throw ScriptError(path, 0, path, "cannot read the script '" + path + "': " + why);
+  return parse(text, path);
 }
 
 }  // namespace kf

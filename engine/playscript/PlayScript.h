@@ -23,6 +23,14 @@ namespace ps {
 struct Command;
 }
 
+// The largest numbers a script (and the program's --frames) may give, so
+// that no count overflows and no wait outlasts any sensible run: a run or a
+// duration of at most a day at 60 frames a second, a repeat count of at most
+// a million, repeat blocks nested at most 256 deep (engine/playscript/README.md).
+constexpr long kMaxRunFrames = 24L * 60 * 60 * 60;
+constexpr long kMaxRepeatCount = 1000000;
+constexpr size_t kMaxRepeatDepth = 256;
+
 struct ScriptOptions {
   std::string screenshotDir;  // empty: `screenshot` says it saved nothing
   // Where `log` lines and failure messages go; the standard streams when null.
@@ -48,6 +56,8 @@ struct Script {
 
   // Both throw ScriptError. Class, field and operation names are checked
   // against the registry here, so a misspelt name fails before the run.
+  // parseFile reads only a regular file of at most kMaxScriptBytes; parse
+  // takes any text (a fuzzer may call it).
   static Script parseFile(const std::string& path);
   static Script parse(const std::string& text, const std::string& file);
 };

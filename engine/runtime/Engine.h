@@ -74,9 +74,15 @@ class Engine final : public ObjectHost {
 
   // ---- content ----
   void loadBuildList(const std::string& contentDir);  // throws ContentError
-  // Loads every scene and template of the build list without running them;
+  // Loads every scene and template of the build list without running them,
+  // reads every picture they name (inside the content folder, a regular file
+  // of at most kMaxPictureBytes, declaring a sane size, and passing
+  // `pictureCheck` when one is set) and synthesises every sound recipe;
   // returns every error found ("file: object path: field: what").
   std::vector<std::string> checkContent();
+  // Whether the bytes of a picture can be drawn ("" when they can); the
+  // backend sets its rasteriser's verdict. Unset: the declared size alone.
+  std::function<std::string(const std::string& bytes)> pictureCheck;
 
   // ---- scenes ----
   // Takes effect at the end of the frame (the next one when none is running).

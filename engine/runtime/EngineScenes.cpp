@@ -2,12 +2,16 @@
 // (at once or at the end of the frame, alone or beside the others) and
 // unloading them.
 #include <algorithm>
-#include <fstream>
+#include <charconv>
+#include <map>
 #include <set>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/Synth.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/render/Render.h"
+#include "engine/render/SvgSize.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/ui/Ui.h"
@@ -21,22 +25,33 @@ void Engine::loadBuildList(const std::string& contentDir) {
   build.contentDir = contentDir;
   audio.setContentDir(contentDir);
   std::string file = contentDir + "/build.json";
-  std::ifstream in(file);
-  if (!in) throw ContentError(file + ": cannot read the build list");
+  std::string text, why;
+  if (!readFolderFile(contentDir, "build.json", kMaxSceneFileBytes, text, why))
+    throw ContentError(file + ": cannot read the build list: " + why);
+  if (jsonDepth(text, kMaxJsonDepth) > kMaxJsonDepth)
+    throw ContentError(file + ": nested deeper than " + std::to_string(kMaxJsonDepth));
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(in);
+    j = nlohmann::json::parse(text);
   } catch (const std::exception& e) {
     throw ContentError(file + ": not valid JSON: " + e.what());
   }
+  if (!j.is_object()) throw ContentError(file + ": expected {\"scenes\": [...], ...}");
+  // Every scene named stays inside the content folder.
+  auto path = [&](const std::string& key, const nlohmann::json& e, bool mayBeEmpty) {
+    if (!e.is_string()) throw ContentError(file + ": " + key + ": expected file paths");
+    std::string p = e.get<std::string>();
+    if (p.empty() && mayBeEmpty) return p;
+    if (std::string bad = relativePathProblem(p); !bad.empty())
+      throw ContentError(file + ": " + key + ": \"" + p + "\" is " + bad +
+                         " (scenes are named inside the content folder)");
+    return p;
+  };
   auto strings = [&](const char* key) {
     std::vector<std::string> out;
     if (!j.contains(key)) return out;
     if (!j[key].is_array()) throw ContentError(file + ": " + key + ": expected a list");
-    for (auto& e : j[key]) {
-      if (!e.is_string()) throw ContentError(file + ": " + key + ": expected file paths");
-      out.push_back(e.get<std::string>());
-    }
+    for (auto& e : j[key]) out.push_back(path(key, e, std::string(key) == "scenes"));
     return out;
   };
   build.scenes = strings("scenes");
@@ -46,7 +61,7 @@ void Engine::loadBuildList(const std::string& contentDir) {
     for (auto it = j["named"].begin(); it != j["named"].end(); ++it) {
       if (!it.value().is_string())
         throw ContentError(file + ": named." + it.key() + ": expected a path");
-      build.named[it.key()] = it.value().get<std::string>();
+      build.named[it.key()] = path("named." + it.key(), it.value(), false);
     }
   }
   // Templates are built once and never run; copies of them do.
@@ -61,6 +76,30 @@ void Engine::loadBuildList(const std::string& contentDir) {
 
 std::vector<std::string> Engine::checkContent() {
   std::vector<std::string> errors;
+  // Each picture and sound is read once; every use of a bad one is named.
+  std::map<std::string, std::string> pictures, sounds;  // path -> problem
+  auto pictureProblem = [&](const std::string& path) -> const std::string& {
+    auto it = pictures.find(path);
+    if (it != pictures.end()) return it->second;
+    std::string bytes, why;
+    if (!readFolderFile(build.contentDir, path, kMaxPictureBytes, bytes, why))
+      why = "cannot read " + path + ": " + why;
+    else if (std::string p = pictureCheck ? pictureCheck(bytes) : pictureSizeProblem(bytes);
+             !p.empty())
+      why = "picture " + path + ": " + p;
+    return pictures[path] = why;
+  };
+  auto soundProblem = [&](const std::string& path) -> const std::string& {
+    auto it = sounds.find(path);
+    if (it != sounds.end()) return it->second;
+    std::string why;
+    try {
+      synthesizeFolderFile(build.contentDir, path);
+    } catch (const std::exception& e) {
+      why = std::string("sound ") + e.what();
+    }
+    return sounds[path] = why;
+  };
   auto check = [&](const std::string& file) {
     Scene s;
     SceneBuilder b(s, build.contentDir);
@@ -68,23 +107,21 @@ std::vector<std::string> Engine::checkContent() {
     b.finish();
     discard(s);
     for (auto& e : b.errors()) errors.push_back(e);
-    // Pictures and sounds named by the scene must exist.
-    auto need = [&](const Object* o, const std::string& what, const std::string& path) {
-      if (path.empty()) return;
-      std::ifstream f(build.contentDir + "/" + path);
-      if (!f) errors.push_back(file + ": " + o->path() + ": " + what + ": no file " + path);
+    auto report = [&](const std::string& where, const std::string& objectPath,
+                      const std::string& field, const std::string& problem) {
+      if (!problem.empty())
+        errors.push_back(where + ": " + objectPath + ": " + field + ": " + problem);
     };
+    for (auto& p : b.pictures()) report(p.file, p.objectPath, p.field, pictureProblem(p.path));
     for (auto& o : s.owned)
       for (auto& c : o->components()) {
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()))
-          need(o.get(), "SpriteRenderer.sprite", sr->sprite.path);
-        if (auto* im = dynamic_cast<UiImage*>(c.get()))
-          need(o.get(), "UiImage.sprite", im->sprite.path);
         if (auto* an = dynamic_cast<Animator*>(c.get()))
           for (auto& st : an->states)
-            for (auto& fr : st.frames) need(o.get(), "Animator.states", fr.path);
-        if (auto* au = dynamic_cast<AudioSource*>(c.get()))
-          need(o.get(), "AudioSource.clip", au->clip);
+            for (auto& fr : st.frames)
+              if (!fr.path.empty())
+                report(file, o->path(), "Animator.states", pictureProblem(fr.path));
+        if (auto* au = dynamic_cast<AudioSource*>(c.get()); au && !au->clip.empty())
+          report(file, o->path(), "AudioSource.clip", soundProblem(au->clip));
       }
   };
   for (size_t i = 0; i < build.scenes.size(); ++i)
@@ -167,23 +204,24 @@ bool Engine::loadSceneNow(const std::string& nameOrFile) {
   // A build index given as text ("--scene 1").
   bool digits = !nameOrFile.empty() && std::all_of(nameOrFile.begin(), nameOrFile.end(),
                                                    [](char c) { return c >= '0' && c <= '9'; });
-  if (digits) return loadSceneNow(std::stoi(nameOrFile));
+  if (digits) {
+    int index = -1;
+    auto [end, ec] =
+        std::from_chars(nameOrFile.data(), nameOrFile.data() + nameOrFile.size(), index);
+    if (ec == std::errc() && end == nameOrFile.data() + nameOrFile.size())
+      return loadSceneNow(index);
+    log::error("scene " + nameOrFile + " does not exist");
+    return false;
+  }
   log::error("scene \"" + nameOrFile + "\" does not exist");
   return false;
 }
 
 bool Engine::loadSceneFromJson(const std::string& json, const std::string& label) {
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(json);
-  } catch (const std::exception& e) {
-    log::error(label + ": not valid JSON: " + e.what());
-    return false;
-  }
   auto s = std::make_unique<Scene>();
   s->name = label;
   SceneBuilder b(*s, build.contentDir);
-  b.addJson(doc, label);
+  b.addText(json, label);
   b.finish();
   if (!b.errors().empty()) {
     for (auto& e : b.errors()) log::error(e);

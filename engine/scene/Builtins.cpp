@@ -13,9 +13,9 @@ constexpr EnumName<TextAlign> kAligns[] = {
 Arg parseArg(const nlohmann::json& j) {
   if (j.is_null()) return {};
   if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer()) return j.get<int>();
-  if (j.is_number()) return j.get<float>();
-  if (j.is_string()) return j.get<std::string>();
+  if (j.is_number_integer()) return detail::jsonInt(j);
+  if (j.is_number()) return detail::jsonFloat(j);
+  if (j.is_string()) return detail::jsonText(j);
   throw ContentError("arg: expected a number, true/false or a text");
 }
 
@@ -60,28 +60,28 @@ std::vector<Binding> parseBindings(const nlohmann::json& j, RefContext& ctx) {
 }  // namespace
 
 KF_REGISTER(Camera) {
-  c.field("orthographicSize", &Camera::orthographicSize);
+  c.field("orthographicSize", &Camera::orthographicSize).above(0, 1e5);
   c.field("background", &Camera::background);
   c.field("isMain", &Camera::isMain);
-  c.field("maxAspect", &Camera::maxAspect);
+  c.field("maxAspect", &Camera::maxAspect).within(0, 100);
 }
 
 KF_REGISTER(SpriteRenderer) {
   c.field("sprite", &SpriteRenderer::sprite);
   c.field("color", &SpriteRenderer::color);
-  c.field("size", &SpriteRenderer::size);
-  c.field("pivot", &SpriteRenderer::pivot);
+  c.field("size", &SpriteRenderer::size).within(-1e5, 1e5);
+  c.field("pivot", &SpriteRenderer::pivot).within(-1e3, 1e3);
   c.field("flipX", &SpriteRenderer::flipX);
   c.field("flipY", &SpriteRenderer::flipY);
   c.field("sortingOrder", &SpriteRenderer::sortingOrder);
-  c.field("tiling", &SpriteRenderer::tiling);
+  c.field("tiling", &SpriteRenderer::tiling).within(0, 1000);  // repeats drawn
 }
 
 KF_REGISTER(TextMesh) {
   c.field("text", &TextMesh::text);
   c.field("color", &TextMesh::color);
-  c.field("fontSize", &TextMesh::fontSize);
-  c.field("characterSize", &TextMesh::characterSize);
+  c.field("fontSize", &TextMesh::fontSize).within(0, 1000);
+  c.field("characterSize", &TextMesh::characterSize).within(0, 1e3);
   enumField(c, "align", &TextMesh::align, kAligns);
   c.field("anchor", &TextMesh::anchor);
   c.field("sortingOrder", &TextMesh::sortingOrder);
@@ -96,16 +96,26 @@ KF_REGISTER(Animator) {
       if (!s.is_object())
         throw ContentError("each state is {\"name\", \"when\", \"frames\", \"fps\"}");
       Animator::State st;
-      st.name = s.value("name", std::string());
-      if (s.contains("when")) {
-        if (!s["when"].is_array())
-          throw ContentError(st.name + ".when: expected a list of conditions");
-        for (auto& w : s["when"]) st.when.push_back(w.get<std::string>());
+      if (s.contains("name")) st.name = detail::jsonText(s["name"]);
+      try {
+        if (s.contains("when")) {
+          if (!s["when"].is_array()) throw ContentError("when: expected a list of conditions");
+          for (auto& w : s["when"]) {
+            if (!w.is_string()) throw ContentError("when: expected texts such as \"ground\"");
+            st.when.push_back(w.get<std::string>());
+          }
+        }
+        if (!s.contains("frames") || !s["frames"].is_array())
+          throw ContentError("frames: expected a list of pictures");
+        if (s["frames"].size() > kMaxListItems) throw ContentError("frames: too many pictures");
+        for (auto& f : s["frames"]) st.frames.push_back({detail::jsonPicturePath(f)});
+        if (s.contains("fps")) {
+          detail::checkRange(s["fps"], {0, 1000});
+          st.fps = detail::jsonFloat(s["fps"]);
+        }
+      } catch (const ContentError& e) {
+        throw ContentError(st.name + "." + e.what());
       }
-      if (!s.contains("frames") || !s["frames"].is_array())
-        throw ContentError(st.name + ".frames: expected a list of pictures");
-      for (auto& f : s["frames"]) st.frames.push_back({f.get<std::string>()});
-      if (s.contains("fps")) st.fps = detail::jsonFloat(s["fps"]);
       a.states.push_back(std::move(st));
     }
   });
@@ -113,7 +123,7 @@ KF_REGISTER(Animator) {
 
 KF_REGISTER(AudioSource) {
   c.field("clip", &AudioSource::clip);
-  c.field("volume", &AudioSource::volume);
+  c.field("volume", &AudioSource::volume).within(0, 10);
   c.field("loop", &AudioSource::loop);
   c.field("playOnAwake", &AudioSource::playOnAwake);
   c.op("play", &AudioSource::play);
@@ -121,21 +131,21 @@ KF_REGISTER(AudioSource) {
 }
 
 KF_REGISTER(Canvas) {
-  c.field("reference", &Canvas::reference);
+  c.field("reference", &Canvas::reference).above(0, 1e5);
   c.field("sortingOrder", &Canvas::sortingOrder);
   c.field("inWorld", &Canvas::inWorld);
   c.field("worldOrder", &Canvas::worldOrder);
 }
 
 KF_REGISTER(RectTransform) {
-  c.field("anchorMin", &RectTransform::anchorMin);
-  c.field("anchorMax", &RectTransform::anchorMax);
-  c.field("pivot", &RectTransform::pivot);
-  c.field("size", &RectTransform::size);
+  c.field("anchorMin", &RectTransform::anchorMin).within(-100, 100);
+  c.field("anchorMax", &RectTransform::anchorMax).within(-100, 100);
+  c.field("pivot", &RectTransform::pivot).within(-100, 100);
+  c.field("size", &RectTransform::size).within(-1e5, 1e5);
 }
 
 KF_REGISTER(AspectFitter) {
-  c.field("aspect", &AspectFitter::aspect);
+  c.field("aspect", &AspectFitter::aspect).within(0, 1e4);
   c.field("cover", &AspectFitter::cover);
 }
 
@@ -150,7 +160,7 @@ KF_REGISTER(UiImage) {
 KF_REGISTER(UiText) {
   c.field("text", &UiText::text);
   c.field("color", &UiText::color);
-  c.field("fontSize", &UiText::fontSize);
+  c.field("fontSize", &UiText::fontSize).within(0, 1000);
   enumField(c, "align", &UiText::align, kAligns);
   c.field("anchor", &UiText::anchor);
   c.field("wrap", &UiText::wrap);

@@ -1,7 +1,6 @@
 #include "engine/scene/SceneBuilder.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/core/Files.h"
 
 namespace kf {
 
@@ -9,23 +8,47 @@ void SceneBuilder::error(const std::string& file, const std::string& obj, const 
   errors_.push_back(file + ": " + (obj.empty() ? std::string("(file)") : obj) + ": " + what);
 }
 
-nlohmann::json SceneBuilder::readFile(const std::string& file, bool& ok) {
-  ok = false;
-  std::ifstream in(contentDir_ + "/" + file);
-  if (!in) {
-    error(file, "", "cannot read the file");
-    return {};
+std::string SceneBuilder::chain() const {
+  std::string out;
+  for (auto& f : includeStack_) out += (out.empty() ? "" : " -> ") + f;
+  return out;
+}
+
+bool SceneBuilder::parseText(const std::string& text, nlohmann::json& out, std::string& why) {
+  if (jsonDepth(text, kMaxJsonDepth) > kMaxJsonDepth) {
+    why = "nested deeper than " + std::to_string(kMaxJsonDepth) + " lists and objects";
+    return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   try {
-    auto j = nlohmann::json::parse(ss.str());
-    ok = true;
-    return j;
-  } catch (const nlohmann::json::parse_error& e) {
-    error(file, "", std::string("not valid JSON: ") + e.what());
-    return {};
+    out = nlohmann::json::parse(text);
+    return true;
+  } catch (const nlohmann::json::exception& e) {
+    // Parse errors, and numbers no double holds (1e400).
+    why = std::string("not valid JSON: ") + e.what();
+    return false;
   }
+}
+
+bool SceneBuilder::readFile(const std::string& file, nlohmann::json& out,
+                            const std::string& fromFile, const std::string& fromObject) {
+  std::string text, why;
+  // The first file is named by the caller (a build list checked when it was
+  // read, a test); what content names stays inside the content folder.
+  bool read = fromFile.empty()
+                  ? readRegularFile(contentDir_ + "/" + file, kMaxSceneFileBytes, text, why)
+                  : readFolderFile(contentDir_, file, kMaxSceneFileBytes, text, why);
+  if (!read) {
+    if (fromFile.empty())
+      error(file, "", "cannot read the file: " + why);
+    else
+      error(fromFile, fromObject, "include: cannot read " + file + ": " + why);
+    return false;
+  }
+  if (!parseText(text, out, why)) {
+    error(file, "", why);
+    return false;
+  }
+  return true;
 }
 
 void SceneBuilder::addFile(const std::string& file) {
@@ -34,12 +57,21 @@ void SceneBuilder::addFile(const std::string& file) {
       error(file, "", "includes itself");
       return;
     }
-  bool ok = false;
-  auto doc = readFile(file, ok);
-  if (!ok) return;
+  nlohmann::json doc;
+  if (!readFile(file, doc, "", "")) return;
   includeStack_.push_back(file);
   addJson(doc, file);
   includeStack_.pop_back();
+}
+
+void SceneBuilder::addText(const std::string& text, const std::string& label) {
+  nlohmann::json doc;
+  std::string why;
+  if (!parseText(text, doc, why)) {
+    error(label, "", why);
+    return;
+  }
+  addJson(doc, label);
 }
 
 void SceneBuilder::addJson(const nlohmann::json& doc, const std::string& label) {
@@ -50,57 +82,91 @@ void SceneBuilder::addJson(const nlohmann::json& doc, const std::string& label) 
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "objects" && it.key() != "comment")
       error(label, "", "unknown key \"" + it.key() + "\"");
-  addObjects(doc["objects"], nullptr, label);
+  addObjects(doc["objects"], nullptr, label, 0);
 }
 
-void SceneBuilder::addObjects(const nlohmann::json& list, Object* parent, const std::string& file) {
-  for (auto& j : list) {
-    if (j.is_object() && j.contains("include")) {
-      if (!j["include"].is_string()) {
-        error(file, parent ? parent->path() : "", "include: expected a file path");
-        continue;
-      }
-      auto inc = j["include"].get<std::string>();
-      for (auto& f : includeStack_)
-        if (f == inc) {
-          error(file, parent ? parent->path() : "", "include: " + inc + " includes itself");
-          inc.clear();
-          break;
-        }
-      if (inc.empty()) continue;
-      if (!std::ifstream(contentDir_ + "/" + inc)) {
-        error(file, parent ? parent->path() : "", "include: cannot read " + inc);
-        continue;
-      }
-      bool ok = false;
-      auto doc = readFile(inc, ok);
-      if (!ok) continue;
-      if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-        error(inc, "", "expected {\"objects\": [...]}");
-        continue;
-      }
-      includeStack_.push_back(inc);
-      addObjects(doc["objects"], parent, inc);
-      includeStack_.pop_back();
-      continue;
+void SceneBuilder::include(const nlohmann::json& j, Object* parent, const std::string& file,
+                           size_t depth) {
+  std::string where = parent ? parent->path() : "";
+  if (!j["include"].is_string()) {
+    error(file, where, "include: expected a file path");
+    return;
+  }
+  auto inc = j["include"].get<std::string>();
+  for (auto& f : includeStack_)
+    if (f == inc) {
+      error(file, where, "include: " + inc + " includes itself");
+      return;
     }
-    addObject(j, parent, file);
+  if (includeStack_.size() >= kMaxIncludeDepth) {
+    error(file, where,
+          "include: " + inc + ": more than " + std::to_string(kMaxIncludeDepth) + " files deep (" +
+              chain() + ")");
+    full_ = true;
+    return;
+  }
+  if (++includes_ > kMaxIncludes) {
+    error(file, where,
+          "include: " + inc + ": more than " + std::to_string(kMaxIncludes) +
+              " includes in one scene (" + chain() + ")");
+    full_ = true;
+    return;
+  }
+  nlohmann::json doc;
+  if (!readFile(inc, doc, file, where)) return;
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    error(inc, "", "expected {\"objects\": [...]}");
+    return;
+  }
+  includeStack_.push_back(inc);
+  addObjects(doc["objects"], parent, inc, depth);
+  includeStack_.pop_back();
+}
+
+void SceneBuilder::addObjects(const nlohmann::json& list, Object* parent, const std::string& file,
+                              size_t depth) {
+  for (auto& j : list) {
+    if (full_) return;
+    if (j.is_object() && j.contains("include"))
+      include(j, parent, file, depth);
+    else
+      addObject(j, parent, file, depth);
   }
 }
 
-void SceneBuilder::addObject(const nlohmann::json& j, Object* parent, const std::string& file) {
+void SceneBuilder::addObject(const nlohmann::json& j, Object* parent, const std::string& file,
+                             size_t depth) {
   std::string where = parent ? parent->path() + "/?" : "?";
   if (!j.is_object()) {
     error(file, where, "expected an object");
     return;
   }
-  std::string name = j.value("name", std::string());
-  if (!j.contains("name") || !j["name"].is_string()) error(file, where, "name: expected a text");
+  if (depth >= kMaxObjectDepth) {
+    error(file, parent ? parent->path() : "",
+          "children: nested deeper than " + std::to_string(kMaxObjectDepth) + " objects");
+    full_ = true;
+    return;
+  }
+  if (++objects_ > kMaxSceneObjects) {
+    error(file, where,
+          "more than " + std::to_string(kMaxSceneObjects) + " objects in one scene (" +
+              (chain().empty() ? file : chain()) + ")");
+    full_ = true;
+    return;
+  }
+  std::string name;
+  if (j.contains("name") && j["name"].is_string())
+    name = j["name"].get<std::string>();
+  else
+    error(file, where, "name: expected a text");
   Object* o = scene_.create(name, parent);
   std::string path = o->path();
   auto fieldError = [&](const std::string& f, const std::string& what) {
     error(file, path, f + ": " + what);
   };
+  // Positions, scales and turns stay where the physics and the drawing can
+  // work with them.
+  static constexpr NumberRange kPosition{-1e5, 1e5}, kScale{-1e4, 1e4}, kRotation{-1e6, 1e6};
   try {
     for (auto it = j.begin(); it != j.end(); ++it) {
       const auto& k = it.key();
@@ -108,8 +174,7 @@ void SceneBuilder::addObject(const nlohmann::json& j, Object* parent, const std:
       try {
         if (k == "name" || k == "components" || k == "children" || k == "comment") continue;
         if (k == "tag") {
-          if (!v.is_string()) throw ContentError("expected a text");
-          o->tag = v.get<std::string>();
+          o->tag = detail::jsonText(v);
         } else if (k == "active") {
           if (!v.is_boolean()) throw ContentError("expected true or false");
           o->active_ = v.get<bool>();
@@ -118,16 +183,20 @@ void SceneBuilder::addObject(const nlohmann::json& j, Object* parent, const std:
           o->keepAcrossLoads = v.get<bool>();
         } else if (k == "position") {
           o->localPos_ = detail::jsonVec3(v);
+          detail::checkRange(v, kPosition);
         } else if (k == "rotation") {
           o->localRot_ = wrapDegrees(detail::jsonFloat(v));
+          detail::checkRange(v, kRotation);
         } else if (k == "scale") {
-          if (v.is_number())
-            o->localScale_ = {v.get<float>(), v.get<float>(), 1};
-          else {
+          if (v.is_number()) {
+            float f = detail::jsonFloat(v);
+            o->localScale_ = {f, f, 1};
+          } else {
             Vec3 s = detail::jsonVec3(v);
             if (v.size() == 2) s.z = 1;
             o->localScale_ = s;
           }
+          detail::checkRange(v, kScale);
         } else {
           throw ContentError("unknown key");
         }
@@ -167,7 +236,7 @@ void SceneBuilder::addObject(const nlohmann::json& j, Object* parent, const std:
     if (!j["children"].is_array())
       fieldError("children", "expected a list");
     else
-      addObjects(j["children"], o, file);
+      addObjects(j["children"], o, file, depth + 1);
   }
 }
 
@@ -194,10 +263,18 @@ void SceneBuilder::finish() {
       }
       const FieldInfo* f = info ? info->field(p.key) : nullptr;
       if (!f || !f->load) throw ContentError("no such field");
+      if (f->range) detail::checkRange(p.value, *f->range);
       f->load(p.comp, p.value, *this);
+      bool pictures = f->type == FieldType::Sprite ||
+                      (f->type == FieldType::List && f->elem == FieldType::Sprite);
+      if (pictures)
+        for (const auto& v : p.value.is_array() ? p.value : nlohmann::json::array({p.value}))
+          if (v.is_string() && !v.get_ref<const std::string&>().empty())
+            pictures_.push_back({p.file, p.objectPath, label, v.get<std::string>()});
     } catch (const ContentError& e) {
       error(p.file, p.objectPath, label + ": " + e.what());
-    } catch (const nlohmann::json::exception& e) {
+    } catch (const std::exception& e) {
+      // A custom loader's JSON type error, a too-large list.
       error(p.file, p.objectPath, label + ": " + e.what());
     }
   }

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/render/SvgSize.h"
 
 namespace kf {
 namespace {
@@ -28,6 +28,9 @@ const std::vector<int>& ladder() {
   }();
   return steps;
 }
+
+// Pictures declaring more than this a side are probed at this size.
+constexpr int kProbeSide = 2048;
 
 // Rasters unused this many frames are dropped.
 constexpr long kKeepFrames = 600;
@@ -86,25 +89,37 @@ SvgCache::Source& SvgCache::source(const std::string& path) {
   auto it = sources_.find(path);
   if (it != sources_.end()) return it->second;
   Source& s = sources_[path];
-  std::ifstream in(contentDir_ + "/" + path, std::ios::binary);
-  if (!in) {
-    log::warn("picture " + path + ": cannot read " + contentDir_ + "/" + path);
+  std::string why;
+  if (!readFolderFile(contentDir_, path, kMaxPictureBytes, s.bytes, why)) {
+    log::warn("picture " + path + ": " + why);
     return s;
   }
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  s.bytes = buf.str();
-  // A small raster tells the picture's proportions; at scale 1 it also tells
-  // its own size, which nine-slice panels keep at their corners.
-  SDL_Surface* probe = rasterise(s.bytes, 0);
-  if (!probe) {
-    log::warn("picture " + path + ": not a readable SVG (" + SDL_GetError() + ")");
+  if (std::string p = svgProblem(s.bytes, &s.natural); !p.empty()) {
+    log::warn("picture " + path + ": " + p);
+    s.bytes.clear();
     return s;
   }
-  s.natural = {float(probe->w), float(probe->h)};
-  SDL_FreeSurface(probe);
-  s.ok = s.natural.x > 0 && s.natural.y > 0;
+  s.ok = true;
   return s;
+}
+
+std::string svgProblem(const std::string& bytes, Vec2* natural) {
+  if (std::string p = pictureSizeProblem(bytes); !p.empty()) return p;
+  Vec2 declared;
+  std::string why;
+  svgDeclaredSize(bytes, declared, why);
+  // A raster at scale 1 tells the picture's own size, which nine-slice
+  // panels keep at their corners; a large picture is probed smaller and
+  // keeps the size it declares.
+  bool small = declared.x <= kProbeSide && declared.y <= kProbeSide;
+  SDL_Surface* probe = rasterise(bytes, small ? 0 : kProbeSide);
+  if (!probe) return std::string("not a readable SVG (") + SDL_GetError() + ")";
+  Vec2 size = small ? Vec2{float(probe->w), float(probe->h)} : declared;
+  bool drawn = probe->w > 0 && probe->h > 0;
+  SDL_FreeSurface(probe);
+  if (!drawn || !(size.x > 0 && size.y > 0)) return "not a readable SVG (it has no size)";
+  if (natural) *natural = size;
+  return {};
 }
 
 Vec2 SvgCache::naturalSize(const std::string& path) { return source(path).natural; }

@@ -26,6 +26,11 @@ struct Raster {
 Raster upload(SDL_Renderer* r, SDL_Surface* s);
 void release(Raster& t);
 
+// Why these bytes cannot be a picture ("" when they can): a size it does not
+// declare or that is too large (SvgSize.h), or text the rasteriser cannot
+// read. Fills `natural`, the picture's own size, when it can.
+std::string svgProblem(const std::string& bytes, Vec2* natural = nullptr);
+
 class SvgCache {
  public:
   SvgCache(SDL_Renderer* r, std::string contentDir);  // r null: surfaces

@@ -1,0 +1,26 @@
+// The size an SVG picture declares, read from its text before anything is
+// rasterised: a picture that says it is 30,000 pixels wide would take
+// gigabytes at its own size, so such a picture is refused (by the content
+// check and by the renderers) instead of drawn. Plain text reading, so the
+// engine's content check and a fuzzer can use it without a display.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace kf {
+
+// The largest side a picture may declare, in pixels.
+constexpr int kMaxPictureSide = 8192;
+
+// The root <svg>'s width and height in pixels (96 to the inch, as the
+// rasteriser counts), else its viewBox's; false with `why` set when there
+// is no <svg> element or it declares no size.
+bool svgDeclaredSize(const std::string& bytes, Vec2& size, std::string& why);
+
+// Why the picture may not be rasterised ("" when it may): no declared size,
+// a side of no pixels, or one above kMaxPictureSide.
+std::string pictureSizeProblem(const std::string& bytes);
+
+}  // namespace kf
