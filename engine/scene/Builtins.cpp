@@ -109,10 +109,12 @@ KF_REGISTER(Animator) {
           throw ContentError("frames: expected a list of pictures");
         if (s["frames"].size() > kMaxListItems) throw ContentError("frames: too many pictures");
         for (auto& f : s["frames"]) st.frames.push_back({detail::jsonPicturePath(f)});
-        if (s.contains("fps")) {
-          detail::checkRange(s["fps"], {0, 1000});
-          st.fps = detail::jsonFloat(s["fps"]);
-        }
+        if (s.contains("fps")) try {
+            detail::checkRange(s["fps"], {0, 1000});
+            st.fps = detail::jsonFloat(s["fps"]);
+          } catch (const ContentError& e) {
+            throw ContentError(std::string("fps: ") + e.what());
+          }
       } catch (const ContentError& e) {
         throw ContentError(st.name + "." + e.what());
       }

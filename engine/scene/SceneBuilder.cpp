@@ -5,6 +5,13 @@
 namespace kf {
 
 void SceneBuilder::error(const std::string& file, const std::string& obj, const std::string& what) {
+  if (errors_.size() > kMaxSceneErrors) return;
+  if (errors_.size() == kMaxSceneErrors) {
+    errors_.push_back(file + ": (file): more than " + std::to_string(kMaxSceneErrors) +
+                      " errors; the rest are not shown");
+    full_ = true;
+    return;
+  }
   errors_.push_back(file + ": " + (obj.empty() ? std::string("(file)") : obj) + ": " + what);
 }
 

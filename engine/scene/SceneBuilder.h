@@ -24,6 +24,7 @@ constexpr size_t kMaxSceneObjects = 100000;
 constexpr size_t kMaxObjectDepth = 256;
 constexpr size_t kMaxIncludeDepth = 32;
 constexpr size_t kMaxIncludes = 10000;
+constexpr size_t kMaxSceneErrors = 1000;  // then one line saying so, and building stops
 
 class SceneBuilder : public RefContext {
  public:
