@@ -86,6 +86,10 @@ TEST_F(CommandLine, ACommandLineThatCannotBeUnderstoodExitsWithTwo) {
       {"--frames", "many"},
       {"--lang", "russian"},
       {"--font", "/no/such/font.ttf"},
+      {"--frames", "99999999999999999999"},
+      {"--frames", "5184001"},
+      {"--scene", "99999999999"},
+      {"--size", "99999999999x720"},
   };
   for (auto& args : bad) {
     Outcome r = run(args);
@@ -103,6 +107,38 @@ TEST_F(CommandLine, CheckContentPrintsEveryErrorAndFailsOnAny) {
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.output.find("scenes/bad.json"), std::string::npos) << bad.output;
   EXPECT_NE(bad.output.find("sprit"), std::string::npos) << bad.output;
+}
+
+TEST_F(CommandLine, CheckContentReadsEveryPictureAndSoundAndHoldsThePhysicsToItsBounds) {
+  Outcome r = run({"--check-content", "--content", kFixtures + "/platform/checks"});
+  EXPECT_EQ(r.status, 1);
+  for (const char* e :
+       {"scenes/pictures.json: NotSvg: SpriteRenderer.sprite: picture art/not_svg.svg: no <svg>",
+        "scenes/pictures.json: Huge: UiImage.sprite: picture art/huge.svg: declares 30000 x "
+        "30000 pixels, more than 8192 a side",
+        "scenes/pictures.json: Sizeless: SpriteRenderer.sprite: picture art/sizeless.svg: "
+        "declares no size",
+        "scenes/pictures.json: Missing: SpriteRenderer.sprite: cannot read art/missing.svg",
+        "scenes/pictures.json: Walker: Animator.states: picture art/huge.svg",
+        "scenes/pictures.json: Outside: SpriteRenderer.sprite: picture "
+        "\"../checks/art/good.svg\" is a path with '..' in it",
+        "scenes/pictures.json: Heavy: Rigidbody.mass: 1e+39 is out of range",
+        "scenes/sounds.json: Typo: AudioSource.clip: sound sounds/typo.json: "
+        "voices[0].duraton: unknown field",
+        "scenes/sounds.json: Gone: AudioSource.clip: sound sounds/gone.json: no file",
+        "content: 9 errors"})
+    EXPECT_NE(r.output.find(e), std::string::npos) << e << "\n" << r.output;
+  EXPECT_EQ(r.output.find(": Good:"), std::string::npos) << r.output;
+}
+
+TEST_F(CommandLine, AScriptThatCannotBeReadExitsWithTwo) {
+  for (std::string script : {dir.string(), std::string("/dev/zero")}) {
+    Outcome r = run({"--headless", "--content", kFixtures + "/platform", "--data-dir",
+                     (dir / "data").string(), "--script", script});
+    EXPECT_EQ(r.status, 2) << script << "\n" << r.output;
+    EXPECT_NE(r.output.find("cannot read the script '" + script + "'"), std::string::npos)
+        << r.output;
+  }
 }
 
 TEST_F(CommandLine, AHeadlessRunStopsAfterItsFramesAndSavesThePictureAtTheAskedSize) {

@@ -151,6 +151,22 @@ TEST(PlayScriptParse, ErrorsNameFileLineAndTheOffendingWord) {
       {"expect PsProbe.label == \"a\\tb\"", "\\t", "unknown escape"},
       {"until frame > 3 timeout", "timeout", "missing timeout"},
       {"log \"open", "\"open", "unterminated text"},
+      // Numbers past what a run can use.
+      {"wait 1e300s", "1e300s", "duration '1e300s' is too long (at most 5184000 frames, 86400s)"},
+      {"wait 99999999999999999999", "99999999999999999999", "is too long"},
+      {"wait 5184001", "5184001", "is too long"},
+      {"until frame > 3 timeout 1e300s", "1e300s", "is too long"},
+      {"hold #A 1e20s", "1e20s", "is too long"},
+      {"drag #A -> #B over 1e20s", "1e20s", "is too long"},
+      {"repeat 99999999999", "99999999999", "a repeat count '99999999999' is out of range"},
+      {"repeat -1", "-1", "bad repeat count"},
+      {"tilt 1e300 0 0", "1e300", "a number '1e300' is out of range (-100 to 100)"},
+      {"light 300", "300", "a brightness level '300' is out of range (0 to 255)"},
+      {"tap screen 1e300 0.5", "1e300", "is out of range (-10 to 10)"},
+      {"tap world 0 1e39", "1e39", "is out of range (-100000 to 100000)"},
+      {"pref best 99999999999", "99999999999", "a whole number '99999999999' is out of range"},
+      {"load 99999999999", "99999999999", "scene index '99999999999' is out of range"},
+      {"date +99999y", "+99999y", "moves too far"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -178,12 +194,40 @@ TEST(PlayScriptParse, UnclosedRepeatIsReportedAtItsLine) {
 }
 
 TEST(PlayScriptParse, UnreadableFileIsAnErrorOfTheFile) {
-  std::ostringstream err;
-  ScriptOptions opts;
-  opts.err = &err;
-  Engine engine;
-  EXPECT_EQ(runScriptFile(engine, "/nonexistent/x.play", opts), kScriptUnparsable);
-  EXPECT_NE(err.str().find("/nonexistent/x.play"), std::string::npos);
+  // A folder reads as nothing and a device never ends: neither is a script.
+  const std::pair<const char*, const char*> cases[] = {
+      {"/nonexistent/x.play", "no file /nonexistent/x.play"},
+      {KF_FIXTURE_DIR, "is a folder, not a file"},
+      {"/dev/zero", "/dev/zero is not a regular file"},
+  };
+  for (auto& [file, why] : cases) {
+    SCOPED_TRACE(file);
+    std::ostringstream err;
+    ScriptOptions opts;
+    opts.err = &err;
+    Engine engine;
+    EXPECT_EQ(runScriptFile(engine, file, opts), kScriptUnparsable);
+    EXPECT_NE(err.str().find(std::string("cannot read the script '") + file), std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find(why), std::string::npos) << err.str();
+  }
+}
+
+TEST(PlayScriptParse, RepeatsNestedPastTheLimitAreRefusedAtTheirLine) {
+  std::string deep;
+  for (int i = 0; i < 200000; ++i) deep += "repeat 1\n";
+  try {
+    Script::parse(deep, "x.play");
+    FAIL() << "parsed";
+  } catch (const ScriptError& e) {
+    EXPECT_EQ(e.line, int(kMaxRepeatDepth) + 1);
+    EXPECT_NE(std::string(e.what()).find("repeat blocks nested deeper than 256"), std::string::npos)
+        << e.what();
+  }
+  std::string fits;
+  for (size_t i = 0; i < kMaxRepeatDepth; ++i) fits += "repeat 1\n";
+  for (size_t i = 0; i < kMaxRepeatDepth; ++i) fits += "end\n";
+  EXPECT_NO_THROW(Script::parse(fits, "x.play"));
 }
 
 TEST(PlayScriptParse, CommentsAndSelectorsShareTheHashSign) {
