@@ -135,3 +135,38 @@ TEST(SceneLimits, LoadingEndsWithAnErrorNamingTheChain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneLimits, TheBuildListNamesScenesInsideTheContentFolderOnly) {
+  fs::path dir = fs::temp_directory_path() / ("kf-build-" + std::to_string(getpid()));
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"scenes": ["../../etc/passwd"]})",
+       "build.json: scenes: \"../../etc/passwd\" is a path with '..' in it"},
+      {R"({"scenes": [""], "named": {"x": "/dev/zero"}})",
+       "build.json: named.x: \"/dev/zero\" is an absolute path"},
+      {R"({"templates": [3]})", "build.json: templates: expected file paths"},
+      {"[1, 2]", "build.json: expected {\"scenes\""},
+      {"", "build.json: not valid JSON"},
+  };
+  for (auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "build.json") << text;
+    Engine engine;
+    try {
+      engine.loadBuildList(dir.string());
+      ADD_FAILURE() << "loaded";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+    }
+  }
+  fs::remove_all(dir);
+  fs::create_directories(dir / "build.json");
+  Engine engine;
+  EXPECT_THROW(engine.loadBuildList(dir.string()), ContentError) << "a folder is no build list";
+  fs::remove_all(dir);
+}
+
+}  // namespace
