@@ -37,17 +37,6 @@ const LinkedClass cls{"room3scr", kComing};
 const Member refresh{cls, Kind::Op, "refresh"};
 }  // namespace room3scr
 
-namespace room4scr {
-const LinkedClass cls{"room4scr", kComing};
-const Member doTwo{cls, Kind::Op, "doTwo"};
-const Member platf{cls, Kind::Object, "platf"};
-const Member flag4{cls, Kind::Number, "flag4"};
-}  // namespace room4scr
-
-namespace superKeyScr {
-const LinkedClass cls{"superKeyScr", kComing};
-}
-
 namespace room5scr {
 const LinkedClass cls{"room5scr", kComing};
 const Member setText30{cls, Kind::Op, "setText30"};

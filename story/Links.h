@@ -46,15 +46,6 @@ extern const LinkedClass cls;
 extern const Member refresh;  // key pickup back, hero without key at the door, button up
 }  // namespace room3scr
 
-namespace room4scr {
-extern const LinkedClass cls;
-extern const Member doTwo, platf, flag4;
-}  // namespace room4scr
-
-namespace superKeyScr {
-extern const LinkedClass cls;  // its object is the key
-}
-
 namespace room5scr {
 extern const LinkedClass cls;
 extern const Member setText30, keyBack;

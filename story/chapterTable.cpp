@@ -7,6 +7,8 @@
 #include "core/Keys.h"
 #include "core/MyConst.h"
 #include "engine/runtime/Engine.h"
+#include "rooms/room4/room4scr.h"
+#include "rooms/room4/superKeyScr.h"
 #include "story/Links.h"
 #include "story/PlayerScr.h"
 #include "story/RoomUI.h"
@@ -16,6 +18,9 @@
 #include "story/roomScr.h"
 
 namespace {
+
+// Where room 4's super key hangs until the light puzzle is solved (its place in the scene).
+constexpr kf::Vec2 kKeyHome{-29, 13};
 
 void hero(float x, float y, bool facesLeft = false) {
   PlayerScr* p = PlayerScr::instance;
@@ -35,8 +40,10 @@ void camera(float x, float y, float z) {
 }
 
 void superKey(float x, float y) {
-  if (kf::Behaviour* k = links::find(links::superKeyScr::cls))
-    k->object->setPosition(kf::Vec3(x, y, 0));
+  if (superKeyScr* k = superKeyScr::instance) {
+    k->Set(x, y);
+    k->setVelocity({0, 0});
+  }
 }
 
 void houseOn(const links::Member& section) { links::setActive(section, true); }
@@ -75,7 +82,9 @@ void roomScr::layoutChapter(int partId) {
     if (facesLeft) g->lookOnLeft();
   };
   auto musicAt = [this](float v) { SetMusicVolume(v, false); };
-  auto room4 = [] { links::call(links::room4scr::doTwo); };
+  auto room4 = [] {
+    if (room4scr::instance) room4scr::instance->doTwo();
+  };
   auto houseCamera = [this] {
     camVec.x = 0;
     camVec.y = 0;
@@ -106,7 +115,11 @@ void roomScr::layoutChapter(int partId) {
       camera(-32, 0, -10);
       hero(-26, 0.5f);
       activateFloor(1);
-      links::setActive(links::room4scr::platf, false);
+      if (room4scr* r = room4scr::instance) {
+        if (kf::alive(r->platf)) r->platf->setActive(false);
+        // Laid out again before the light puzzle is solved: measured afresh, pad free.
+        r->unmeasure();
+      }
       musicAt(1);
       break;
     case 7:
@@ -118,6 +131,8 @@ void roomScr::layoutChapter(int partId) {
       activateFloor(1);
       camera(-32, 10.5f, -10);
       hero(-34.5f, 8.8f);
+      // The key's hanging place: a key lost in this chapter comes back with a restart.
+      superKey(kKeyHome.x, kKeyHome.y);
       room4();
       RoomUI::block = false;
       break;

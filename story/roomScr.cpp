@@ -11,6 +11,8 @@
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
 #include "localisation/LocText.h"
+#include "rooms/room4/room4scr.h"
+#include "rooms/room4/superKeyScr.h"
 #include "story/Links.h"
 #include "story/PlayerScr.h"
 #include "story/RoomUI.h"
@@ -291,11 +293,9 @@ void roomScr::followSuperKey() {
   roomCamera* camera = roomCamera::instance;
   kf::Object* cam = camera->tr;
   camVec.y = 10.5f;
-  kf::Behaviour* room4 = room4_.get();
-  kf::Behaviour* superKey = superKey_.get();
-  double flag4 = 0;
-  if (room4) links::number(room4, links::room4scr::flag4, flag4);
-  kf::Object* keyObj = superKey ? superKey->object : nullptr;
+  room4scr* room4 = room4scr::instance;
+  const int flag4 = room4 ? room4->flag4 : 0;
+  kf::Object* keyObj = superKeyScr::instance ? superKeyScr::instance->object : nullptr;
   if (keyObj && keyObj->position().x > 73 && flag4 <= 1 && keyObj->localPosition().y > -5) {
     float kx = keyObj->position().x;
     if (kx > 135) {
@@ -312,8 +312,7 @@ void roomScr::followSuperKey() {
   camVec.x = pl_tr->position().x + 1;
   if (flag4 == 2) {
     cam->setPosition(kf::moveTowards(cam->position(), camVec, 10 * deltaTime()));
-    if (sqrDist(cam->position(), camVec) < 1e-10f)
-      links::setNumber(room4, links::room4scr::flag4, flag4 + 1);
+    if (sqrDist(cam->position(), camVec) < 1e-10f) room4->flag4 = flag4 + 1;
   } else {
     camVec.x = std::max(camVec.x, -32.0f);
     cam->setPosition(camVec);

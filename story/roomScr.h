@@ -93,6 +93,4 @@ class roomScr : public kf::Behaviour {
   kf::Object* floor(size_t i) const { return i < floors.size() ? floors[i] : nullptr; }
   void activateFloor(size_t i);
   void layoutChapter(int partId);
-  links::Cached room4_{links::room4scr::cls};
-  links::Cached superKey_{links::superKeyScr::cls};
 };

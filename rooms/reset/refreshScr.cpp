@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "rooms/reset/refresh.h"
+#include "rooms/room4/room4scr.h"
+#include "rooms/room4/superKeyScr.h"
 #include "story/CorpseScr.h"
 #include "story/Links.h"
 #include "story/PlayerScr.h"
@@ -51,9 +53,9 @@ void closeDoor(kf::Object* o) {
 
 // The super key lands two units above the hero's restart point, at rest.
 void superKeyAbove(kf::Vec2 vec) {
-  kf::Behaviour* k = links::find(links::superKeyScr::cls);
+  superKeyScr* k = superKeyScr::instance;
   if (!k) return;
-  k->object->setPosition(kf::Vec3(vec.x, vec.y + 2, 0));
+  k->Set(vec.x, vec.y + 2);
   stop(k->object);
 }
 
@@ -100,8 +102,7 @@ void refreshScr::refresh(int id, kf::Vec2 vec) {
     case 3: {
       p->die(vec);
       // Once room 4 has taken its platform away, the key stays where it lies.
-      double flag4 = 0;
-      links::number(links::find(links::room4scr::cls), links::room4scr::flag4, flag4);
+      const int flag4 = room4scr::instance ? room4scr::instance->flag4 : 0;
       if (flag4 == 0) superKeyAbove(vec);
       break;
     }
