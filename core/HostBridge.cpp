@@ -59,6 +59,8 @@ float HostBridge::light() {
   return kBright;
 }
 
+bool HostBridge::working() { return kf::alive(instance) && !instance->failed; }
+
 KF_REGISTER(HostBridge) {
   c.field("failed", &HostBridge::failed);
   c.staticField("instance", &HostBridge::instance);

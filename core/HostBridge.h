@@ -6,7 +6,8 @@
 // every frame; the plug-in answers from a cached reading and never blocks. Elsewhere the level is
 // the engine's Device brightness: a desktop's backlight where it has one, else the level set with
 // F5/F6 or by a play script's `light`. Before any reading, with no bridge in the scene, or after a
-// failed connection, the level counts as bright (one log line says why).
+// failed connection, the level counts as bright (one log line says why), and since the player
+// then cannot change it, room 4 lets its light puzzle pass.
 #pragma once
 
 #include "core/android/BridgeJni.h"
@@ -29,6 +30,8 @@ class HostBridge : public kf::Behaviour {
   float getLight();
   // The live bridge's reading, or bright when the scene has none.
   static float light();
+  // A bridge that can tell a change of brightness: present and connected.
+  static bool working();
 
  private:
 #if KF_BRIDGE_JNI

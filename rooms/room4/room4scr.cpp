@@ -232,7 +232,17 @@ void room4scr::update() {
   p = roomScr::progress;
   if ((p == 6 || p == 7) && isLight != 3) {
     if (isLight == -1) {
-      if (!blacked && at.y > 4.5f) measure(HostBridge::light());
+      if (!blacked && at.y > 4.5f) {
+        if (HostBridge::working()) {
+          measure(HostBridge::light());
+        } else {
+          // Nothing the player does could change the reading: the puzzle lets him through.
+          kf::log::warn("room 4: no working device bridge, the light puzzle is passed");
+          HostBridge::light();
+          pass7();
+          setActive(shadowGo, true);
+        }
+      }
     } else if (isLight == 0) {
       if (HostBridge::light() > midLight) {
         pass7();

@@ -4,7 +4,8 @@
 // brightness), holds the door of chapter 11 open while a finger rests on NOT, and counts the
 // steps of chapter 14 (`flag4`, which the camera and the super key read too).
 //
-// The light is read through HostBridge; with no bridge, or one that failed, it counts as bright.
+// The light is read through HostBridge; with no bridge, or one that failed, it counts as bright,
+// and as the player then has no way to change it the puzzle is passed at once.
 // The pad lock that the measurement sets is lifted again whenever chapter 6 starts or is laid
 // out again, so a restart or a trip to the menu before the puzzle is solved never leaves the pad
 // dead.

@@ -1,0 +1,134 @@
+// Room 4 in the story scene as shipped: the light puzzle's lock on the pad never outlives a
+// restart or a trip to the menu before it is solved, the room is solvable with no device bridge
+// or a failed one, and the super key is never lost from the corridor.
+#include <gtest/gtest.h>
+
+#include "core/GameState.h"
+#include "core/HostBridge.h"
+#include "core/MyConst.h"
+#include "engine/runtime/Engine.h"
+#include "rooms/room4/room4scr.h"
+#include "rooms/room4/superKeyScr.h"
+#include "story/PlayerScr.h"
+#include "story/RoomUI.h"
+#include "story/roomScr.h"
+
+namespace {
+
+class room4 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.loadBuildList(KF_CONTENT_DIR);
+    resetGameState();
+    MyConst::sound = 0;
+  }
+  void open(int chapter) {
+    engine.prefs.setInt("progress", chapter);
+    ASSERT_TRUE(engine.loadSceneNow(1));
+    frame();
+    ASSERT_NE(room4scr::instance, nullptr);
+  }
+  void frame() { engine.frame(1.0f / 60); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  // Chapter 6 at the top of room 3's lift: the hero passes the measuring line.
+  void measureAtChapter6(float light) {
+    open(6);
+    engine.device.setBrightness(light);
+    PlayerScr::instance->Set(-34.5f, 8.8f);
+    frames(3);
+    ASSERT_TRUE(room4scr::instance->blacked);
+    ASSERT_TRUE(RoomUI::block);
+  }
+  kf::Engine engine;
+};
+
+TEST_F(room4, ARestartDuringChapter6UndoesTheMeasurement) {
+  measureAtChapter6(40);
+  EXPECT_EQ(room4scr::instance->isLight, 0);
+  roomScr::instance->loadlLevel(6);
+  EXPECT_FALSE(RoomUI::block);
+  EXPECT_FALSE(room4scr::instance->blacked);
+  EXPECT_EQ(room4scr::instance->isLight, -1);
+  EXPECT_FALSE(room4scr::instance->black->activeSelf());
+  // The pad moves the hero again.
+  RoomUI::instance->clkRight();
+  frames(10);
+  EXPECT_GT(PlayerScr::instance->body.tr->position().x, -26.2f);
+}
+
+TEST_F(room4, TheMenuAndBackDuringChapter6LeavesThePadFree) {
+  measureAtChapter6(200);
+  ASSERT_TRUE(engine.loadSceneNow(0));  // Escape: the menu
+  frame();
+  ASSERT_TRUE(RoomUI::block);  // the lock is a static: it outlives the scene
+  open(6);
+  frames(2);
+  EXPECT_FALSE(RoomUI::block);
+}
+
+// With no bridge, or a failed one, the reading is bright and cannot change: the puzzle passes.
+TEST_F(room4, WithoutAWorkingBridgeChapter7IsPassed) {
+  for (bool failed : {false, true}) {
+    SCOPED_TRACE(failed);
+    open(7);
+    if (failed) {
+      HostBridge::instance->failed = true;
+    } else {
+      for (kf::Object* o : engine.allObjects())
+        if (o->get<HostBridge>()) o->setActive(false);
+      HostBridge::instance = nullptr;
+    }
+    room4scr::instance->unmeasure();
+    RoomUI::block = true;
+    frames(2);
+    EXPECT_EQ(HostBridge::light(), HostBridge::kBright);
+    EXPECT_EQ(roomScr::progress, 8);
+    EXPECT_EQ(room4scr::instance->isLight, 3);
+    EXPECT_FALSE(RoomUI::block);
+  }
+}
+
+TEST_F(room4, AFailedBridgeAnswersBright) {
+  open(7);
+  ASSERT_NE(HostBridge::instance, nullptr);
+  engine.device.setBrightness(10);
+  EXPECT_EQ(HostBridge::light(), 10);
+  HostBridge::instance->failed = true;
+  EXPECT_EQ(HostBridge::light(), HostBridge::kBright);
+}
+
+TEST_F(room4, Chapter8PutsALostKeyBack) {
+  open(8);
+  superKeyScr* key = superKeyScr::instance;
+  key->Set(-38, 30);  // wherever it went
+  roomScr::instance->loadlLevel(8);
+  EXPECT_NEAR(key->object->position().x, -29, 1e-4);
+  EXPECT_NEAR(key->object->position().y, 13, 1e-4);
+}
+
+TEST_F(room4, AKeyOutOfTheCorridorComesBack) {
+  struct Case {
+    int chapter;
+    kf::Vec2 lostAt;
+    kf::Vec2 backNear;  // world
+  };
+  const Case cases[] = {
+      {9, {-18, -3}, {-16.5f, 11.5f}},  // fell below the floors: beside the hero
+      {12, {170, 10}, {20.5f, 10.5f}},  // past the east wall
+      {14, {100, -30}, {61.5f, 8.5f}},  // chapter 14's fall-back point
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chapter);
+    open(c.chapter);
+    frames(1);
+    superKeyScr::instance->Set(c.lostAt.x, c.lostAt.y);
+    frame();
+    const kf::Vec3 at = superKeyScr::instance->object->position();
+    EXPECT_NEAR(at.x, c.backNear.x, 0.6f);
+    EXPECT_NEAR(at.y, c.backNear.y, 0.6f);
+  }
+}
+
+}  // namespace
