@@ -25,12 +25,6 @@ struct Room3StandIn : kf::Behaviour {
   int refreshed = 0;
   void refresh() { ++refreshed; }
 };
-struct Room4StandIn : kf::Behaviour {
-  int flag4 = 0;
-  kf::Object* platf = nullptr;
-  void doTwo() {}
-};
-struct SuperKeyStandIn : kf::Behaviour {};
 struct Room5StandIn : kf::Behaviour {
   int keyBacks = 0;
   void keyBack() { ++keyBacks; }
@@ -55,12 +49,6 @@ inline const std::vector<std::string>& standIns() {
     };
     make.operator()<Room3StandIn>("room3scr",
                                   [](auto& b) { b.op("refresh", &Room3StandIn::refresh); });
-    make.operator()<Room4StandIn>("room4scr", [](auto& b) {
-      b.field("flag4", &Room4StandIn::flag4);
-      b.field("platf", &Room4StandIn::platf);
-      b.op("doTwo", &Room4StandIn::doTwo);
-    });
-    make.operator()<SuperKeyStandIn>("superKeyScr", [](auto&) {});
     make.operator()<Room5StandIn>("room5scr", [](auto& b) {
       b.op("keyBack", &Room5StandIn::keyBack);
       b.op("setText30", &Room5StandIn::setText30);

@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "rooms/reset/ResetFixture.h"
 #include "rooms/reset/refresh.h"
+#include "rooms/room4/room4scr.h"
 #include "story/CorpseScr.h"
 #include "story/roomDoor.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 using refreshScrTest = ResetFixture;
 using resettest::Room3StandIn;
-using resettest::Room4StandIn;
 using resettest::Room5StandIn;
 
 // Where the fixture scene puts them.
@@ -147,7 +147,7 @@ TEST_F(refreshScrTest, TheDeathResetRestartsTheHeroAsItsCaseSays) {
                  ", flag4 " + std::to_string(c.flag4));
     open(36);
     roomScr::progress = c.chapter;
-    on<Room4StandIn>("Room4")->flag4 = c.flag4;
+    on<room4scr>("Room4")->flag4 = c.flag4;
     kf::Object* key = find("SuperKey");
     key->get<kf::Rigidbody>()->setVelocity({1, 1});
     hero().Set(kHeroAway.x, kHeroAway.y);
