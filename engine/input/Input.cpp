@@ -100,6 +100,9 @@ std::vector<bool> Input::beginFrame() {
       case InputEvent::Kind::Quit:
         quit_ = true;
         break;
+      case InputEvent::Kind::Stick:
+        stick_ = e.pos;
+        break;
     }
   }
   queue_.clear();

@@ -12,10 +12,10 @@
 namespace kf {
 
 struct InputEvent {
-  enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Tilt, Focus, Quit };
+  enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Tilt, Focus, Quit, Stick };
   Kind kind = Kind::PointerMove;
   int id = 0;       // touch id; 0 is the primary pointer (the mouse on a desktop)
-  Vec2 pos;         // screen pixels, origin bottom left
+  Vec2 pos;         // screen pixels, origin bottom left; Stick: the stick, -1..1 (x right, y up)
   std::string key;  // "escape", "left", "right", "up", "space", "home", ...
   Vec3 tilt;        // acceleration in g
   bool focused = true;
@@ -57,6 +57,10 @@ class Input {
   bool keyHeld(const std::string& k) const;
   bool keyReleased(const std::string& k) const;
 
+  // A gamepad's left stick, -1..1 (x right, y up), past its dead zone; 0 0 at rest. It also
+  // presses keys; the virtual cursor reads it whole.
+  Vec2 stick() const { return stick_; }
+
   Vec3 acceleration() const { return accel_; }
   bool focused() const { return focused_; }
   bool quitRequested() const { return quit_; }
@@ -77,6 +81,7 @@ class Input {
   std::vector<Touch> touches_;
   std::map<std::string, int> keys_;  // 1 held
   std::vector<std::string> keysDown_, keysUp_;
+  Vec2 stick_;
   Vec3 accel_{0, -1, 0};
   bool focused_ = true;
   bool quit_ = false;

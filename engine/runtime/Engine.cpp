@@ -458,7 +458,7 @@ void Engine::frame(float realDelta) {
   }
   // 4. pointer hooks on colliders, interface events
   pointerHooks();
-  ui_->frame();
+  ui_->frame(time.unscaledDelta);
   input.setPointerBlocked(ui_->openModal() != nullptr);  // a window may have opened just now
   // 5. per-frame hooks
   runStarts();

@@ -1,7 +1,8 @@
 // The picture of a frame: the world's sprites and texts through the main
 // camera, sorted by sorting order, then depth (farther first), then creation;
 // then every root canvas's images and texts in canvas order, over the world (a canvas set
-// in the world goes in among the world's items by its order).
+// in the world goes in among the world's items by its order); last the keys' focus ring and
+// virtual cursor.
 #include <algorithm>
 #include <functional>
 
@@ -146,6 +147,7 @@ DrawList Engine::drawList() const {
   out = &list.ui;
   for (Object* cv : canvases)
     if (!cv->get<Canvas>()->inWorld) walk(cv);
+  ui_->drawNavigation(list.ui);  // the focus ring and the cursor, over everything
   return list;
 }
 

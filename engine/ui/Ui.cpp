@@ -238,20 +238,34 @@ void UiSystem::releaseControl(Object* o, int touchId) {
 void UiSystem::clear() {
   fingers_.clear();
   keyFingers_.clear();
+  focus_ = {};
+  // The cursor stays as the player left it; its finger went with the scene's touches.
+  cursor_.fingerKeys.clear();
+  cursor_.down = false;
 }
 
-void UiSystem::frame() {
+void UiSystem::frame(float dt) {
   Input& in = input_;
-  // Keys press the controls that carry them, as a finger would.
+  cursorFrame(dt);
+  // Whose keys are whose as things stand before this frame's presses (one may open a window).
+  std::vector<std::string> padKeys;
+  for (auto& k : in.keysDownThisFrame())
+    if (padTakes(k)) padKeys.push_back(k);
+  // Keys press the controls that carry them, as a finger would; the rest may work the focus.
   for (auto& k : in.keysDownThisFrame()) {
+    if (cursorTakes(k)) continue;
+    bool taken = false;
     for (Object* o : objects_()) {
       auto* kc = o->get<KeyControl>();
-      if (!kc || kc->held || !o->activeInHierarchy()) continue;
+      if (!kc || !o->activeInHierarchy()) continue;
       if (std::find(kc->keys.begin(), kc->keys.end(), k) == kc->keys.end()) continue;
       if (!reachable(o)) continue;  // a key presses only what a finger could
+      taken = true;
+      if (kc->held) continue;
       kc->held = true;
       pressControl(o, 1000 + int(std::hash<std::string>()(k) % 1000));
     }
+    if (!taken) focusKeyDown(k, std::find(padKeys.begin(), padKeys.end(), k) != padKeys.end());
   }
   for (auto& k : in.keysUpThisFrame()) {
     int id = 1000 + int(std::hash<std::string>()(k) % 1000);
@@ -264,10 +278,12 @@ void UiSystem::frame() {
     for (size_t i = keyFingers_.size(); i-- > 0;)
       if (i < keyFingers_.size() && keyFingers_[i].id == id)
         releaseControl(keyFingers_[i].down, id);
+    focusKeyUp(k);
   }
 
   for (auto& t : in.touches()) {
     auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](auto& f) { return f.id == t.id; });
+    if (t.began) pointerPressed(t);
     if (t.began && it == fingers_.end()) {
       Object* h = handler(hit(t.pos));
       fingers_.push_back({t.id, h, h});
@@ -300,6 +316,7 @@ void UiSystem::frame() {
       if (alive(f.over)) send(f.over, Ev::Exit);
     }
   }
+  refreshFocus();
 }
 
 }  // namespace kf

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "engine/render/Render.h"
+#include "engine/ui/Navigation.h"
 
 namespace kf {
 
@@ -132,13 +133,14 @@ class KeyControl : public Component {
   bool held = false;
 };
 
-// Runs the interface's pointer events for one frame. Internal to the engine,
-// which hands it the input and a way to list every live object.
+// Runs the interface's pointer events for one frame, and the focus and virtual cursor of keys and
+// gamepads (see ui/Navigation.h). Internal to the engine, which hands it the input and a way to
+// list every live object.
 class UiSystem {
  public:
   using ObjectList = std::function<std::vector<Object*>()>;
   UiSystem(Input& input, ObjectList objects) : input_(input), objects_(std::move(objects)) {}
-  void frame();
+  void frame(float unscaledDelta);
   void clear();  // scene unload
   // Which element a finger's press went to; scripts and tests read it.
   Object* pressedBy(int touchId) const;
@@ -154,6 +156,16 @@ class UiSystem {
   // Whether a world item of this sorting order is drawn over the open modal window.
   bool worldAboveModal(int sortingOrder) const;
 
+  // ---- focus and the virtual cursor (Navigation.cpp) ----
+  // The focused button while focus shows, else null.
+  Object* focused() const;
+  // The buttons focus may go to now.
+  std::vector<FocusTarget> focusTargets() const;
+  bool cursorShown() const { return cursor_.on; }
+  Vec2 cursorPos() const { return cursor_.pos; }  // screen pixels
+  // The focus ring and the cursor, over the interface.
+  void drawNavigation(std::vector<DrawItem>& out) const;
+
  private:
   struct Finger {
     int id;
@@ -162,10 +174,26 @@ class UiSystem {
   };
   // Interface elements in draw order: active root canvases, each walked in tree order.
   std::vector<Object*> drawOrder() const;
+  // Navigation.cpp.
+  bool focusable(Object* o) const;
+  // Whether a key is the pad's: a KeyControl answers to it (to any direction, for a direction),
+  // active or not, and no open window hides it.
+  bool padTakes(const std::string& key) const;
+  void cursorFrame(float dt);  // shows, hides, moves and presses the cursor
+  bool cursorTakes(const std::string& key) const;
+  void setCursor(bool on);
+  void focusKeyDown(const std::string& key, bool padsKey);
+  void focusKeyUp(const std::string& key);
+  void refreshFocus();  // the focused button went: back to an earlier one or the first
+  void setFocus(Object* o);
+  void pointerPressed(const Touch& t);  // a press hides focus; a real one hides the cursor
+
   Input& input_;
   ObjectList objects_;
   std::vector<Finger> fingers_;
   std::vector<Finger> keyFingers_;
+  FocusState focus_;
+  CursorState cursor_;
 };
 
 }  // namespace kf

@@ -8,12 +8,23 @@ namespace {
 
 // Sources of engine keys, so that each physical key or button counts once.
 int padButtonSource(SDL_JoystickID pad, int button) { return 1000 + int(pad) * 64 + button; }
-int padStickSource(SDL_JoystickID pad, int side) { return 1000000 + int(pad) * 2 + side; }
+int padStickSource(SDL_JoystickID pad, int axis, int side) {
+  return 1000000 + int(pad) * 4 + axis * 2 + side;
+}
 
 // The stick must go well past the middle to press and come well back to let
 // go, so a resting thumb does not chatter the key.
 constexpr float kStickPress = 0.5f;
 constexpr float kStickRelease = 0.3f;
+// Below this the stick is at rest for the cursor.
+constexpr float kStickDead = 0.15f;
+
+// The keys a stick axis presses, less and more: x left and right, y (down positive in SDL) up and
+// down for focus and the cursor only.
+const char* stickKey(int axis, int side) {
+  if (axis == 0) return side > 0 ? "right" : "left";
+  return side > 0 ? "nav-down" : "nav-up";
+}
 
 InputEvent pointerEvent(InputEvent::Kind kind, int id, Vec2 pos) {
   InputEvent e;
@@ -35,7 +46,7 @@ Vec2 touchToScreen(Vec2 n, Vec2 drawableSize) {
   return {n.x * drawableSize.x, (1 - n.y) * drawableSize.y};
 }
 
-const char* gameKeyForScancode(SDL_Scancode sc) {
+const char* gameKeyForScancode(SDL_Scancode sc, bool shift) {
   switch (sc) {
     case SDL_SCANCODE_LEFT:
     case SDL_SCANCODE_A:
@@ -46,8 +57,19 @@ const char* gameKeyForScancode(SDL_Scancode sc) {
     case SDL_SCANCODE_UP:
     case SDL_SCANCODE_W:
       return "up";
+    case SDL_SCANCODE_DOWN:
+    case SDL_SCANCODE_S:
+      return "down";
     case SDL_SCANCODE_SPACE:
       return "space";
+    case SDL_SCANCODE_TAB:
+      return shift ? "backtab" : "tab";
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_RETURN2:
+    case SDL_SCANCODE_KP_ENTER:
+      return "enter";
+    case SDL_SCANCODE_C:
+      return "cursor";
     case SDL_SCANCODE_ESCAPE:
     case SDL_SCANCODE_AC_BACK:
       return "escape";
@@ -64,9 +86,20 @@ const char* gameKeyForButton(SDL_GameControllerButton b) {
       return "left";
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
       return "right";
-    case SDL_CONTROLLER_BUTTON_A:
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
       return "up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return "down";
+    case SDL_CONTROLLER_BUTTON_A:
+      return "accept";
+    case SDL_CONTROLLER_BUTTON_X:
+      return "enter";
+    case SDL_CONTROLLER_BUTTON_Y:
+      return "cursor";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return "backtab";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return "tab";
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_BACK:
       return "escape";
@@ -119,8 +152,8 @@ int Controls::touchId(SDL_FingerID f, bool create) {
   return id;
 }
 
-void Controls::stickAxis(int pad, float x, std::vector<InputEvent>& out) {
-  int& dir = stick_[pad];
+void Controls::stickAxis(int pad, int axis, float x, std::vector<InputEvent>& out) {
+  int& dir = stick_[{pad, axis}];
   int next = dir;
   if (dir == 0) {
     if (x <= -kStickPress) next = -1;
@@ -129,9 +162,23 @@ void Controls::stickAxis(int pad, float x, std::vector<InputEvent>& out) {
     next = x <= -kStickPress ? -1 : x >= kStickPress ? 1 : 0;
   }
   if (next == dir) return;
-  if (dir != 0) keys_.set(padStickSource(pad, dir > 0), dir < 0 ? "left" : "right", false, out);
-  if (next != 0) keys_.set(padStickSource(pad, next > 0), next < 0 ? "left" : "right", true, out);
+  if (dir != 0) keys_.set(padStickSource(pad, axis, dir > 0), stickKey(axis, dir), false, out);
+  if (next != 0) keys_.set(padStickSource(pad, axis, next > 0), stickKey(axis, next), true, out);
   dir = next;
+}
+
+void Controls::stickVector(std::vector<InputEvent>& out) {
+  // The stick pushed furthest of any pad, past its dead zone.
+  Vec2 best;
+  for (auto& [id, v] : sticks_)
+    if (v.length() > best.length()) best = v;
+  if (best.length() < kStickDead) best = {};
+  if (best == stickSent_) return;
+  stickSent_ = best;
+  InputEvent e;
+  e.kind = InputEvent::Kind::Stick;
+  e.pos = best;
+  out.push_back(e);
 }
 
 bool Controls::handle(const SDL_Event& e, Vec2 windowSize, Vec2 drawableSize,
@@ -172,10 +219,18 @@ bool Controls::handle(const SDL_Event& e, Vec2 windowSize, Vec2 drawableSize,
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      const char* key = gameKeyForScancode(e.key.keysym.scancode);
+      const int sc = e.key.keysym.scancode;
+      const char* key = gameKeyForScancode(e.key.keysym.scancode, e.key.keysym.mod & KMOD_SHIFT);
       if (!key) return false;
       if (e.key.repeat) return true;
-      keys_.set(e.key.keysym.scancode, key, e.type == SDL_KEYDOWN, out);
+      if (e.type == SDL_KEYDOWN) {
+        auto [it, fresh] = keyOf_.emplace(sc, key);
+        if (fresh) keys_.set(sc, key, true, out);
+      } else if (auto it = keyOf_.find(sc); it != keyOf_.end()) {
+        // Let go of what it pressed: Shift may have changed meanwhile (Tab and Shift+Tab).
+        keys_.set(sc, it->second, false, out);
+        keyOf_.erase(it);
+      }
       return true;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -183,13 +238,19 @@ bool Controls::handle(const SDL_Event& e, Vec2 windowSize, Vec2 drawableSize,
         pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
       return true;
     case SDL_CONTROLLERDEVICEREMOVED: {
-      auto it = pads_.find(e.cdevice.which);
-      if (it != pads_.end()) {
-        // A pad unplugged with a button held must not leave the key down.
-        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
-          if (const char* key = gameKeyForButton(SDL_GameControllerButton(b)))
-            keys_.set(padButtonSource(it->first, b), key, false, out);
-        stickAxis(it->first, 0, out);
+      // A pad unplugged with a button held or its stick pushed must not leave a key down, even
+      // one that never opened here; the other pads and the keyboard keep what they hold.
+      const SDL_JoystickID id = e.cdevice.which;
+      for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+        if (const char* key = gameKeyForButton(SDL_GameControllerButton(b)))
+          keys_.set(padButtonSource(id, b), key, false, out);
+      stickAxis(id, 0, 0, out);
+      stickAxis(id, 1, 0, out);
+      stick_.erase({id, 0});
+      stick_.erase({id, 1});
+      sticks_.erase(id);
+      stickVector(out);
+      if (auto it = pads_.find(id); it != pads_.end()) {
         SDL_GameControllerClose(it->second);
         pads_.erase(it);
       }
@@ -203,10 +264,17 @@ bool Controls::handle(const SDL_Event& e, Vec2 windowSize, Vec2 drawableSize,
                 e.type == SDL_CONTROLLERBUTTONDOWN, out);
       return true;
     }
-    case SDL_CONTROLLERAXISMOTION:
-      if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX) return false;
-      stickAxis(e.caxis.which, e.caxis.value / 32767.0f, out);
+    case SDL_CONTROLLERAXISMOTION: {
+      if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
+        return false;
+      const int axis = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : 1;
+      const float v = std::max(-1.0f, e.caxis.value / 32767.0f);
+      stickAxis(e.caxis.which, axis, v, out);
+      Vec2& s = sticks_[e.caxis.which];
+      (axis == 0 ? s.x : s.y) = axis == 0 ? v : -v;  // SDL's y points down
+      stickVector(out);
       return true;
+    }
     default:
       return false;
   }
@@ -214,7 +282,10 @@ bool Controls::handle(const SDL_Event& e, Vec2 windowSize, Vec2 drawableSize,
 
 void Controls::releaseAll(std::vector<InputEvent>& out) {
   keys_.releaseAll(out);
+  keyOf_.clear();
   stick_.clear();
+  sticks_.clear();
+  stickVector(out);
   if (mouseDown_) {
     mouseDown_ = false;
     out.push_back(pointerEvent(InputEvent::Kind::PointerUp, 0, mousePos_));

@@ -1,7 +1,17 @@
 // The desktop's controls as the engine's input events: the mouse is the
 // primary pointer, touchscreen fingers are touches 1.., and keyboard keys and
-// gamepad buttons press the engine's named keys ("left", "right", "up",
-// "space", "escape", "pause") that the on-screen controls answer to.
+// gamepad buttons press the engine's named keys: "left", "right", "up",
+// "space", "escape", "pause" that the on-screen controls answer to, and
+// "down", "tab", "backtab", "enter", "accept", "cursor", "nav-up", "nav-down"
+// that focus and the virtual cursor read (ui/Navigation.h).
+//
+//   keyboard  Left/A, Right/D, Up/W, Down/S; Space; Tab (Shift+Tab: "backtab");
+//             Enter; C the cursor; Escape and the back key; P
+//   gamepad   d-pad and left stick: the directions (the stick's up and down
+//             are "nav-up"/"nav-down", so leaning it never jumps; the stick
+//             also moves the cursor whole); A "accept"; X "enter"; Y the
+//             cursor; LB/RB "backtab"/"tab"; B and Back "escape"; Start
+//             "pause"; the right stick is the tilt (DeviceTricks)
 #pragma once
 
 #include <SDL.h>
@@ -24,8 +34,8 @@ Vec2 windowToScreen(Vec2 windowPt, Vec2 windowSize, Vec2 drawableSize);
 // Touch positions come normalised to the window (0..1, origin top left).
 Vec2 touchToScreen(Vec2 normalised, Vec2 drawableSize);
 
-// The engine key a keyboard key presses, or null for none.
-const char* gameKeyForScancode(SDL_Scancode sc);
+// The engine key a keyboard key presses, or null for none; Shift turns Tab into "backtab".
+const char* gameKeyForScancode(SDL_Scancode sc, bool shift = false);
 const char* gameKeyForButton(SDL_GameControllerButton b);
 
 // Several physical keys press the same engine key (Left and A, the d-pad and
@@ -52,7 +62,10 @@ class Controls {
   Vec2 rightStick() const;
 
  private:
-  void stickAxis(int pad, float x, std::vector<InputEvent>& out);
+  // One axis of a pad's left stick: presses its two keys with a margin, so a resting thumb does
+  // not chatter them.
+  void stickAxis(int pad, int axis, float v, std::vector<InputEvent>& out);
+  void stickVector(std::vector<InputEvent>& out);  // the moved stick, whole
   int touchId(SDL_FingerID f, bool create);
 
   KeyMerger keys_;
@@ -60,8 +73,11 @@ class Controls {
   std::map<int, Vec2> fingerPos_;
   bool mouseDown_ = false;
   Vec2 mousePos_;
+  std::map<int, std::string> keyOf_;  // the engine key each held keyboard key pressed
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
-  std::map<SDL_JoystickID, int> stick_;  // -1 left, 0 centre, 1 right
+  std::map<std::pair<SDL_JoystickID, int>, int> stick_;  // (pad, axis): -1, 0 centre, 1
+  std::map<SDL_JoystickID, Vec2> sticks_;                // each pad's left stick, y up
+  Vec2 stickSent_;
 };
 
 }  // namespace kf
