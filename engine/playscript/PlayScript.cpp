@@ -326,13 +326,18 @@ class Parser {
       o.kind = Operand::Kind::Frame;
     else if (t == "time")
       o.kind = Operand::Kind::Time;
+    else if (t == "cursor.x" || t == "cursor.y") {
+      o.kind = Operand::Kind::Cursor;
+      o.member = t.substr(7);
+    }
     if (o.kind != Operand::Kind::Literal) return o;
 
     if (t[0] == '#' || t[0] == '@' || t[0] == '=') {
       size_t dot = t.rfind('.');
       std::string prop = dot == std::string::npos ? std::string() : t.substr(dot + 1);
-      if (prop != "x" && prop != "y" && prop != "active" && prop != "vx" && prop != "vy")
-        r_.fail(t, "expected .x, .y, .active, .vx or .vy at the end of '" + t + "'");
+      if (prop != "x" && prop != "y" && prop != "active" && prop != "vx" && prop != "vy" &&
+          prop != "focused")
+        r_.fail(t, "expected .x, .y, .active, .vx, .vy or .focused at the end of '" + t + "'");
       o.kind = Operand::Kind::Property;
       o.member = prop;
       o.sel = objectSelector(t.substr(0, dot));

@@ -24,13 +24,25 @@ struct Selector {
 };
 
 struct Operand {
-  enum class Kind { Literal, ClassField, Property, Pref, Extra, Scene, TimeScale, Frame, Time };
+  enum class Kind {
+    Literal,
+    ClassField,
+    Property,
+    Pref,
+    Extra,
+    Scene,
+    TimeScale,
+    Frame,
+    Time,
+    Cursor
+  };
   Kind kind = Kind::Literal;
   Value literal;
-  std::string cls;     // ClassField
-  std::string member;  // ClassField: field; Property: x y active vx vy; Pref: key; Extra: name
-  Selector sel;        // Property
-  std::string text;    // as written
+  std::string cls;  // ClassField
+  // ClassField: field; Property: x y active vx vy focused; Pref: key; Extra: name; Cursor: x y
+  std::string member;
+  Selector sel;      // Property
+  std::string text;  // as written
 };
 
 struct Comparison {

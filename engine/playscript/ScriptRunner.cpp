@@ -313,6 +313,10 @@ class Runner {
           r.value = double(obj && obj->activeInHierarchy() ? 1 : 0);
           break;
         }
+        if (o.member == "focused") {
+          r.value = double(obj && e_.ui().focused() == obj ? 1 : 0);
+          break;
+        }
         if (!obj) return {false, {}, why};
         if (o.member == "x" || o.member == "y") {
           Vec3 p = obj->position();
@@ -348,6 +352,14 @@ class Runner {
       case K::Time:
         r.value = double(e_.time.time);
         break;
+      case K::Cursor: {
+        if (!e_.ui().cursorShown()) return {false, {}, "the cursor is hidden"};
+        // As `screen X Y` writes a point: 0 to 1 from the top left.
+        Vec2 p = e_.ui().cursorPos(), s = e_.screenSize();
+        r.value =
+            o.member == "x" ? double(s.x > 0 ? p.x / s.x : 0) : double(s.y > 0 ? 1 - p.y / s.y : 0);
+        break;
+      }
     }
     return r;
   }

@@ -382,16 +382,17 @@ void UiSystem::drawNavigation(std::vector<DrawItem>& out) const {
   if (cursor_.on) {
     Vec2 screen = Screen::size();
     float k = std::max(0.3f, std::min(screen.x / 1920, screen.y / 1080));
-    float half = 24 * k, p = cursor_.pos.x, q = cursor_.pos.y;
+    // A ring with a dot: the finger's spot, the dot grown while the finger is down.
+    float half = 30 * k, p = cursor_.pos.x, q = cursor_.pos.y;
     auto at = [](float bx, float by, float w, float h, Color c) {
       return screenBar(bx, by, w, h, c);
     };
-    outline(out, p - half, q - half, 2 * half, 2 * half, 9 * k, dark, at);
-    outline(out, p - half + 2 * k, q - half + 2 * k, 2 * half - 4 * k, 2 * half - 4 * k, 5 * k,
+    outline(out, p - half, q - half, 2 * half, 2 * half, 12 * k, dark, at);
+    outline(out, p - half + 3 * k, q - half + 3 * k, 2 * half - 6 * k, 2 * half - 6 * k, 6 * k,
             light, at);
     float dot = (cursor_.down ? 12 : 5) * k;
     out.push_back(
-        screenBar(p - dot - 2 * k, q - dot - 2 * k, 2 * dot + 4 * k, 2 * dot + 4 * k, dark));
+        screenBar(p - dot - 3 * k, q - dot - 3 * k, 2 * dot + 6 * k, 2 * dot + 6 * k, dark));
     out.push_back(screenBar(p - dot, q - dot, 2 * dot, 2 * dot, light));
   }
 }

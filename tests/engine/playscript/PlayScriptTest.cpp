@@ -147,7 +147,7 @@ TEST(PlayScriptParse, ErrorsNameFileLineAndTheOffendingWord) {
       {"end", "end", "'end' without 'repeat'"},
       {"expect PsProbe.leftClicks = 3", "=", "expected a comparison"},
       {"expect PsProbe.nofield == 3", "PsProbe.nofield", "no field 'nofield'"},
-      {"expect #Ball.z == 1", "#Ball.z", "expected .x, .y, .active, .vx or .vy"},
+      {"expect #Ball.z == 1", "#Ball.z", "expected .x, .y, .active, .vx, .vy or .focused"},
       {"expect PsProbe.label == \"a\\tb\"", "\\t", "unknown escape"},
       {"until frame > 3 timeout", "timeout", "missing timeout"},
       {"log \"open", "\"open", "unterminated text"},
