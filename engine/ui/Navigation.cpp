@@ -117,12 +117,13 @@ int nearestInDirection(const std::vector<FocusTarget>& ts, Vec2 from, Vec2 dir,
   int best = -1;
   float bestScore = 0;
   for (size_t i = 0; i < ts.size(); ++i) {
-    if (ts[i].object == skip) continue;
+    if (skip && ts[i].object == skip) continue;
     Vec2 d = ts[i].centre - from;
     float along = d.x * dir.x + d.y * dir.y;
     float across = std::abs(d.x * dir.y - d.y * dir.x);
-    // Ahead: a button beside this one is not "below" it because it sits a pixel lower.
-    if (along < 1 || across > 2 * along) continue;
+    // Ahead, within 45 degrees: a button beside this one is not "below" it because it sits a
+    // pixel lower.
+    if (along < 1 || across > along) continue;
     float score = along + 2 * across;
     if (best < 0 || score < bestScore) {
       best = int(i);

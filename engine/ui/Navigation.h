@@ -67,8 +67,9 @@ struct FocusTarget {
 // Indices of the targets in reading order: rows from the top of the screen down (targets whose
 // centres lie within half the smaller height of each other share a row), each row left to right.
 std::vector<size_t> readingOrder(const std::vector<FocusTarget>& targets);
-// The target nearest `from` in direction `dir` (a unit step): it must lie ahead (more along the
-// direction than across it, with some slack), and distance across counts twice. -1 for none.
+// The target nearest `from` in direction `dir` (a unit step), other than `skip`: it must lie
+// ahead, at least as far along the direction as across it, and distance across counts twice.
+// -1 for none.
 int nearestInDirection(const std::vector<FocusTarget>& targets, Vec2 from, Vec2 dir,
                        const Object* skip);
 
