@@ -2,6 +2,7 @@
 
 #include "engine/platform/sdl/Controls.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/Ui.h"
 
 namespace kf {
 namespace {
@@ -154,6 +155,200 @@ TEST(Controls, BothArrowsHoldTheirControlsAtOnceAndJumpTakesTwoQuickPresses) {
   feed({key(SDL_SCANCODE_SPACE, false)});
   EXPECT_EQ(probe->jumps, 2);
   EXPECT_TRUE(probe->right);
+}
+
+// ---- a gamepad alone, through SDL's own event queue ----
+
+class PadPlayer : public Behaviour {
+ public:
+  std::vector<int> clicks;
+  int walks = 0, down = 0, drags = 0, up = 0;
+  void clk(int which) { clicks.push_back(which); }
+  void walk() { ++walks; }
+  void onPointerDown(const PointerHit&) override { ++down; }
+  void onPointerDrag(const PointerHit&) override { ++drags; }
+  void onPointerUp(const PointerHit&) override { ++up; }
+};
+
+KF_REGISTER(PadPlayer) {
+  c.op("clk", &PadPlayer::clk);
+  c.op("walk", &PadPlayer::walk);
+}
+
+// Two buttons side by side, a prop in the world at the screen's centre and, with `pad`, an
+// on-screen pad's right arrow.
+std::string padPlayerScene(bool pad) {
+  auto button = [](const char* name, int x, int arg) {
+    return std::string(R"({"name": ")") + name + R"(", "position": [)" + std::to_string(x) +
+           R"(, 300], "components": [{"type": "RectTransform", "size": [200, 100]},
+            {"type": "UiImage"}, {"type": "Button", "onClick":
+            [{"target": "Player", "call": "PadPlayer.clk", "arg": )" +
+           std::to_string(arg) + "}]}]}";
+  };
+  std::string right = pad ? R"(, {"name": "Right", "position": [0, -400], "components": [
+      {"type": "RectTransform", "size": [200, 200]}, {"type": "UiImage"},
+      {"type": "PointerEvents", "onDown": [{"target": "Player", "call": "PadPlayer.walk"}]},
+      {"type": "KeyControl", "keys": ["right"]}]})"
+                          : "";
+  return R"({"objects": [
+    {"name": "Player", "components": [{"type": "PadPlayer"}]},
+    {"name": "Cam", "position": [0, 0, -10], "components": [{"type": "Camera", "orthographicSize": 5}]},
+    {"name": "Prop", "components": [{"type": "BoxCollider", "size": [1, 1]}, {"type": "PadPlayer"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+      )" +
+         button("One", -200, 1) + ", " + button("Two", 200, 2) + right + "]}]}";
+}
+
+SDL_Event padButton(SDL_JoystickID pad, SDL_GameControllerButton b, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  e.cbutton.type = e.type;
+  e.cbutton.which = pad;
+  e.cbutton.button = Uint8(b);
+  e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+  return e;
+}
+
+SDL_Event padAxis(SDL_JoystickID pad, SDL_GameControllerAxis axis, Sint16 value) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.type = e.type;
+  e.caxis.which = pad;
+  e.caxis.axis = Uint8(axis);
+  e.caxis.value = value;
+  return e;
+}
+
+SDL_Event padDevice(bool added, Sint32 which) {
+  SDL_Event e{};
+  e.type = added ? SDL_CONTROLLERDEVICEADDED : SDL_CONTROLLERDEVICEREMOVED;
+  e.cdevice.type = e.type;
+  e.cdevice.which = which;
+  return e;
+}
+
+// Events go through SDL's queue (SDL_PushEvent, then SDL_PollEvent), as a real pad's do, and on
+// into the controls and the engine, one frame at a time.
+class GamepadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    engine.platform().setScreenSize({1920, 1080});
+  }
+  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+  void load(bool pad) {
+    ASSERT_TRUE(engine.loadSceneFromJson(padPlayerScene(pad), "pad player"));
+    player = engine.find("Player")->get<PadPlayer>();
+    prop = engine.find("Prop")->get<PadPlayer>();
+    frame({});
+  }
+  void frame(std::initializer_list<SDL_Event> evs) {
+    for (SDL_Event ev : evs) ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      std::vector<InputEvent> out;
+      controls.handle(ev, {1920, 1080}, {1920, 1080}, out);
+      for (auto& e : out) engine.input.push(e);
+    }
+    engine.frame(1.0f / 60);
+  }
+  void press(SDL_GameControllerButton b, SDL_JoystickID pad = 7) {
+    frame({padButton(pad, b, true)});
+    frame({padButton(pad, b, false)});
+  }
+  std::string focus() {
+    Object* f = engine.ui().focused();
+    return f ? f->name : "";
+  }
+
+  Engine engine;
+  Controls controls;
+  PadPlayer* player = nullptr;
+  PadPlayer* prop = nullptr;
+};
+
+TEST_F(GamepadTest, TheDpadMovesFocusAPressesAndTheCursorIsAFinger) {
+  load(false);
+  press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);  // shows focus
+  EXPECT_EQ(focus(), "One");
+  press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  EXPECT_EQ(focus(), "Two");
+  press(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+  EXPECT_EQ(focus(), "One");
+  press(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_EQ(player->clicks, (std::vector<int>{1}));
+  // The stick as keys: pushed right past the middle and back.
+  frame({padAxis(7, SDL_CONTROLLER_AXIS_LEFTX, 30000)});
+  frame({padAxis(7, SDL_CONTROLLER_AXIS_LEFTX, 0)});
+  EXPECT_EQ(focus(), "Two");
+  press(SDL_CONTROLLER_BUTTON_X);
+  EXPECT_EQ(player->clicks, (std::vector<int>{1, 2}));
+
+  // Y shows the cursor at the centre, over the prop; A held is the finger, the stick drags it.
+  press(SDL_CONTROLLER_BUTTON_Y);
+  ASSERT_TRUE(engine.ui().cursorShown());
+  EXPECT_EQ(focus(), "") << "the cursor hides focus";
+  frame({padButton(7, SDL_CONTROLLER_BUTTON_A, true)});
+  frame({});
+  EXPECT_EQ(prop->down, 1);
+  const float x0 = engine.ui().cursorPos().x;
+  frame({padAxis(7, SDL_CONTROLLER_AXIS_LEFTX, 16000)});  // half way: a quarter of full speed
+  for (int i = 0; i < 9; ++i) frame({});
+  frame({padAxis(7, SDL_CONTROLLER_AXIS_LEFTX, 0)});
+  EXPECT_NEAR(engine.ui().cursorPos().x - x0, 10 * 0.25f * 1080 / 60, 10);
+  EXPECT_GT(prop->drags, 5);
+  frame({padButton(7, SDL_CONTROLLER_BUTTON_A, false)});
+  frame({});
+  EXPECT_EQ(prop->up, 1);
+  EXPECT_EQ(player->clicks.size(), 2u) << "the stick's key presses went to the cursor, not focus";
+}
+
+TEST_F(GamepadTest, APadPluggedInOrOutChangesNothingElse) {
+  load(true);
+  // The keyboard walks right; pad 7 holds the cursor's finger down on the prop.
+  frame({key(SDL_SCANCODE_RIGHT, true)});
+  EXPECT_EQ(player->walks, 1);
+  press(SDL_CONTROLLER_BUTTON_Y);
+  frame({padButton(7, SDL_CONTROLLER_BUTTON_A, true)});
+  frame({});
+  ASSERT_EQ(prop->down, 1);
+  // Another pad comes and goes (one SDL cannot open here, one never seen): nothing moves.
+  frame({padDevice(true, 0)});
+  frame({padDevice(false, 12)});
+  for (int i = 0; i < 3; ++i) frame({});
+  EXPECT_TRUE(engine.input.keyHeld("right"));
+  EXPECT_TRUE(engine.input.keyHeld("accept"));
+  EXPECT_TRUE(engine.ui().cursorShown());
+  EXPECT_EQ(prop->up, 0);
+  EXPECT_EQ(player->walks, 1);
+  // The pad holding the finger goes: it lets go; the keyboard's key stays down.
+  frame({padDevice(false, 7)});
+  frame({});
+  EXPECT_FALSE(engine.input.keyHeld("accept"));
+  EXPECT_EQ(prop->up, 1);
+  EXPECT_TRUE(engine.input.keyHeld("right"));
+  EXPECT_TRUE(engine.ui().cursorShown());
+  // A pad unplugged with its stick pushed leaves no key and no stick behind.
+  frame({padAxis(9, SDL_CONTROLLER_AXIS_LEFTY, -30000)});
+  EXPECT_TRUE(engine.input.keyHeld("nav-up"));
+  frame({padDevice(false, 9)});
+  EXPECT_FALSE(engine.input.keyHeld("nav-up"));
+  EXPECT_EQ(engine.input.stick(), Vec2{});
+  frame({key(SDL_SCANCODE_RIGHT, false)});
+  EXPECT_FALSE(engine.input.keyHeld("right"));
+}
+
+TEST(Controls, TabWithShiftGoesBackAndLetsGoOfWhatItPressed) {
+  Controls c;
+  SDL_Event tab = key(SDL_SCANCODE_TAB, true);
+  tab.key.keysym.mod = KMOD_LSHIFT;
+  std::vector<InputEvent> out;
+  c.handle(tab, {1280, 720}, {1280, 720}, out);
+  SDL_Event up = key(SDL_SCANCODE_TAB, false);  // Shift let go first
+  c.handle(up, {1280, 720}, {1280, 720}, out);
+  c.handle(key(SDL_SCANCODE_TAB, true), {1280, 720}, {1280, 720}, out);
+  EXPECT_EQ(describe(out), "+backtab -backtab +tab");
 }
 
 }  // namespace
