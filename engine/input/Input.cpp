@@ -55,7 +55,10 @@ std::vector<bool> Input::beginFrame() {
         } else {
           t->pos = e.pos;
         }
-        if (e.id == 0) {
+        if (e.id == 0) mouse_ = e.pos;
+        // The mouse takes the pointer even from a finger; a finger only a free one.
+        if (e.id == 0 || e.id == primary_ || (!held_ && !t)) {
+          primary_ = e.id;
           pointer_ = e.pos;
           if (!held_) {
             pressed_ = true;
@@ -67,17 +70,20 @@ std::vector<bool> Input::beginFrame() {
       }
       case InputEvent::Kind::PointerMove:
         if (Touch* t = touch(e.id)) t->pos = e.pos;
-        if (e.id == 0) pointer_ = e.pos;
+        if (e.id == 0) mouse_ = e.pos;
+        if (e.id == primary_ || (e.id == 0 && primary_ < 0)) pointer_ = e.pos;
         break;
       case InputEvent::Kind::PointerUp:
         if (Touch* t = touch(e.id)) {
           t->pos = e.pos;
           t->ended = true;
         }
-        if (e.id == 0) {
+        if (e.id == 0) mouse_ = e.pos;
+        if (e.id == primary_ || (e.id == 0 && primary_ < 0)) {
           pointer_ = e.pos;
           if (held_) released_ = true;
           held_ = false;
+          primary_ = -1;
         }
         break;
       case InputEvent::Kind::KeyDown:

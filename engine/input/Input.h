@@ -1,6 +1,11 @@
 // What the player does this frame. Backends and play scripts push events;
 // the engine applies them all at the start of the next frame, so the game
 // sees one consistent state per frame however the events arrived.
+//
+// The primary pointer is the mouse (touch id 0) or, while no mouse button is
+// held, the first finger down (ids 1..) until it lifts, as on a phone: a
+// second finger never moves it, and once the first lifts the next finger to
+// go down takes it, not one already down.
 #pragma once
 
 #include <map>
@@ -14,7 +19,7 @@ namespace kf {
 struct InputEvent {
   enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Tilt, Focus, Quit, Stick };
   Kind kind = Kind::PointerMove;
-  int id = 0;       // touch id; 0 is the primary pointer (the mouse on a desktop)
+  int id = 0;       // touch id; 0 the mouse (a play script's pointer), 1.. the fingers
   Vec2 pos;         // screen pixels, origin bottom left; Stick: the stick, -1..1 (x right, y up)
   std::string key;  // "escape", "left", "right", "up", "space", "home", ...
   Vec3 tilt;        // acceleration in g
@@ -48,7 +53,10 @@ class Input {
   void setPointerBlocked(bool on);
   bool pointerBlocked() const { return blocked_; }
 
-  // ---- every finger, the primary pointer included as id 0 ----
+  // Where the mouse is, pressed or not: what the engine hovers with. Fingers never move it.
+  Vec2 mouse() const { return mouse_; }
+
+  // ---- every finger, the mouse included as id 0 while its button is down ----
   const std::vector<Touch>& touches() const { return touches_; }
   int touchCount() const;  // fingers down now
 
@@ -73,7 +81,8 @@ class Input {
 
  private:
   std::vector<InputEvent> queue_;
-  Vec2 pointer_;
+  Vec2 pointer_, mouse_;
+  int primary_ = -1;  // the touch that holds the primary pointer: 0 the mouse, -1 none
   bool pressed_ = false, held_ = false, released_ = false;
   bool blocked_ = false;
   bool seen_ = false;  // behaviours see the current (or just ended) press

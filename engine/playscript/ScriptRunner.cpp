@@ -479,7 +479,7 @@ class Runner {
       }
       case K::PointerUp:
         std::erase_if(fingers_, [](auto& f) { return f.id == 0; });
-        pointer(InputEvent::Kind::PointerUp, 0, e_.input.pointer());
+        pointer(InputEvent::Kind::PointerUp, 0, e_.input.mouse());
         frame();
         break;
       case K::Key:

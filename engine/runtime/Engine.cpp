@@ -570,7 +570,7 @@ void Engine::pointerHooks() {
   });
 
   if (!cam) return;
-  PointerHit hit{input.pointer(), cam->screenToWorld(input.pointer()), 0};
+  PointerHit hit{input.mouse(), cam->screenToWorld(input.mouse()), 0};
   Collider* under = reachableUnder(hit.world);
   if (under != mouseOver_) {
     if (mouseOver_) send(mouseOver_, &Behaviour::onPointerExit, hit);

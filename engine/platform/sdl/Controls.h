@@ -1,5 +1,7 @@
-// The desktop's controls as the engine's input events: the mouse is the
-// primary pointer, touchscreen fingers are touches 1.., and keyboard keys and
+// The desktop's controls as the engine's input events: the mouse is touch 0,
+// touchscreen fingers are touches 1.. (the input makes the first of them the
+// primary pointer while no mouse button is held; SDL's mouse events made up
+// from touches are dropped so no tap counts twice), and keyboard keys and
 // gamepad buttons press the engine's named keys: "left", "right", "up",
 // "space", "escape", "pause" that the on-screen controls answer to, and
 // "down", "tab", "backtab", "enter", "accept", "cursor", "nav-up", "nav-down"

@@ -17,8 +17,9 @@ namespace kf {
 
 SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.headless) {
   tricks_.setTexts(opts_.trickTexts);
-  // The engine sees fingers as touches and the mouse as the primary pointer;
-  // SDL must not invent one from the other, or a tap would count twice.
+  // The engine sees the mouse and every finger as touches of their own and
+  // picks the primary pointer itself (Input.h); SDL must not invent one from
+  // the other, or a tap would count twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
