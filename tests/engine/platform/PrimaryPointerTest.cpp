@@ -5,6 +5,7 @@
 // from touches count for nothing, and the mouse is the pointer as it always was.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,13 +67,15 @@ struct Step {
 class PrimaryPointer : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A window no one can reach: only the events pushed here arrive.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     SdlOptions o;
     o.width = 1280;
     o.height = 720;
     try {
       platform = std::make_unique<SdlPlatform>(o);
     } catch (const std::exception& e) {
-      FAIL() << e.what() << " (the tests run on SDL's dummy video driver)";
+      FAIL() << e.what();
     }
     engine = std::make_unique<Engine>(platform.get());
     ASSERT_EQ(platform->screenSize().x, 1280);
