@@ -32,11 +32,6 @@ Member::Member(const LinkedClass& c, Kind k, const char* n, kf::ArgKind a)
 
 // ---- the table ----
 
-namespace room3scr {
-const LinkedClass cls{"room3scr", kComing};
-const Member refresh{cls, Kind::Op, "refresh"};
-}  // namespace room3scr
-
 namespace room5scr {
 const LinkedClass cls{"room5scr", kComing};
 const Member setText30{cls, Kind::Op, "setText30"};

@@ -41,11 +41,6 @@ struct Member {
 
 // ---- the table: what the game expects of the classes that are coming ----
 
-namespace room3scr {
-extern const LinkedClass cls;
-extern const Member refresh;  // key pickup back, hero without key at the door, button up
-}  // namespace room3scr
-
 namespace room5scr {
 extern const LinkedClass cls;
 extern const Member setText30, keyBack;

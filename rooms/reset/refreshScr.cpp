@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "rooms/reset/refresh.h"
+#include "rooms/room23/room3scr.h"
 #include "rooms/room4/room4scr.h"
 #include "rooms/room4/superKeyScr.h"
 #include "story/CorpseScr.h"
@@ -90,7 +91,7 @@ kf::Object* refreshScr::entry(size_t i, const char* forWhat) {
 void refreshScr::refresh(int id, kf::Vec2 vec) {
   PlayerScr* p = hero();
   if (id == 1) {
-    links::call(links::room3scr::refresh);
+    if (kf::alive(room3scr::instance)) room3scr::instance->refresh();
     return;
   }
   if (!p) return;

@@ -7,8 +7,8 @@
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
 #include "rooms/props/puzzle/gameButtonScr.h"
+#include "rooms/room4/room4scr.h"
 #include "story/CorpseScr.h"
-#include "story/Links.h"
 #include "story/PlayerScr.h"
 #include "story/roomScr.h"
 
@@ -155,7 +155,7 @@ void room3scr::leave() {
   kf::Object* first = floor(kFirstRoom);
   if (!first || !first->activeSelf()) return;
   if (kf::alive(key)) key->setActive(false);
-  links::call("room4scr", "doit");  // shows room 4's platform
+  if (kf::alive(room4scr::instance)) room4scr::instance->doit();  // shows room 4's platform
   first->setActive(false);
   if (kf::Object* f = floor(kStretch)) f->setActive(false);
   if (CorpseScr::isShow && kf::alive(CorpseScr::instance))

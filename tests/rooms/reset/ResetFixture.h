@@ -1,6 +1,7 @@
 // The story scene of tests/fixtures/rooms/reset: the director, hero, girl and corpse, the story
-// controls and the reset service with all eleven entries. The rooms the service reaches by name
-// are not built yet; stand-ins take their registered names and count what is asked of them.
+// controls and the reset service with all eleven entries, and room 3 (bare: it puts the hero back).
+// The other rooms the service reaches by name are not built yet; stand-ins take their registered
+// names and count what is asked of them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,10 +22,6 @@
 
 namespace resettest {
 
-struct Room3StandIn : kf::Behaviour {
-  int refreshed = 0;
-  void refresh() { ++refreshed; }
-};
 struct Room5StandIn : kf::Behaviour {
   int keyBacks = 0;
   void keyBack() { ++keyBacks; }
@@ -47,8 +44,6 @@ inline const std::vector<std::string>& standIns() {
       fill(b);
       made.push_back(name);
     };
-    make.operator()<Room3StandIn>("room3scr",
-                                  [](auto& b) { b.op("refresh", &Room3StandIn::refresh); });
     make.operator()<Room5StandIn>("room5scr", [](auto& b) {
       b.op("keyBack", &Room5StandIn::keyBack);
       b.op("setText30", &Room5StandIn::setText30);

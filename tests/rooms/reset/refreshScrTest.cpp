@@ -13,7 +13,6 @@
 namespace {
 
 using refreshScrTest = ResetFixture;
-using resettest::Room3StandIn;
 using resettest::Room5StandIn;
 
 // Where the fixture scene puts them.
@@ -126,21 +125,21 @@ TEST_F(refreshScrTest, TheDeathResetRestartsTheHeroAsItsCaseSays) {
     kf::Vec3 hero;      // where he ends
     kf::Vec3 superKey;  // where the super key ends
     bool keyKept;       // the hero still holds his key
-    int room3, keyBacks;
+    int keyBacks;
   };
   const Case cases[] = {
-      {1, 6, 0, kHeroAway, kKeyAway, true, 1, 0},  // room 3 puts him back itself
-      {2, 9, 0, {10, 3, 0}, {10, 5, 0}, true, 0, 0},
-      {3, 12, 0, {10, 3, 0}, {10, 5, 0}, true, 0, 0},
-      {3, 12, 2, {10, 3, 0}, kKeyAway, true, 0, 0},  // the platform is gone: the key stays
-      {4, 16, 0, {10, 3, 0}, kKeyAway, false, 0, 1},
-      {5, 28, 0, {10, 3, 0}, kKeyAway, true, 0, 0},
-      {5, 29, 0, {57.5f, 1.6f, 0}, kKeyAway, true, 0, 0},
-      {5, 31, 0, {57.5f, 1.6f, 0}, kKeyAway, true, 0, 0},
-      {6, 30, 0, {10, 3, 0}, kKeyAway, true, 0, 0},
-      {6, 29, 0, {27, -1.6f, 0}, kKeyAway, true, 0, 0},
-      {0, 28, 0, kHeroAway, kKeyAway, true, 0, 0},
-      {7, 28, 0, kHeroAway, kKeyAway, true, 0, 0},
+      {1, 6, 0, {-25, 0.5f, 0}, kKeyAway, false, 0},  // room 3 puts him back itself, keyless
+      {2, 9, 0, {10, 3, 0}, {10, 5, 0}, true, 0},
+      {3, 12, 0, {10, 3, 0}, {10, 5, 0}, true, 0},
+      {3, 12, 2, {10, 3, 0}, kKeyAway, true, 0},  // the platform is gone: the key stays
+      {4, 16, 0, {10, 3, 0}, kKeyAway, false, 1},
+      {5, 28, 0, {10, 3, 0}, kKeyAway, true, 0},
+      {5, 29, 0, {57.5f, 1.6f, 0}, kKeyAway, true, 0},
+      {5, 31, 0, {57.5f, 1.6f, 0}, kKeyAway, true, 0},
+      {6, 30, 0, {10, 3, 0}, kKeyAway, true, 0},
+      {6, 29, 0, {27, -1.6f, 0}, kKeyAway, true, 0},
+      {0, 28, 0, kHeroAway, kKeyAway, true, 0},
+      {7, 28, 0, kHeroAway, kKeyAway, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("id " + std::to_string(c.id) + " at chapter " + std::to_string(c.chapter) +
@@ -162,7 +161,6 @@ TEST_F(refreshScrTest, TheDeathResetRestartsTheHeroAsItsCaseSays) {
       EXPECT_EQ(key->get<kf::Rigidbody>()->velocity(), kf::Vec2(0, 0));
     }
     EXPECT_EQ(hero().key, c.keyKept);
-    EXPECT_EQ(on<Room3StandIn>("Room3")->refreshed, c.room3);
     EXPECT_EQ(on<Room5StandIn>("Room5")->keyBacks, c.keyBacks);
     EXPECT_EQ(roomScr::progress, c.chapter);
   }
