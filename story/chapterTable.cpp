@@ -115,11 +115,9 @@ void roomScr::layoutChapter(int partId) {
       camera(-32, 0, -10);
       hero(-26, 0.5f);
       activateFloor(1);
-      if (room4scr* r = room4scr::instance) {
-        if (kf::alive(r->platf)) r->platf->setActive(false);
-        // Laid out again before the light puzzle is solved: measured afresh, pad free.
-        r->unmeasure();
-      }
+      // Laid out again before the light puzzle is solved: the shaft open, measured afresh, pad
+      // free.
+      if (room4scr* r = room4scr::instance) r->beginChapter6();
       musicAt(1);
       break;
     case 7:

@@ -159,6 +159,8 @@ void roomScr::plus(int prog) {
     if (roomCamera::instance) roomCamera::instance->moveToId2(67, 21.75f);
   } else if (prog == 6) {
     activateFloor(1);
+    // Room 3 opens, and with it the shaft of its lift through room 4's first floor.
+    if (room4scr* r = room4scr::instance; kf::alive(r)) r->beginChapter6();
   }
 }
 

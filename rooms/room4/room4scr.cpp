@@ -60,12 +60,7 @@ void room4scr::start() {
     isT = isTouch_->get<isTouch>();
   }
   superKeyScr* key = superKeyScr::instance;
-  if (p == 6) {
-    setActive(platf, false);
-    if (key) key->freeze();
-    // Not measured yet in this run: whatever locked the pad before is over.
-    RoomUI::block = false;
-  }
+  if (p == 6) beginChapter6();
   if (p == 7) {
     if (key) key->freeze();
     RoomUI::block = true;
@@ -92,6 +87,14 @@ void room4scr::caption(int textId, kf::Color c) {
   if (!tm) return;
   tm->text = LocScr::getText(textId);
   tm->color = c;
+}
+
+void room4scr::beginChapter6() {
+  // Room 3's lift rises into the platform's place; room 3 shows it again once the hero is up.
+  setActive(platf, false);
+  if (superKeyScr::instance) superKeyScr::instance->freeze();
+  // Not measured yet in this run: whatever locked the pad before is over.
+  unmeasure();
 }
 
 void room4scr::unmeasure() {
@@ -289,5 +292,6 @@ KF_REGISTER(room4scr) {
   c.op("doTwo", &room4scr::doTwo);
   c.op("pass7", &room4scr::pass7);
   c.op("Pass", &room4scr::Pass);
+  c.op("beginChapter6", &room4scr::beginChapter6);
   c.op("unmeasure", &room4scr::unmeasure);
 }

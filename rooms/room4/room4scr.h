@@ -6,9 +6,10 @@
 //
 // The light is read through HostBridge; with no bridge, or one that failed, it counts as bright,
 // and as the player then has no way to change it the puzzle is passed at once.
-// The pad lock that the measurement sets is lifted again whenever chapter 6 starts or is laid
-// out again, so a restart or a trip to the menu before the puzzle is solved never leaves the pad
-// dead.
+// Whenever chapter 6 begins (opened from the menu, laid out again, or reached through room 2's
+// key door) the platform over room 3's lift shaft is taken away, so that the lift can carry the
+// hero up through it, and the pad lock that the measurement sets is lifted again, so a restart
+// or a trip to the menu before the puzzle is solved never leaves the pad dead.
 #pragma once
 
 #include "engine/core/Object.h"
@@ -62,7 +63,9 @@ class room4scr : public kf::Behaviour {
   void doTwo();  // the super key falls in
   void pass7();  // the light puzzle solved
   void Pass(int arg);
-  // Chapter 6 laid out again: the measurement, its cover and the pad lock are undone.
+  // Chapter 6 begins: the shaft open for room 3's lift, the super key hanging, and unmeasure().
+  void beginChapter6();
+  // The measurement, its cover and the pad lock are undone (not once the puzzle is solved).
   void unmeasure();
 
  private:

@@ -1,4 +1,5 @@
-// Room 4 in the story scene as shipped: the light puzzle's lock on the pad never outlives a
+// Room 4 in the story scene as shipped: room 3's lift carries the hero up through the shaft in
+// room 4's first floor however chapter 6 began, the light puzzle's lock on the pad never outlives a
 // restart or a trip to the menu before it is solved, the room is solvable with no device bridge
 // or a failed one, and the super key is never lost from the corridor.
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "core/HostBridge.h"
 #include "core/MyConst.h"
 #include "engine/runtime/Engine.h"
+#include "rooms/room23/room3scr.h"
 #include "rooms/room4/room4scr.h"
 #include "rooms/room4/superKeyScr.h"
 #include "story/PlayerScr.h"
@@ -43,6 +45,36 @@ class room4 : public ::testing::Test {
   }
   kf::Engine engine;
 };
+
+// However chapter 6 began, the platform over the lift's shaft is away until the hero is up: the
+// key lying on the button holds the lift up, and he rides it to where chapter 7 starts and stands
+// there, on the platform that room 3 then shows.
+TEST_F(room4, TheLiftCarriesTheHeroUpThroughTheShaftIntoChapter7) {
+  enum class Began { ThroughTheKeyDoor, FromTheStore, KeyDoorThenRestart };
+  for (Began began : {Began::ThroughTheKeyDoor, Began::FromTheStore, Began::KeyDoorThenRestart}) {
+    SCOPED_TRACE(int(began));
+    open(began == Began::FromTheStore ? 6 : 5);
+    if (began != Began::FromTheStore) roomScr::instance->plus(6);  // what room 2's key door does
+    if (began == Began::KeyDoorThenRestart) roomScr::instance->loadlLevel(6);
+    frame();
+    room3scr* room3 = room3scr::instance;
+    ASSERT_NE(room3, nullptr);
+    EXPECT_FALSE(room4scr::instance->platf->activeSelf());
+    engine.device.setBrightness(200);
+    PlayerScr::instance->Set(-34.5f, -0.1f);  // on the lift, down in its pit
+    room3->key->setActive(true);
+    room3->key->setPosition({-27.5f, 0.6f});  // falls onto the button
+    for (int i = 0; i < 300 && roomScr::progress < 7; ++i) frame();
+    ASSERT_EQ(roomScr::progress, 7);
+    frames(60);
+    const kf::Vec3 at = PlayerScr::instance->body.tr->position();
+    EXPECT_NEAR(at.x, -34.5f, 0.5f);
+    EXPECT_GT(at.y, 8.5f);
+    EXPECT_TRUE(PlayerScr::instance->body.isGrounded);
+    EXPECT_TRUE(room4scr::instance->platf->activeSelf());
+    EXPECT_EQ(room4scr::instance->isLight, 1);  // measured on the way up: the white cover
+  }
+}
 
 TEST_F(room4, ARestartDuringChapter6UndoesTheMeasurement) {
   measureAtChapter6(40);
