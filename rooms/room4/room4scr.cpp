@@ -287,6 +287,13 @@ KF_REGISTER(room4scr) {
   c.field("newShadow", &room4scr::newShadow);
   c.field("midLight", &room4scr::midLight);
   c.field("xxx", &room4scr::xxx);
+  // Scripts read what the main caption says now.
+  c.custom(
+      "caption",
+      [](room4scr&, const nlohmann::json&, kf::RefContext&) {
+        throw kf::ContentError("the caption is written by the room, not by the scene");
+      },
+      [](room4scr& r) { return kf::Value(r.tm ? r.tm->text : std::string()); });
   c.staticField("instance", &room4scr::instance);
   c.op("doit", &room4scr::doit);
   c.op("doTwo", &room4scr::doTwo);
