@@ -87,9 +87,21 @@ class Engine final : public ObjectHost {
   // ---- scenes ----
   // Takes effect at the end of the frame (the next one when none is running).
   // A scene that does not exist logs one error and the current one keeps running.
+  // A replacing load drops the scenes asked on top before it in the same frame.
   void loadScene(int buildIndex);
   void loadScene(const std::string& name);
+  // A named scene on top of the running ones, at the end of the frame (after
+  // a replacing load asked before it); the scenes below run on untouched.
   void loadSceneAdditive(const std::string& name);
+  // Takes the topmost scene of that name loaded on top away at the end of the
+  // frame: its roots are destroyed as `destroy` does it (hooks, bodies out of
+  // the world, delayed calls dropped); the scenes below keep their objects,
+  // bodies and the time scale. Its objects stay readable as dead until the
+  // next replacing load. An add of that name still waiting is simply dropped.
+  // False, with one log line, when no such scene is on top.
+  bool closeScene(const std::string& name);
+  // Whether a scene of that name is on top or asked to be, and not closing.
+  bool sceneOpen(const std::string& name) const;
   // Loads at once, outside any frame (start-up, tests). False on failure.
   bool loadSceneNow(int buildIndex);
   bool loadSceneNow(const std::string& nameOrFile);
@@ -149,6 +161,9 @@ class Engine final : public ObjectHost {
   bool loadInto(Scene& s, const std::string& file, std::vector<std::string>* errors);
   void goLive(std::unique_ptr<Scene> s, bool additive);
   void applySceneLoad();
+  void replaceScene();
+  void addScene(const std::string& name);
+  void closeScenes();
   void unloadScenes(bool keepKept);
   void discard(Scene& s);
   // Activation and removal (Engine.cpp).
@@ -184,6 +199,9 @@ class Engine final : public ObjectHost {
     int index = -1;
     std::string name;
   } pending_;
+  std::vector<std::string> pendingAdds_;        // named scenes to load on top, in order
+  std::vector<Scene*> pendingCloses_;           // scenes on top to take away
+  std::vector<std::unique_ptr<Scene>> closed_;  // taken away; freed at the next replacing load
   struct Delayed {
     Behaviour* b;
     std::string op;

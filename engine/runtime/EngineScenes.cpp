@@ -1,6 +1,6 @@
 // The engine's scenes: the build list, the content check, loading a scene
-// (at once or at the end of the frame, alone or beside the others) and
-// unloading them.
+// (at once or at the end of the frame, alone or on top of the others),
+// closing a scene on top and unloading them.
 #include <algorithm>
 #include <charconv>
 #include <map>
@@ -159,6 +159,7 @@ void Engine::loadScene(int buildIndex) {
     return;
   }
   pending_ = {true, buildIndex, {}};
+  pendingAdds_.clear();  // they were asked for on top of the scene going away
 }
 
 void Engine::loadScene(const std::string& name) {
@@ -167,6 +168,7 @@ void Engine::loadScene(const std::string& name) {
     return;
   }
   pending_ = {true, -1, name};
+  pendingAdds_.clear();
 }
 
 void Engine::loadSceneAdditive(const std::string& name) {
@@ -174,14 +176,65 @@ void Engine::loadSceneAdditive(const std::string& name) {
     log::error("scene \"" + name + "\" does not exist; nothing was added");
     return;
   }
+  pendingAdds_.push_back(name);
+}
+
+bool Engine::closeScene(const std::string& name) {
+  // One still waiting to be added goes first: it would be the topmost.
+  for (size_t i = pendingAdds_.size(); i-- > 0;)
+    if (pendingAdds_[i] == name) {
+      pendingAdds_.erase(pendingAdds_.begin() + long(i));
+      return true;
+    }
+  // The active scene (index 0) is never closed: a replacing load takes it away.
+  for (size_t i = scenes_.size(); i-- > 1;) {
+    Scene* s = scenes_[i].get();
+    if (s->name != name || std::count(pendingCloses_.begin(), pendingCloses_.end(), s)) continue;
+    pendingCloses_.push_back(s);
+    return true;
+  }
+  log::error("scene \"" + name + "\" is not open on top; nothing was closed");
+  return false;
+}
+
+bool Engine::sceneOpen(const std::string& name) const {
+  if (std::count(pendingAdds_.begin(), pendingAdds_.end(), name)) return true;
+  for (size_t i = 1; i < scenes_.size(); ++i)
+    if (scenes_[i]->name == name &&
+        !std::count(pendingCloses_.begin(), pendingCloses_.end(), scenes_[i].get()))
+      return true;
+  return false;
+}
+
+void Engine::addScene(const std::string& name) {
   auto s = std::make_unique<Scene>();
   s->name = name;
   std::vector<std::string> errors;
   if (!loadInto(*s, build.named[name], &errors)) {
     for (auto& e : errors) log::error(e);
+    log::error("scene " + name + " could not be loaded; nothing was added");
     return;
   }
   goLive(std::move(s), true);
+}
+
+// The scenes asked to close lose their roots as destroyed objects do; the
+// Scene itself waits in closed_, so that a pointer into it still finds a dead
+// object, until the next replacing load frees it with the rest.
+void Engine::closeScenes() {
+  std::vector<Scene*> list;
+  list.swap(pendingCloses_);
+  for (Scene* s : list) {
+    if (scenes_.size() < 2) break;
+    auto it = std::find_if(scenes_.begin() + 1, scenes_.end(),
+                           [&](const std::unique_ptr<Scene>& x) { return x.get() == s; });
+    if (it == scenes_.end()) continue;
+    for (Object* r : std::vector<Object*>(s->roots)) destroy(r);
+    processDestroys();
+    s->live = false;
+    closed_.push_back(std::move(*it));
+    scenes_.erase(it);
+  }
 }
 
 bool Engine::loadSceneNow(int buildIndex) {
@@ -191,6 +244,7 @@ bool Engine::loadSceneNow(int buildIndex) {
     return false;
   }
   pending_ = {true, buildIndex, {}};
+  pendingAdds_.clear();
   applySceneLoad();
   return sceneIndex() == buildIndex;
 }
@@ -198,6 +252,7 @@ bool Engine::loadSceneNow(int buildIndex) {
 bool Engine::loadSceneNow(const std::string& nameOrFile) {
   if (build.named.count(nameOrFile)) {
     pending_ = {true, -1, nameOrFile};
+    pendingAdds_.clear();
     applySceneLoad();
     return activeScene() && activeScene()->name == nameOrFile;
   }
@@ -245,8 +300,17 @@ void Engine::goLive(std::unique_ptr<Scene> s, bool additive) {
 
 int Engine::sceneIndex() const { return scenes_.empty() ? -1 : scenes_.front()->buildIndex; }
 
+// The end of a frame: scenes on top close, then a replacing load, then the
+// scenes asked on top of what runs now.
 void Engine::applySceneLoad() {
-  if (!pending_.active) return;
+  closeScenes();
+  std::vector<std::string> adds;
+  adds.swap(pendingAdds_);
+  if (pending_.active) replaceScene();
+  for (auto& name : adds) addScene(name);
+}
+
+void Engine::replaceScene() {
   PendingLoad p = pending_;
   pending_ = {};
   std::string file = p.index >= 0 ? build.scenes[p.index] : build.named[p.name];
@@ -291,6 +355,8 @@ void Engine::unloadScenes(bool keepKept) {
   mouseOver_ = nullptr;
   ui_->clear();
   scenes_.clear();
+  pendingCloses_.clear();
+  closed_.clear();
 }
 
 }  // namespace kf
