@@ -927,6 +927,35 @@ def blossom_tree(x, y, s):
     return g(out)
 
 
+# ---------------------------------------------------------------- shell scenes
+def shell_art():
+    """The on-screen keyboard's key cap and button, and the word sign of the shell scenes."""
+    uiart("ui/key", 104, 88, g([
+        rect(2, 8, 100, 78, NIGHT, rx=16, fill_opacity=0.55),
+        rect(2, 2, 100, 78, mix(DUSK, NIGHT, 0.55), rx=16),
+        rect(8, 6, 88, 22, CREAM, rx=10, fill_opacity=0.10),
+        rect(3.5, 3.5, 97, 75, "none", rx=15, stroke=CREAM, stroke_width=3.0, stroke_opacity=0.45),
+    ]), note="keyboard key; the letter comes from UI text (cream)")
+    c = 70
+    keys = []
+    for row, (y, count) in enumerate(((52, 5), (68, 5), (84, 3))):
+        w = 11 if row < 2 else 36
+        x0 = c - (count * (w + 3) - 3) / 2
+        for i in range(count):
+            keys.append(rect(x0 + i * (w + 3), y, w, 11, CREAM, rx=2.5))
+    uiart("ui/btn_keyboard", 140, 140, g(glass_circle(c, 64) + [
+        rect(30, 44, 80, 56, "none", rx=9, stroke=CREAM, stroke_width=5.0)] + keys))
+    # the sign: a board on a post, the word written over the board by a world text
+    wood = mix(GOLD_D, DUSK_D, 0.35)
+    world("story/sign", 260, 200, g([
+        rect(118, 90, 24, 110, mix(wood, NIGHT, 0.35)),
+        rect(6, 10, 248, 104, mix(wood, NIGHT, 0.5), rx=14),
+        rect(6, 4, 248, 104, wood, rx=14),
+        rect(16, 12, 228, 88, mix(wood, NIGHT, 0.25), rx=9),
+        rect(22, 12, 216, 6, CREAM, rx=3, fill_opacity=0.12),
+    ]), note="stands on its bottom edge; the board's face spans y 0.92 to 1.88 from the bottom")
+
+
 def main():
     characters()
     keys()
@@ -936,6 +965,7 @@ def main():
     spring()
     pieces()
     story_ui()
+    shell_art()
     menu_icons()
     menu_buttons()
     big_figures()
