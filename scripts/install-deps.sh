@@ -21,6 +21,12 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# Optional: a JDK runs the device bridge's Android plug-in in a JVM test, which is left out
+# without one. Any installed JDK will do; KF_NO_JDK=1 skips installing one (it is large).
+if [ "${KF_NO_JDK:-0}" != 1 ] && ! command -v javac >/dev/null 2>&1; then
+  missing+=(default-jdk-headless)
+fi
+
 if [ ${#missing[@]} -eq 0 ]; then
   echo "deps: everything is installed"
   exit 0

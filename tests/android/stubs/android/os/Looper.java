@@ -1,0 +1,10 @@
+// Stand-in for the test in a desktop JVM.
+package android.os;
+
+public final class Looper {
+  private static final Looper MAIN = new Looper();
+
+  public static Looper getMainLooper() {
+    return MAIN;
+  }
+}
