@@ -125,7 +125,8 @@ Component* findComponent(Object* o, std::type_index t) {
   if (!o) return nullptr;
   const ClassInfo* want = Registry::get().find(t);
   for (auto& c : o->components()) {
-    if (std::type_index(typeid(*c)) == t) return c.get();
+    const Component& comp = *c;
+    if (std::type_index(typeid(comp)) == t) return c.get();
     if (want && c->info && c->info->isA(want)) return c.get();
   }
   return nullptr;

@@ -438,9 +438,15 @@ class ClassBuilder {
 
 namespace detail {
 // `source` names the registering file in the error for a name taken twice.
+// Clang before 15 has no std::source_location on libstdc++; its builtin gives
+// the caller's file just the same (the fuzzing build uses Debian's clang 14).
+#if defined(__cpp_lib_source_location)
+#define KF_CALLER_FILE std::source_location::current().file_name()
+#else
+#define KF_CALLER_FILE __builtin_FILE()
+#endif
 template <class C>
-ClassInfo& registerClass(const char* name,
-                         const char* source = std::source_location::current().file_name()) {
+ClassInfo& registerClass(const char* name, const char* source = KF_CALLER_FILE) {
   ClassInfo& info = Registry::get().add(name, typeid(C), source);
   info.create = [] { return std::unique_ptr<Component>(new C()); };
   info.clone = [](const Component& src) {

@@ -200,7 +200,7 @@ class PhysicsWorld {
 
  private:
   struct Impl;
-  Engine& engine_;
+  [[maybe_unused]] Engine& engine_;
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Impl> impl_;
   static inline PhysicsWorld* current_ = nullptr;
