@@ -10,6 +10,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/services/Prefs.h"
@@ -26,23 +27,32 @@ const char* kProbeKey = "fuzz.probe";
 }
 
 // What a sound reader must find in the file: every key, when the file is an
-// object of whole numbers that fit an int. Anything else may read as damaged.
-bool wholeNumbers(const std::string& text, std::map<std::string, int>& out) {
+// object of whole numbers that fit an int. Anything else may read as damaged;
+// `tooBig` gets the keys whose whole number no int holds, which no reader may
+// report as if it had read them.
+bool wholeNumbers(const std::string& text, std::map<std::string, int>& out,
+                  std::vector<std::string>& tooBig) {
   auto j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return false;
+  bool sound = true;
   for (auto it = j.begin(); it != j.end(); ++it) {
     const auto& v = it.value();
+    bool fits = false;
     if (v.is_number_unsigned()) {
-      if (v.get<std::uint64_t>() > std::uint64_t(INT_MAX)) return false;
+      fits = v.get<std::uint64_t>() <= std::uint64_t(INT_MAX);
+      if (!fits) tooBig.push_back(it.key());
     } else if (v.is_number_integer()) {
       auto n = v.get<std::int64_t>();
-      if (n < INT_MIN || n > INT_MAX) return false;
-    } else {
-      return false;
+      fits = n >= INT_MIN && n <= INT_MAX;
+      if (!fits) tooBig.push_back(it.key());
     }
-    out[it.key()] = v.get<int>();
+    if (fits)
+      out[it.key()] = v.get<int>();
+    else
+      sound = false;
   }
-  return true;
+  if (!sound) out.clear();
+  return sound;
 }
 
 }  // namespace
@@ -60,8 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   folder.write("prefs.json", text);
 
   std::map<std::string, int> expected;
-  bool sound = wholeNumbers(text, expected);
+  std::vector<std::string> tooBig;
+  bool sound = wholeNumbers(text, expected, tooBig);
   kf::Prefs prefs(folder.path);
+  for (auto& k : tooBig)
+    if (prefs.has(k))
+      lost("key \"" + k + "\" holds a number beyond an int, yet reads as " +
+           std::to_string(prefs.getInt(k, 0)));
   if (sound)
     for (auto& [k, v] : expected)
       if (!prefs.has(k) || prefs.getInt(k, v ^ 1) != v)
