@@ -7,6 +7,7 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 RELEASE_BUILD ?= build-release
+FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 
 # The game's folders (game-folders.txt, which CMakeLists.txt reads too) and
@@ -18,7 +19,7 @@ STYLE_FILES = $(shell find $(STYLE_FOLDERS) -name '*.cpp' -o -name '*.h' | sort)
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: deps build play check test asan release bench format format-check clean install deb \
-  install-deb screenshots kill-soak
+  install-deb screenshots kill-soak fuzz fuzz-build fuzz-check soak
 
 # `make install PREFIX=...` (and DESTDIR=... for staging): the binary goes to
 # PREFIX/games when PREFIX is /usr, else to PREFIX/bin; the content to
@@ -56,7 +57,7 @@ release: deps
 bench: build
 	./$(BUILD)/bench/kf_bench
 
-check: format-check test asan release
+check: format-check test asan release fuzz-check
 	./$(BUILD)/bench/kf_bench --benchmark_min_time=0.05
 
 install: build
@@ -82,6 +83,40 @@ KILLS ?= 500
 kill-soak: build
 	./$(BUILD)/tests/kf_prefs_kill_soak --kills $(KILLS) $(if $(SEED),--seed $(SEED))
 
+# The fuzz targets of tests/fuzz (scene loader, save reader, play-script
+# parser), built with clang's libFuzzer in a folder of their own. `make fuzz`
+# first runs every input that ever crashed them, then fuzzes each for
+# FUZZ_SECONDS; `make check` the same for FUZZ_CHECK_SECONDS (through ctest
+# there). What they learn stays in $(FUZZ_BUILD)/fuzz/TARGET/corpus.
+FUZZ_SECONDS ?= 60
+FUZZ_CHECK_SECONDS ?= 15
+FUZZ_TARGETS = scene prefs playscript
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKF_FUZZ=ON \
+	  -DKF_BENCHMARKS=OFF -DKF_WERROR=ON -DKF_FUZZ_CHECK_SECONDS=$(FUZZ_CHECK_SECONDS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target kf_fuzz
+
+fuzz: fuzz-build
+	@status=0; for t in $(FUZZ_TARGETS); do \
+	  tests/fuzz/run.sh fuzz $$t $(FUZZ_BUILD)/tests/fuzz/kf_fuzz_$$t $(FUZZ_SECONDS) $(CURDIR)/$(FUZZ_BUILD)/fuzz || status=1; \
+	done; exit $$status
+
+fuzz-check: fuzz-build
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The monkey soak on the sanitizer build: SOAK_FRAMES frames in every scene of
+# the build list (SOAK_SCENES="0 1" for some), from SOAK_SEED (a new one each
+# run unless given; a failure prints the seed and how to replay it). `make
+# check` runs 20000 frames a scene in ctest (the soak test, seed 1).
+SOAK_FRAMES ?= 1000000
+SOAK_SEED ?= $(shell date +%s)
+SOAK_SCENES ?=
+soak: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKF_SANITIZE=ON -DKF_BENCHMARKS=OFF -DKF_WERROR=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target kettlefern kf_monkey
+	tests/soak/soak.sh $(ASAN_BUILD)/kettlefern $(ASAN_BUILD)/tests/kf_monkey $(CURDIR)/content \
+	  $(SOAK_FRAMES) $(SOAK_SEED) $(CURDIR)/$(ASAN_BUILD)/soak-long $(SOAK_SCENES)
+
 format: deps
 	@clang-format -i $(STYLE_FILES)
 
@@ -91,4 +126,4 @@ format-check: deps
 	@clang-format --dry-run --Werror $(STYLE_FILES)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)

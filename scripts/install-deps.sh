@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -1,7 +1,8 @@
 // The scene loader on any scene text, through the engine as the game loads
 // content: a small content folder whose build list names the input as a scene
 // and as a template file, beside a fixed template and a fixed include that the
-// input may name (and our own scenes' folders, so that their includes resolve).
+// input may name (and copies of our own scenes' folders, so that their includes
+// resolve).
 //
 // Every input is built by the content check (a scene and a template file, not
 // run). An input made only of the engine's own components (and the fixed
@@ -95,12 +96,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   folder->write("scenes/fixed.json", kFixedScene);
   folder->write("templates/fixed.json", kTemplate);
   folder->write("art/dot.svg", kDot);
-  // Our own scenes include their parts from these folders.
+  // Our own scenes include their parts from these folders (copied: the loader
+  // follows no link out of the content folder).
   namespace fs = std::filesystem;
   for (auto& sub : fs::directory_iterator(std::string(KF_CONTENT_DIR) + "/scenes"))
     if (sub.is_directory())
-      fs::create_directory_symlink(sub.path(),
-                                   fs::path(folder->path) / "scenes" / sub.path().filename());
+      fs::copy(sub.path(), fs::path(folder->path) / "scenes" / sub.path().filename(),
+               fs::copy_options::recursive);
   return 0;
 }
 

@@ -93,7 +93,8 @@ class Monkey {
       return line(std::string("key ") + keys[r_.below(4)], 1);
     }
     if ((w -= 9) < 0) return walk();
-    if ((w -= 2) < 0) return line("key escape", 1);
+    // Back leaves the menu, which ends the run: rarer, so that a chunk plays on.
+    if ((w -= 2) < 0) return r_.chance(0.05) ? line("key escape", 1) : wait(r_.between(1, 30));
     if ((w -= 3) < 0) return line("key pause", 1);
     if ((w -= 1) < 0) return line("key home", 1);
     if ((w -= 2) < 0) {

@@ -30,7 +30,7 @@ fail() {  # scene chunk dir what
   echo "soak: FAIL: scene $scene, chunk $k (seed $seed): $4"
   [ -f "$dir/run.log" ] && tail -n 40 "$dir/run.log"
   echo "  replay the chunk: rm -rf /tmp/kf-replay && cp -r $dir/data.before /tmp/kf-replay &&" \
-    "$bin --headless --data-dir /tmp/kf-replay --seed $seed --scene $scene --script $dir/chunk-$k.play"
+    "$bin --headless --data-dir /tmp/kf-replay --seed $seed --scene $scene --content $content --script $dir/chunk-$k.play"
   echo "  replay the soak:  $0 $bin $monkey $content $frames $seed /tmp/kf-soak $scene"
   exit 1
 }
@@ -41,7 +41,7 @@ for scene in "${scenes[@]}"; do
   mkdir -p "$dir/data"
   played=0 k=0 starts=0 keys=""
   # A chunk that quits at once still counts a little, so the soak ends.
-  max_chunks=$(((frames + chunk_frames - 1) / chunk_frames * 4 + 4))
+  max_chunks=$((frames / 1000 + 8))
   start=$SECONDS
   while [ $played -lt "$frames" ] && [ $k -lt $max_chunks ]; do
     n=$((frames - played < chunk_frames ? frames - played : chunk_frames))
