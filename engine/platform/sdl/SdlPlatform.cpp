@@ -53,14 +53,39 @@ SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.head
     throw std::runtime_error("cannot open a window: " + err);
   }
   SDL_RendererInfo info;
+  bool software = false;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     vsync_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
+    software = info.flags & SDL_RENDERER_SOFTWARE;
     log::debug(std::string("renderer ") + info.name + (vsync_ ? ", vsync" : ""));
   }
   SDL_DisplayMode mode;
   if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0)
     refresh_ = mode.refresh_rate;
-  draw_ = std::make_unique<SdlRenderer>(renderer_, fonts_, opts_.contentDir);
+  // With no GPU behind it SDL's renderer re-samples every scaled, tinted or
+  // turned copy on its own: the banded blitter draws the same list several
+  // times faster straight into the window's surface. A window can have one
+  // or the other, so the renderer goes.
+  if (software) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (SDL_Surface* s = SDL_GetWindowSurface(window_)) {
+      surface_ = true;
+      vsync_ = false;
+      draw_ = std::make_unique<SdlRenderer>(blitTarget(s), fonts_, opts_.contentDir);
+      log::debug("drawing the window with the banded blitter");
+    } else {
+      renderer_ = SDL_CreateRenderer(window_, -1, 0);
+      if (!renderer_) {
+        std::string err = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | subsystems_);
+        TTF_Quit();
+        throw std::runtime_error("cannot open a window: " + err);
+      }
+    }
+  }
+  if (!draw_) draw_ = std::make_unique<SdlRenderer>(renderer_, fonts_, opts_.contentDir);
   updateSize();
 
   audio_ = SdlAudio::open();
@@ -70,6 +95,7 @@ SdlPlatform::~SdlPlatform() {
   offDraw_.reset();
   if (offSurface_) SDL_FreeSurface(offSurface_);
   draw_.reset();
+  if (shadow_) SDL_FreeSurface(shadow_);
   audio_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) {
@@ -88,6 +114,11 @@ Vec2 SdlPlatform::screenSize() const { return size_; }
 
 void SdlPlatform::updateSize() {
   int w = 0, h = 0;
+  if (surface_) {
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    if (w > 0 && h > 0) size_ = {float(w), float(h)};
+    return;
+  }
   if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0)
     size_ = {float(w), float(h)};
 }
@@ -170,9 +201,14 @@ bool SdlPlatform::pumpWindow() {
   return open;
 }
 
+int SdlPlatform::targetFps() const {
+  int fps = engine_ ? engine_->targetFrameRate : targetFps_;
+  return fps > 0 ? std::min(fps, 1000) : targetFps_;
+}
+
 float SdlPlatform::frameTime() {
-  float ideal = 1.0f / targetFps_;
   if (opts_.headless) return lastDelta_ = 1.0f / 60;
+  float ideal = 1.0f / targetFps();
   Uint64 now = SDL_GetPerformanceCounter();
   float dt = lastFrame_ ? float(double(now - lastFrame_) / SDL_GetPerformanceFrequency()) : ideal;
   lastFrame_ = now;
@@ -183,23 +219,56 @@ float SdlPlatform::frameTime() {
   return lastDelta_ = std::min(dt, 0.1f);
 }
 
-void SdlPlatform::present(const DrawList& list) {
-  if (opts_.headless) return;
-  draw_->draw(list);
-  if (engine_) tricks_.draw(*draw_, list.screen, *engine_);
+SDL_Surface* SdlPlatform::blitTarget(SDL_Surface* window) {
+  // The blitter writes 0xAARRGGBB words; a window of another layout gets a
+  // picture of that kind copied onto it.
+  Uint32 f = window->format->format;
+  if (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888) return window;
+  if (!shadow_ || shadow_->w != window->w || shadow_->h != window->h) {
+    if (shadow_) SDL_FreeSurface(shadow_);
+    shadow_ = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  }
+  return shadow_;
+}
+
+void SdlPlatform::pace() {
   // Vsync paces frames when the display runs at the target rate; otherwise
   // (another refresh rate, no vsync, a virtual display) the clock does.
-  bool vsyncPaces = vsync_ && refresh_ > 0 && std::abs(refresh_ - targetFps_) <= 2;
-  if (!vsyncPaces) {
-    Uint64 freq = SDL_GetPerformanceFrequency(), period = freq / Uint64(targetFps_);
-    Uint64 now = SDL_GetPerformanceCounter();
-    if (nextPresent_ == 0 || now > nextPresent_ + period) nextPresent_ = now;
-    nextPresent_ += period;
-    while ((now = SDL_GetPerformanceCounter()) < nextPresent_) {
-      double ms = double(nextPresent_ - now) * 1000.0 / double(freq);
-      SDL_Delay(ms > 2 ? Uint32(ms - 1) : 0);
-    }
+  int fps = targetFps();
+  if (vsync_ && refresh_ > 0 && std::abs(refresh_ - fps) <= 2) {
+    pacer_.reset();
+    return;
   }
+  double freq = double(SDL_GetPerformanceFrequency());
+  auto seconds = [&] { return double(SDL_GetPerformanceCounter()) / freq; };
+  double now = seconds(), until = now + pacer_.wait(now, fps);
+  // Sleeps to within a millisecond or two of the deadline, then yields.
+  while ((now = seconds()) < until) {
+    double ms = (until - now) * 1000.0;
+    SDL_Delay(ms > 2 ? Uint32(ms - 1) : 0);
+  }
+}
+
+void SdlPlatform::present(const DrawList& list) {
+  if (opts_.headless) return;
+  if (surface_) {
+    SDL_Surface* win = SDL_GetWindowSurface(window_);
+    if (!win) return;  // between resizes: the next frame draws
+    SDL_Surface* target = blitTarget(win);
+    if (!target) return;
+    draw_->retarget(target);
+    if (target->w != int(size_.x) || target->h != int(size_.y)) updateSize();
+    draw_->draw(list);
+    if (engine_) tricks_.draw(*draw_, list.screen, *engine_);
+    if (target != win) SDL_BlitSurface(target, nullptr, win, nullptr);
+    pace();
+    SDL_UpdateWindowSurface(window_);
+    draw_->endFrame();
+    return;
+  }
+  draw_->draw(list);
+  if (engine_) tricks_.draw(*draw_, list.screen, *engine_);
+  pace();
   SDL_RenderPresent(renderer_);
   draw_->endFrame();
 }

@@ -1,8 +1,9 @@
 // The desktop platform: a window with an SDL renderer, SDL2_mixer sound, the
 // mouse, touchscreen, keyboard and gamepads, and the phone's device tricks.
-// Headless, it opens nothing: no window, no sound, no display; frames last
-// exactly 1/60 s, and screenshots are drawn in software by the same drawing
-// code as the window.
+// Without a GPU (SDL's software renderer) the window is drawn with the banded
+// blitter into its own surface. Headless, it opens nothing: no window, no
+// sound, no display; frames last exactly 1/60 s, and screenshots are drawn in
+// software by the same drawing code as the window.
 #pragma once
 
 #include <SDL.h>
@@ -15,6 +16,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/Controls.h"
 #include "engine/platform/sdl/DeviceTricks.h"
+#include "engine/platform/sdl/FramePacer.h"
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 
@@ -65,12 +67,23 @@ class SdlPlatform : public Platform {
  private:
   void updateSize();
   void toggleFullscreen();
+  // The engine's target frame rate (the platform's own before it is attached).
+  int targetFps() const;
+  // Waits until the frame is due (FramePacer), unless vsync keeps the rate.
+  void pace();
+  // Where the blitter draws for the window surface `window`: itself, or a
+  // picture of the blitter's layout copied onto it.
+  SDL_Surface* blitTarget(SDL_Surface* window);
 
   SdlOptions opts_;
   FontFiles fonts_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderer> draw_;
+  // No GPU: the window's surface is drawn with the banded blitter (through
+  // `shadow_` when its layout is not the blitter's).
+  bool surface_ = false;
+  SDL_Surface* shadow_ = nullptr;
   bool vsync_ = false;
   int refresh_ = 0;
   Uint32 subsystems_ = 0;  // besides video: what this platform started
@@ -86,7 +99,7 @@ class SdlPlatform : public Platform {
   int targetFps_ = 60;
   Uint64 lastFrame_ = 0;
   float lastDelta_ = 1.0f / 60;
-  Uint64 nextPresent_ = 0;
+  FramePacer pacer_;
 };
 
 }  // namespace kf

@@ -125,6 +125,32 @@ void SdlRenderer::copy(const Raster* pic, const SDL_Rect* src, Rect local, const
     SDL_RenderCopyExF(r_, tex, src, &dst, angle, nullptr, SDL_RendererFlip(flip));
 }
 
+SdlRenderer::Sight SdlRenderer::sightOf(Rect local, const Xf& xf) const {
+  // The local rectangle's bounds in output pixels, against the area drawn
+  // (the viewport for the world) and that area grown by half its size.
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (Vec2 p : {Vec2{local.x, local.y}, Vec2{local.x + local.w, local.y},
+                 Vec2{local.x, local.y + local.h}, Vec2{local.x + local.w, local.y + local.h}}) {
+    Vec2 q = xf.apply(p);
+    q = {q.x * scale_.x, q.y * scale_.y};
+    x0 = std::min(x0, q.x);
+    y0 = std::min(y0, q.y);
+    x1 = std::max(x1, q.x);
+    y1 = std::max(y1, q.y);
+  }
+  if (!std::isfinite(x0 + y0 + x1 + y1)) return Sight::Away;
+  Rect area = clip_.w > 0 && clip_.h > 0
+                  ? Rect{float(clip_.x), float(clip_.y), float(clip_.w), float(clip_.h)}
+                  : Rect{0, 0, out_.x, out_.y};
+  auto meets = [&](float grow) {
+    float gx = area.w * grow, gy = area.h * grow;
+    return x1 >= area.x - gx && x0 <= area.x + area.w + gx && y1 >= area.y - gy &&
+           y0 <= area.y + area.h + gy;
+  };
+  if (meets(0)) return Sight::Shown;
+  return meets(kNearBy) ? Sight::Near : Sight::Away;
+}
+
 void SdlRenderer::draw(const DrawList& list) {
   out_ = outputSize();
   Vec2 screen = list.screen;
@@ -222,6 +248,8 @@ void SdlRenderer::drawPicture(const DrawItem& it, const Xf& base) {
     xf.d = -xf.d;
   }
   float su = len(xf.a, xf.b), sv = len(xf.c, xf.d);
+  Sight sight = sightOf(local, xf);
+  if (sight == Sight::Away) return;
 
   if (it.sprite.empty()) {
     copy(nullptr, nullptr, local, xf, it.color);
@@ -241,6 +269,10 @@ void SdlRenderer::drawPicture(const DrawItem& it, const Xf& base) {
   float tileW = local.w / tilesX, tileH = local.h / tilesY;
   // Big enough that neither side of a tile is drawn from fewer pixels than shown.
   float need = std::max(su * tileW / nat.x, sv * tileH / nat.y) * std::max(nat.x, nat.y);
+  if (sight == Sight::Near) {
+    svg_.prepare(it.sprite.path, need);
+    return;
+  }
   const Raster* t = svg_.get(it.sprite.path, need);
   if (!t) return;
   if (tilesX == 1 && tilesY == 1) {
@@ -266,9 +298,15 @@ void SdlRenderer::drawPicture(const DrawItem& it, const Xf& base) {
 void SdlRenderer::drawSliced(const DrawItem& it, const Xf& xf) {
   Rect r{-it.pivot.x * it.size.x, -it.pivot.y * it.size.y, it.size.x, it.size.y};
   if (r.w <= 0 || r.h <= 0) return;
+  Sight sight = sightOf(r, xf);
+  if (sight == Sight::Away) return;
   Vec2 nat = svg_.naturalSize(it.sprite.path);
   if (nat.x <= 0 || nat.y <= 0) return;
   float scale = std::max(len(xf.a, xf.b), len(xf.c, xf.d));
+  if (sight == Sight::Near) {
+    svg_.prepare(it.sprite.path, std::max(nat.x, nat.y) * scale);
+    return;
+  }
   const Raster* t = svg_.get(it.sprite.path, std::max(nat.x, nat.y) * scale);
   if (!t) return;
   // Corners keep their own size unless the panel is too small for them.

@@ -3,7 +3,9 @@
 // run this same code down to the last step, the copy of one picture onto one
 // quad, so a screenshot shows what the window would.
 //
-// Pictures are rasterised at the size they are shown. A sliced interface
+// Pictures are rasterised at the size they are shown, when they are shown:
+// those within half a screen of the view are made ready ahead of the camera
+// (a little each frame), those further off not at all. A sliced interface
 // image keeps the outer quarter of its picture on each side at the picture's
 // own size (in interface units) and stretches the middle. An interface image
 // with no picture is a plain rectangle of its colour; a world sprite with
@@ -28,6 +30,9 @@ class SdlRenderer {
   // Software: draws into `target` (ARGB8888, owned by the caller).
   SdlRenderer(SDL_Surface* target, const FontFiles& fonts, const std::string& contentDir);
   ~SdlRenderer();
+  // Software: draws into another surface from now on (the window's, anew
+  // after a resize); the pictures and texts it keeps stay.
+  void retarget(SDL_Surface* target) { target_ = target; }
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
@@ -63,6 +68,11 @@ class SdlRenderer {
   // rectangle) tinted by `c` onto the local rectangle `local`.
   void copy(const Raster* pic, const SDL_Rect* src, Rect local, const Xf& xf, const Color& c);
   void flush();  // software: draws the copies gathered so far
+  // Where the local rectangle `local` lands: in the area drawn, near it
+  // (within kNearBy of its size beyond an edge), or further off.
+  enum class Sight { Shown, Near, Away };
+  static constexpr float kNearBy = 0.5f;
+  Sight sightOf(Rect local, const Xf& xf) const;
 
   SDL_Renderer* r_ = nullptr;
   SDL_Surface* target_ = nullptr;

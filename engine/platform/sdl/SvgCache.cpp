@@ -29,11 +29,15 @@ const std::vector<int>& ladder() {
   return steps;
 }
 
-// Pictures declaring more than this a side are probed at this size.
-constexpr int kProbeSide = 2048;
+// The side of the raster that proves a picture readable.
+constexpr int kProbeSide = 64;
 
 // Rasters unused this many frames are dropped.
 constexpr long kKeepFrames = 600;
+// The time a frame may spend rasterising pictures it does not show yet.
+constexpr double kPrepareSeconds = 0.004;
+
+size_t pixelBytes(const Raster& t) { return size_t(t.w) * size_t(t.h) * 4; }
 
 // SDL_image leaves the stream open; 0 rasterises at the picture's own size.
 SDL_Surface* rasterise(const std::string& bytes, int side) {
@@ -94,27 +98,28 @@ SvgCache::Source& SvgCache::source(const std::string& path) {
     log::warn("picture " + path + ": " + why);
     return s;
   }
-  if (std::string p = svgProblem(s.bytes, &s.natural); !p.empty()) {
+  // The size the picture declares is the size the rasteriser gives it at
+  // scale 1: nothing is rasterised to learn it. Text it cannot read shows
+  // when it is first drawn.
+  if (std::string p = pictureSizeProblem(s.bytes); !p.empty()) {
     log::warn("picture " + path + ": " + p);
     s.bytes.clear();
     return s;
   }
+  svgDeclaredSize(s.bytes, s.natural, why);
   s.ok = true;
   return s;
 }
 
 std::string svgProblem(const std::string& bytes, Vec2* natural) {
   if (std::string p = pictureSizeProblem(bytes); !p.empty()) return p;
-  Vec2 declared;
+  Vec2 size;
   std::string why;
-  svgDeclaredSize(bytes, declared, why);
-  // A raster at scale 1 tells the picture's own size, which nine-slice
-  // panels keep at their corners; a large picture is probed smaller and
-  // keeps the size it declares.
-  bool small = declared.x <= kProbeSide && declared.y <= kProbeSide;
-  SDL_Surface* probe = rasterise(bytes, small ? 0 : kProbeSide);
+  svgDeclaredSize(bytes, size, why);
+  // The rasteriser gives a picture the size it declares; a small raster
+  // proves that it can read the rest.
+  SDL_Surface* probe = rasterise(bytes, kProbeSide);
   if (!probe) return std::string("not a readable SVG (") + SDL_GetError() + ")";
-  Vec2 size = small ? Vec2{float(probe->w), float(probe->h)} : declared;
   bool drawn = probe->w > 0 && probe->h > 0;
   SDL_FreeSurface(probe);
   if (!drawn || !(size.x > 0 && size.y > 0)) return "not a readable SVG (it has no size)";
@@ -125,12 +130,20 @@ std::string svgProblem(const std::string& bytes, Vec2* natural) {
 Vec2 SvgCache::naturalSize(const std::string& path) { return source(path).natural; }
 
 const Raster* SvgCache::get(const std::string& path, float pixels) {
+  return raster(path, pixels, false);
+}
+
+void SvgCache::prepare(const std::string& path, float pixels) { raster(path, pixels, true); }
+
+const Raster* SvgCache::raster(const std::string& path, float pixels, bool prepared) {
   Source& src = source(path);
   if (!src.ok) return nullptr;
   int side = std::min(quantise(pixels), maxSide_);
   auto key = std::make_pair(path, side);
   auto it = rasters_.find(key);
   if (it == rasters_.end()) {
+    if (prepared && preparing_ >= kPrepareSeconds) return nullptr;
+    Uint64 start = SDL_GetPerformanceCounter();
     Entry r;
     // Both sides are asked at `side`: SDL_image keeps the proportions, so
     // the longer side comes out at `side`.
@@ -141,6 +154,9 @@ const Raster* SvgCache::get(const std::string& path, float pixels) {
     if (!r.t.ok())
       log::warn("picture " + path + ": cannot rasterise at " + std::to_string(side) + " (" +
                 SDL_GetError() + ")");
+    if (prepared)
+      preparing_ += double(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
+    bytes_ += pixelBytes(r.t);
     it = rasters_.emplace(key, r).first;
   }
   it->second.lastUsed = frame_;
@@ -149,14 +165,25 @@ const Raster* SvgCache::get(const std::string& path, float pixels) {
 
 void SvgCache::endFrame() {
   ++frame_;
-  if (frame_ % 60) return;
-  for (auto it = rasters_.begin(); it != rasters_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepFrames) {
-      release(it->second.t);
-      it = rasters_.erase(it);
-    } else {
-      ++it;
-    }
+  preparing_ = 0;
+  auto drop = [&](auto it) {
+    bytes_ -= pixelBytes(it->second.t);
+    release(it->second.t);
+    return rasters_.erase(it);
+  };
+  if (frame_ % 60 == 0)
+    for (auto it = rasters_.begin(); it != rasters_.end();)
+      it = frame_ - it->second.lastUsed > kKeepFrames ? drop(it) : std::next(it);
+  // Over the budget: the least recently used go first, never one of the
+  // frame just drawn.
+  while (bytes_ > budget) {
+    auto oldest = rasters_.end();
+    for (auto it = rasters_.begin(); it != rasters_.end(); ++it)
+      if (it->second.lastUsed < frame_ - 1 &&
+          (oldest == rasters_.end() || it->second.lastUsed < oldest->second.lastUsed))
+        oldest = it;
+    if (oldest == rasters_.end()) break;
+    drop(oldest);
   }
 }
 

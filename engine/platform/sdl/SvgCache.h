@@ -39,14 +39,23 @@ class SvgCache {
   SvgCache& operator=(const SvgCache&) = delete;
 
   // `path` rasterised so that its longer side has at least `pixels` pixels;
-  // null when the picture cannot be read (logged once per path).
+  // null when the picture cannot be read (logged once per path and size).
   const Raster* get(const std::string& path, float pixels);
+  // The same raster made ready for a coming frame (a picture just outside
+  // the view): kept if it is there, else rasterised while this frame's
+  // allowance for such work lasts.
+  void prepare(const std::string& path, float pixels);
   // The picture's own size in SVG units; {0, 0} when it cannot be read.
   Vec2 naturalSize(const std::string& path);
-  // Drops rasters not used for a while (old window sizes, finished scenes).
+  // Drops rasters not used for a while (old window sizes, finished scenes),
+  // and the least recently used ones beyond the byte budget.
   void endFrame();
 
   static int quantise(float pixels);
+  // The bytes of pixels kept, and the most kept at the end of a frame:
+  // rasters of pictures drawn in the last frame always stay.
+  size_t bytes() const { return bytes_; }
+  size_t budget = size_t(48) << 20;
 
  private:
   struct Source {
@@ -59,11 +68,14 @@ class SvgCache {
     long lastUsed = 0;
   };
   Source& source(const std::string& path);
+  const Raster* raster(const std::string& path, float pixels, bool prepared);
 
   SDL_Renderer* renderer_;
   std::string contentDir_;
   int maxSide_ = 4096;
   long frame_ = 0;
+  size_t bytes_ = 0;
+  double preparing_ = 0;  // seconds spent this frame on rasters not yet shown
   std::map<std::string, Source> sources_;
   std::map<std::pair<std::string, int>, Entry> rasters_;
 };
