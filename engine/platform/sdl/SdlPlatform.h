@@ -47,6 +47,9 @@ class SdlPlatform : public Platform {
   void setLanguage(std::function<int()> f) { tricks_.setLanguage(std::move(f)); }
 
   bool headless() const { return opts_.headless; }
+  SDL_Window* window() const { return window_; }
+  // True when the window is drawn with the banded blitter (no GPU).
+  bool blitsWindow() const { return surface_; }
   Vec2 screenSize() const override;
   void pollEvents(Engine& e) override;
   void present(const DrawList& list) override;

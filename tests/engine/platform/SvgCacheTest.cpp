@@ -37,5 +37,33 @@ TEST(SvgCache, RefusesPicturesItCannotDrawAndKeepsTheRest) {
   log::setSink(nullptr);
 }
 
+// Rasters beyond the byte budget go least recently used first, never one drawn
+// in the frame just ended; a picture is sized from what it declares.
+TEST(SvgCache, KeepsWithinItsBudgetAndNeverDropsWhatTheLastFrameDrew) {
+  SvgCache cache(nullptr, std::string(KF_FIXTURE_DIR) + "/platform");
+  EXPECT_EQ(cache.naturalSize("art/halves.svg"), (Vec2{200, 100}));
+  EXPECT_EQ(cache.bytes(), 0u) << "learning the size rasterises nothing";
+  const Raster* big = cache.get("art/halves.svg", 400);
+  ASSERT_NE(big, nullptr);
+  size_t bigBytes = cache.bytes();
+  EXPECT_EQ(bigBytes, size_t(big->w) * big->h * 4);
+  cache.budget = bigBytes + bigBytes / 2;
+  cache.endFrame();
+  const Raster* panel = cache.get("art/panel.svg", 300);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_GT(cache.bytes(), cache.budget);
+  cache.endFrame();
+  EXPECT_LE(cache.bytes(), cache.budget) << "the older raster went";
+  EXPECT_EQ(cache.get("art/panel.svg", 300), panel) << "the one drawn last stayed";
+
+  // Both drawn in one frame stay, however far past the budget.
+  cache.get("art/halves.svg", 400);
+  cache.endFrame();
+  EXPECT_GT(cache.bytes(), cache.budget);
+  cache.endFrame();
+  EXPECT_LE(cache.bytes(), cache.budget) << "once neither is drawn, one goes";
+  EXPECT_GT(cache.bytes(), 0u) << "and only as many as the budget needs";
+}
+
 }  // namespace
 }  // namespace kf
