@@ -153,6 +153,7 @@ SdlRenderer::Sight SdlRenderer::sightOf(Rect local, const Xf& xf) const {
 
 void SdlRenderer::draw(const DrawList& list) {
   out_ = outputSize();
+  svg_.limit(int(std::ceil(std::max(out_.x, out_.y))));
   Vec2 screen = list.screen;
   if (screen.x <= 0 || screen.y <= 0) screen = out_;
   scale_ = {out_.x / screen.x, out_.y / screen.y};

@@ -31,6 +31,23 @@ const std::vector<int>& ladder() {
 
 // The side of the raster that proves a picture readable.
 constexpr int kProbeSide = 64;
+// A picture of one colour all over is drawn from a raster this small;
+// larger ones are checked for it first.
+constexpr int kFlatSide = 16, kFlatCheck = 256;
+
+// Whether every pixel of `s` (32 bits each) is the same.
+bool oneColour(SDL_Surface* s) {
+  if (!s || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+  auto* row0 = static_cast<const Uint8*>(s->pixels);
+  Uint32 first = *reinterpret_cast<const Uint32*>(row0);
+  bool same = true;
+  for (int y = 0; y < s->h && same; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(row0 + y * s->pitch);
+    for (int x = 0; x < s->w && same; ++x) same = row[x] == first;
+  }
+  SDL_UnlockSurface(s);
+  return same;
+}
 
 // Rasters unused this many frames are dropped.
 constexpr long kKeepFrames = 600;
@@ -60,15 +77,41 @@ Raster upload(SDL_Renderer* r, SDL_Surface* s) {
       SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
     }
-  } else {
-    t.surf = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    return t;
   }
+  if (s->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    t.surf = s;
+    return t;
+  }
+  // The rasteriser's bytes are R G B A; the blitter reads 0xAARRGGBB words.
+  // Swapped where they lie, the pixels are seen through a surface of that
+  // layout: a picture never needs a second copy of itself.
+  if (s->format->format == SDL_PIXELFORMAT_ABGR8888 && s->pitch % 4 == 0 &&
+      SDL_LockSurface(s) == 0) {
+    auto* px = static_cast<Uint32*>(s->pixels);
+    size_t n = size_t(s->pitch / 4) * size_t(s->h);
+    for (size_t i = 0; i < n; ++i) {
+      Uint32 v = px[i];
+      px[i] = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+    }
+    SDL_UnlockSurface(s);
+    t.surf = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch,
+                                                SDL_PIXELFORMAT_ARGB8888);
+    if (t.surf) {
+      t.owner = s;
+      return t;
+    }
+  }
+  t.surf = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(s);
   return t;
 }
 
 void release(Raster& t) {
   if (t.tex) SDL_DestroyTexture(t.tex);
   if (t.surf) SDL_FreeSurface(t.surf);
+  if (t.owner) SDL_FreeSurface(t.owner);
   t = {};
 }
 
@@ -139,6 +182,13 @@ const Raster* SvgCache::raster(const std::string& path, float pixels, bool prepa
   Source& src = source(path);
   if (!src.ok) return nullptr;
   int side = std::min(quantise(pixels), maxSide_);
+  if (limit_ > 0) side = std::min(side, quantise(float(limit_)));
+  if (side > kFlatCheck && src.flat < 0) {
+    SDL_Surface* probe = rasterise(src.bytes, kFlatSide);
+    src.flat = oneColour(probe) ? 1 : 0;
+    if (probe) SDL_FreeSurface(probe);
+  }
+  if (src.flat == 1) side = kFlatSide;
   auto key = std::make_pair(path, side);
   auto it = rasters_.find(key);
   if (it == rasters_.end()) {
@@ -147,10 +197,7 @@ const Raster* SvgCache::raster(const std::string& path, float pixels, bool prepa
     Entry r;
     // Both sides are asked at `side`: SDL_image keeps the proportions, so
     // the longer side comes out at `side`.
-    if (SDL_Surface* s = rasterise(src.bytes, side)) {
-      r.t = upload(renderer_, s);
-      SDL_FreeSurface(s);
-    }
+    if (SDL_Surface* s = rasterise(src.bytes, side)) r.t = upload(renderer_, s);
     if (!r.t.ok())
       log::warn("picture " + path + ": cannot rasterise at " + std::to_string(side) + " (" +
                 SDL_GetError() + ")");

@@ -19,10 +19,12 @@ namespace kf {
 struct Raster {
   SDL_Texture* tex = nullptr;
   SDL_Surface* surf = nullptr;
+  SDL_Surface* owner = nullptr;  // holds surf's pixels when surf is a view of them
   int w = 0, h = 0;
   bool ok() const { return tex || surf; }
 };
-// Hands a rendered surface over to the renderer's kind (null: software).
+// Hands a rendered surface over to the renderer's kind (null: software),
+// which takes it (freed or kept).
 Raster upload(SDL_Renderer* r, SDL_Surface* s);
 void release(Raster& t);
 
@@ -47,6 +49,10 @@ class SvgCache {
   void prepare(const std::string& path, float pixels);
   // The picture's own size in SVG units; {0, 0} when it cannot be read.
   Vec2 naturalSize(const std::string& path);
+  // The largest side a raster is made at: a picture shown larger than the
+  // screen is drawn from a raster of about the screen's size (0: no limit
+  // but the renderer's).
+  void limit(int side) { limit_ = side; }
   // Drops rasters not used for a while (old window sizes, finished scenes),
   // and the least recently used ones beyond the byte budget.
   void endFrame();
@@ -62,6 +68,7 @@ class SvgCache {
     std::string bytes;
     bool ok = false;
     Vec2 natural;
+    int flat = -1;  // one colour all over (drawn from a tiny raster); -1 not known yet
   };
   struct Entry {
     Raster t;
@@ -73,6 +80,7 @@ class SvgCache {
   SDL_Renderer* renderer_;
   std::string contentDir_;
   int maxSide_ = 4096;
+  int limit_ = 0;
   long frame_ = 0;
   size_t bytes_ = 0;
   double preparing_ = 0;  // seconds spent this frame on rasters not yet shown

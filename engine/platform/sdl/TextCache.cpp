@@ -192,7 +192,6 @@ const Raster* TextCache::get(const std::string& text, int pt, bool bold, TextAli
         SDL_BlitSurface(s, nullptr, all, &dst);
       }
       e.t = upload(renderer_, all);
-      SDL_FreeSurface(all);
     }
     for (auto* s : rendered)
       if (s) SDL_FreeSurface(s);
