@@ -2,14 +2,29 @@
 // flipped, tinted or tiled), 30 world texts and a canvas of 20 images. The
 // software renderer behind screenshots and play scripts must keep well above
 // 240 frames a second so that scripted runs stay quick.
+//
+// And the story's busiest screen (its first chapter, every room of the first
+// floor in the list) at 1920 x 1080, drawn by the banded blitter and by SDL's
+// own software renderer, which is what a window without a GPU would use
+// otherwise. The two are timed in turns in one run, so their ratio holds on
+// a loaded machine too; the program exits 1 when the blitter has lost more
+// than 1.5 times the lead it has on SDL's renderer today.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "core/GameState.h"
+#include "core/MyConst.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/runtime/Engine.h"
 
@@ -113,5 +128,133 @@ void BM_HeadlessDrawBusyScene(benchmark::State& state) {
   state.counters["items"] = double(list.world.size() + list.ui.size());
 }
 BENCHMARK(BM_HeadlessDrawBusyScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// How many times faster than SDL's software renderer the blitter draws the
+// story's screen on this project's machines (about 20); a run below this
+// divided by 1.5 fails.
+constexpr double kStoryLead = 20;
+
+// The story's first screen at 1080p, as a fresh save opens it, with the
+// platform that draws it and SDL's software renderer beside it.
+struct StoryScreen {
+  kf::SdlPlatform platform;
+  kf::Engine engine;
+  kf::DrawList list;
+  SDL_Surface* theirs = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::unique_ptr<kf::SdlRenderer> window;
+  std::string error;
+
+  static kf::SdlOptions options() {
+    kf::SdlOptions o;
+    o.headless = true;
+    o.width = 1920;
+    o.height = 1080;
+    o.contentDir = KF_CONTENT_DIR;
+    return o;
+  }
+  StoryScreen() : platform(options()), engine(&platform) {
+    auto data = fs::temp_directory_path() / ("kf-drawbench-data-" + std::to_string(::getpid()));
+    fs::create_directories(data);
+    engine.prefs = kf::Prefs(data.string());
+    engine.headless = true;
+    platform.attach(engine);
+    resetGameState();
+    MyConst::lang = 0;
+    engine.loadBuildList(KF_CONTENT_DIR);
+    if (const char* c = std::getenv("KF_CHAPTER")) engine.prefs.setInt("progress", std::atoi(c));
+    if (!engine.loadSceneNow(1)) {
+      error = "the story does not load";
+      return;
+    }
+    for (int i = 0; i < 30; ++i) engine.frame(1.0f / 60);
+    list = engine.drawList();
+    fs::remove_all(data);
+    theirs = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdl = theirs ? SDL_CreateSoftwareRenderer(theirs) : nullptr;
+    if (!sdl) {
+      error = "no SDL software renderer";
+      return;
+    }
+    window = std::make_unique<kf::SdlRenderer>(sdl, kf::findFonts(), KF_CONTENT_DIR);
+    // Every picture and text rasterised once, by both.
+    platform.renderOffscreen(list);
+    drawSdl();
+  }
+  ~StoryScreen() {
+    window.reset();
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (theirs) SDL_FreeSurface(theirs);
+  }
+  void drawBlitter() { benchmark::DoNotOptimize(platform.renderOffscreen(list)); }
+  void drawSdl() {
+    window->draw(list);
+    SDL_RenderFlush(sdl);
+    window->endFrame();
+  }
+  static StoryScreen& get() {
+    static StoryScreen s;
+    return s;
+  }
+};
+
+void BM_StoryScreenBlitter(benchmark::State& state) {
+  StoryScreen& s = StoryScreen::get();
+  if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
+  for (auto _ : state) s.drawBlitter();
+  state.counters["items"] = double(s.list.world.size() + s.list.ui.size());
+}
+BENCHMARK(BM_StoryScreenBlitter)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StoryScreenSdlSoftware(benchmark::State& state) {
+  StoryScreen& s = StoryScreen::get();
+  if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
+  for (auto _ : state) s.drawSdl();
+}
+BENCHMARK(BM_StoryScreenSdlSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+bool gDrawRegressed = false;
+
+// Both ways in turns, a few frames each; the ratio is taken from the medians.
+void BM_StoryScreenBlitterLead(benchmark::State& state) {
+  StoryScreen& s = StoryScreen::get();
+  if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> mine, theirs;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (int i = 0; i < 4; ++i) s.drawBlitter();
+    auto t1 = Clock::now();
+    s.drawSdl();
+    auto t2 = Clock::now();
+    mine.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count() / 4);
+    theirs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+  }
+  auto median = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  double a = median(mine), b = median(theirs), lead = b / a;
+  state.counters["blitter_ms"] = a;
+  state.counters["sdl_ms"] = b;
+  state.counters["lead"] = lead;
+  std::printf("story screen 1920x1080: blitter %.2f ms, SDL software %.2f ms, %.1f times faster\n",
+              a, b, lead);
+  if (lead < kStoryLead / 1.5) {
+    std::printf("FAIL: the blitter's lead fell below %.1f (%.1f today, 1.5 times that)\n",
+                kStoryLead / 1.5, kStoryLead);
+    gDrawRegressed = true;
+  }
+}
+BENCHMARK(BM_StoryScreenBlitterLead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2);
+
+// The program's main lives with the physics benchmark; a regression here
+// sets the exit status when it returns.
+const int kVerdict = std::atexit([] {
+  if (gDrawRegressed) {
+    std::fflush(stdout);
+    std::_Exit(1);
+  }
+});
 
 }  // namespace

@@ -98,7 +98,17 @@ void SdlRenderer::copy(const Raster* pic, const SDL_Rect* src, Rect local, const
 
   if (target_) {
     Blit b;
+    if (pic && pic->flat) {
+      // One colour all over: a plain rectangle of it, tinted.
+      auto part = [&](int shift) { return float((pic->colour >> shift) & 0xFF) / 255.0f; };
+      b.q = {origin, u, v};
+      b.tint = {c.r * part(16), c.g * part(8), c.b * part(0), c.a * part(24)};
+      b.clip = clip_;
+      blits_.push_back(b);
+      return;
+    }
     b.src = pic ? pic->surf : nullptr;
+    b.opaque = pic && pic->opaque;
     b.srcRect = src ? *src : SDL_Rect{0, 0, pic ? pic->w : 0, pic ? pic->h : 0};
     b.q = {origin, u, v};
     b.tint = c;
@@ -168,8 +178,16 @@ void SdlRenderer::draw(const DrawList& list) {
   bool bars = world.x > 0 || world.y > 0 || x1 < int(out_.x) || y1 < int(out_.y);
   Uint8 r = byte(list.clear.r), g = byte(list.clear.g), b = byte(list.clear.b);
   if (target_) {
-    if (bars) SDL_FillRect(target_, nullptr, SDL_MapRGBA(target_->format, 0, 0, 0, 255));
-    SDL_FillRect(target_, &world, SDL_MapRGBA(target_->format, r, g, b, 255));
+    // Plain rectangles among the copies: drawn in tiles with the rest, and
+    // skipped where a picture hides them.
+    auto fill = [&](SDL_Rect at, Color c) {
+      Blit f;
+      f.q = {{float(at.x), float(at.y)}, {float(at.w), 0}, {0, float(at.h)}};
+      f.tint = c;
+      blits_.push_back(f);
+    };
+    if (bars) fill({0, 0, int(out_.x), int(out_.y)}, {0, 0, 0, 1});
+    if (world.w > 0 && world.h > 0) fill(world, {r / 255.0f, g / 255.0f, b / 255.0f, 1});
   } else {
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);

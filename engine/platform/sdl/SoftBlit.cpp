@@ -9,19 +9,25 @@
 #include <thread>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kf {
 namespace {
 
 // 0..1 to 0..256, so that full strength multiplies by exactly 1.
 uint32_t weight(float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 256.0f + 0.5f); }
 
-// Calls row(pixels, count, s, t, dsdx, dtdx) for the run of each target row
-// whose pixel centres fall inside both the quad and `clip` (empty: the whole
-// target); s and t (0..1 across the quad's width and height) are given at the
-// run's first pixel.
+// Calls row(pixels, count, s, t, dsdx, dtdx, skip) for the part within
+// columns colBegin..colEnd of the run of each target row whose pixel centres
+// fall inside both the quad and `clip` (empty: the whole target); s and t
+// (0..1 across the quad's width and height) are given at the whole run's
+// first pixel, `skip` pixels before the part's. A run is worked out the same
+// whichever part of it is asked for, so tiles meet without a seam.
 template <class Row>
-void scan(SDL_Surface* target, int rowBegin, int rowEnd, const Quad& q, const SDL_Rect& clip,
-          Row&& row) {
+void scan(SDL_Surface* target, int rowBegin, int rowEnd, int colBegin, int colEnd, const Quad& q,
+          const SDL_Rect& clip, Row&& row) {
   float det = q.u.x * q.v.y - q.v.x * q.u.y;
   if (!(std::abs(det) >= 1e-6f) || !std::isfinite(det) || !std::isfinite(q.origin.x) ||
       !std::isfinite(q.origin.y))
@@ -68,11 +74,12 @@ void scan(SDL_Surface* target, int rowBegin, int rowEnd, const Quad& q, const SD
     narrow(t, dtdx);
     if (hi <= lo) continue;
     int k0 = std::max(0, int(std::ceil(lo))), k1 = std::min(x1 - x0, int(std::ceil(hi)));
-    if (k1 <= k0) continue;
+    int a = std::max(k0, colBegin - x0), b = std::min(k1, colEnd - x0);
+    if (b <= a) continue;
     auto* pixels =
         reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch) +
-        x0 + k0;
-    row(pixels, k1 - k0, s + k0 * dsdx, t + k0 * dtdx, dsdx, dtdx);
+        x0 + a;
+    row(pixels, b - a, s + k0 * dsdx, t + k0 * dtdx, dsdx, dtdx, a - k0);
   }
 }
 
@@ -91,75 +98,180 @@ namespace {
 // One run of target pixels. Kept apart from the scan so that the compiler
 // builds a tight loop for each kind of copy: with or without a colour tint,
 // along a texture row (an upright picture) or across the texture (turned).
-template <bool kColoured, bool kUpright>
-void blitRun(uint32_t* d, int n, const uint32_t* base, int pitch, int64_t u, int64_t v, int64_t du,
-             int64_t dv, uint32_t maxU, uint32_t maxV, uint32_t ta, uint32_t tr, uint32_t tg,
-             uint32_t tb) {
-  const uint32_t* row =
-      base + uint32_t(std::min(std::max(v, int64_t(0)) >> 16, int64_t(maxV))) * pitch;
-  for (int i = 0; i < n; ++i, u += du) {
-    uint32_t tu = uint32_t(std::min(std::max(u, int64_t(0)) >> 16, int64_t(maxU)));
-    uint32_t texel;
-    if constexpr (kUpright) {
-      texel = row[tu];
+// A texel's colour scaled by the tint's red, green and blue (0..256).
+inline uint32_t tinted(uint32_t texel, uint32_t tr, uint32_t tg, uint32_t tb) {
+  return ((((texel >> 16) & 0xFF) * tr >> 8) << 16) | ((((texel >> 8) & 0xFF) * tg >> 8) << 8) |
+         ((texel & 0xFF) * tb >> 8);
+}
+
+// The texel column of each pixel of a run along a texture row, read from
+// the 16.16 steps the run would take one by one. The steps stay inside the
+// texture but at its clamped ends, so those are clamped here once.
+inline void columns(uint32_t* out, int n, int64_t u, int64_t du, uint32_t maxU) {
+  int64_t last = u + int64_t(n - 1) * du;
+  if (u >= 0 && last >= 0 && (u >> 16) <= int64_t(maxU) && (last >> 16) <= int64_t(maxU)) {
+    for (int i = 0; i < n; ++i, u += du) out[i] = uint32_t(u >> 16);
+    return;
+  }
+  for (int i = 0; i < n; ++i, u += du)
+    out[i] = uint32_t(std::min(std::max(u, int64_t(0)) >> 16, int64_t(maxU)));
+}
+
+// An upright run from the texture row `row` through the columns `col`.
+// kOpaque: the picture has no transparent texel and the tint full alpha.
+template <bool kColoured, bool kOpaque>
+void uprightScalar(uint32_t* __restrict d, int n, const uint32_t* __restrict row,
+                   const uint32_t* __restrict col, uint32_t ta, uint32_t tr, uint32_t tg,
+                   uint32_t tb) {
+  for (int i = 0; i < n; ++i) {
+    uint32_t texel = row[col[i]];
+    if constexpr (kOpaque) {
+      if constexpr (kColoured) texel = tinted(texel, tr, tg, tb);
+      d[i] = 0xFF000000u | texel;
     } else {
-      uint32_t tv = uint32_t(std::min(std::max(v, int64_t(0)) >> 16, int64_t(maxV)));
-      texel = base[tv * pitch + tu];
-      v += dv;
+      uint32_t a = texel >> 24;
+      if (a == 0) continue;
+      a = ((a + (a >> 7)) * ta) >> 8;
+      if constexpr (kColoured) texel = tinted(texel, tr, tg, tb);
+      d[i] = a >= 256 ? (0xFF000000u | texel) : over(texel, a, d[i]);
     }
+  }
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time, in 16-bit lanes: the same sums as the scalar run
+// (every product stays below 65536), so the same picture. A texel of alpha
+// 0 blends to the target unchanged and one of full alpha replaces it, so no
+// pixel needs a branch.
+template <bool kOpaque>
+void uprightRun(uint32_t* __restrict d, int n, const uint32_t* __restrict row,
+                const uint32_t* __restrict col, uint32_t ta, uint32_t tr, uint32_t tg,
+                uint32_t tb) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  // Lanes B G R A of each pixel; alpha passes the tint unchanged.
+  const __m128i tint =
+      _mm_set_epi16(256, short(tr), short(tg), short(tb), 256, short(tr), short(tg), short(tb));
+  const __m128i strength = _mm_set1_epi16(short(ta));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i tex = _mm_set_epi32(int(row[col[i + 3]]), int(row[col[i + 2]]), int(row[col[i + 1]]),
+                                int(row[col[i]]));
+    __m128i lo = _mm_unpacklo_epi8(tex, zero), hi = _mm_unpackhi_epi8(tex, zero);
+    lo = _mm_srli_epi16(_mm_mullo_epi16(lo, tint), 8);
+    hi = _mm_srli_epi16(_mm_mullo_epi16(hi, tint), 8);
+    if constexpr (!kOpaque) {
+      // a = ((A + (A >> 7)) * ta) >> 8, spread over the pixel's lanes.
+      auto alpha = [&](__m128i px) {
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, 0xFF), 0xFF);
+        a = _mm_add_epi16(a, _mm_srli_epi16(a, 7));
+        if (ta < 256) a = _mm_srli_epi16(_mm_mullo_epi16(a, strength), 8);
+        return a;
+      };
+      __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+      __m128i dlo = _mm_unpacklo_epi8(dst, zero), dhi = _mm_unpackhi_epi8(dst, zero);
+      __m128i alo = alpha(lo), ahi = alpha(hi);
+      lo = _mm_srli_epi16(
+          _mm_add_epi16(_mm_mullo_epi16(lo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(full, alo))),
+          8);
+      hi = _mm_srli_epi16(
+          _mm_add_epi16(_mm_mullo_epi16(hi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(full, ahi))),
+          8);
+    }
+    __m128i out = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+  }
+  if (i < n) uprightScalar<true, kOpaque>(d + i, n - i, row, col + i, ta, tr, tg, tb);
+}
+#else
+template <bool kOpaque>
+void uprightRun(uint32_t* d, int n, const uint32_t* row, const uint32_t* col, uint32_t ta,
+                uint32_t tr, uint32_t tg, uint32_t tb) {
+  if (tr == 256 && tg == 256 && tb == 256)
+    uprightScalar<false, kOpaque>(d, n, row, col, ta, tr, tg, tb);
+  else
+    uprightScalar<true, kOpaque>(d, n, row, col, ta, tr, tg, tb);
+}
+#endif
+
+// A run across the texture (a turned picture).
+template <bool kColoured>
+void turnedRun(uint32_t* d, int n, const uint32_t* base, int pitch, int64_t u, int64_t v,
+               int64_t du, int64_t dv, uint32_t maxU, uint32_t maxV, uint32_t ta, uint32_t tr,
+               uint32_t tg, uint32_t tb) {
+  for (int i = 0; i < n; ++i, u += du, v += dv) {
+    uint32_t tu = uint32_t(std::min(std::max(u, int64_t(0)) >> 16, int64_t(maxU)));
+    uint32_t tv = uint32_t(std::min(std::max(v, int64_t(0)) >> 16, int64_t(maxV)));
+    uint32_t texel = base[tv * pitch + tu];
     uint32_t a = texel >> 24;
     if (a == 0) continue;
     a = ((a + (a >> 7)) * ta) >> 8;
-    if constexpr (kColoured)
-      texel = ((((texel >> 16) & 0xFF) * tr >> 8) << 16) |
-              ((((texel >> 8) & 0xFF) * tg >> 8) << 8) | ((texel & 0xFF) * tb >> 8);
+    if constexpr (kColoured) texel = tinted(texel, tr, tg, tb);
     d[i] = a >= 256 ? (0xFF000000u | texel) : over(texel, a, d[i]);
   }
 }
 
-void blitQuad(SDL_Surface* target, int rowBegin, int rowEnd, const SDL_Surface* src,
-              const SDL_Rect& r, const Quad& q, const Color& tint, const SDL_Rect& clip) {
+void blitQuad(SDL_Surface* target, int rowBegin, int rowEnd, int colBegin, int colEnd,
+              const SDL_Surface* src, const SDL_Rect& r, const Quad& q, const Color& tint,
+              const SDL_Rect& clip, bool opaqueSource, std::vector<uint32_t>& cols) {
   if (r.w <= 0 || r.h <= 0) return;
   uint32_t ta = weight(tint.a), tr = weight(tint.r), tg = weight(tint.g), tb = weight(tint.b);
   if (ta == 0) return;
   bool coloured = tr != 256 || tg != 256 || tb != 256;
+  bool opaque = opaqueSource && ta == 256;
   const int pitch = src->pitch / 4;
   const auto* base = static_cast<const uint32_t*>(src->pixels) + r.y * pitch + r.x;
   const uint32_t maxU = uint32_t(r.w - 1), maxV = uint32_t(r.h - 1);
-  scan(target, rowBegin, rowEnd, q, clip,
-       [&](uint32_t* d, int n, float s, float t, float dsdx, float dtdx) {
+  // An upright picture steps the same columns on every row: they are worked
+  // out for the first row and read back for the others.
+  int64_t colsU = 0, colsDu = 0;
+  int colsN = -1;
+  scan(target, rowBegin, rowEnd, colBegin, colEnd, q, clip,
+       [&](uint32_t* d, int n, float s, float t, float dsdx, float dtdx, int skip) {
          // Texel coordinates with 16 bits of fraction, wide enough for the
          // steep steps across a quad a fraction of a pixel thin.
          int64_t u = int64_t(double(s) * r.w * 65536), v = int64_t(double(t) * r.h * 65536);
          int64_t du = int64_t(double(dsdx) * r.w * 65536), dv = int64_t(double(dtdx) * r.h * 65536);
-         bool upright = dv == 0;
-         if (coloured) {
-           if (upright)
-             blitRun<true, true>(d, n, base, pitch, u, v, du, dv, maxU, maxV, ta, tr, tg, tb);
+         u += skip * du;
+         v += skip * dv;
+         if (dv != 0) {
+           if (coloured)
+             turnedRun<true>(d, n, base, pitch, u, v, du, dv, maxU, maxV, ta, tr, tg, tb);
            else
-             blitRun<true, false>(d, n, base, pitch, u, v, du, dv, maxU, maxV, ta, tr, tg, tb);
-         } else {
-           if (upright)
-             blitRun<false, true>(d, n, base, pitch, u, v, du, dv, maxU, maxV, ta, tr, tg, tb);
-           else
-             blitRun<false, false>(d, n, base, pitch, u, v, du, dv, maxU, maxV, ta, tr, tg, tb);
+             turnedRun<false>(d, n, base, pitch, u, v, du, dv, maxU, maxV, ta, tr, tg, tb);
+           return;
          }
+         if (n != colsN || u != colsU || du != colsDu) {
+           if (cols.size() < size_t(n)) cols.resize(size_t(n));
+           columns(cols.data(), n, u, du, maxU);
+           colsN = n;
+           colsU = u;
+           colsDu = du;
+         }
+         const uint32_t* row =
+             base + uint32_t(std::min(std::max(v, int64_t(0)) >> 16, int64_t(maxV))) * pitch;
+         const uint32_t* c = cols.data();
+         if (opaque)
+           uprightRun<true>(d, n, row, c, ta, tr, tg, tb);
+         else
+           uprightRun<false>(d, n, row, c, ta, tr, tg, tb);
        });
 }
 
-void fillQuad(SDL_Surface* target, int rowBegin, int rowEnd, const Quad& q, const Color& c,
-              const SDL_Rect& clip) {
+void fillQuad(SDL_Surface* target, int rowBegin, int rowEnd, int colBegin, int colEnd,
+              const Quad& q, const Color& c, const SDL_Rect& clip) {
   uint32_t a = weight(c.a);
   if (a == 0) return;
   uint32_t rgb = (uint32_t(std::clamp(c.r, 0.0f, 1.0f) * 255 + 0.5f) << 16) |
                  (uint32_t(std::clamp(c.g, 0.0f, 1.0f) * 255 + 0.5f) << 8) |
                  uint32_t(std::clamp(c.b, 0.0f, 1.0f) * 255 + 0.5f);
-  scan(target, rowBegin, rowEnd, q, clip, [&](uint32_t* d, int n, float, float, float, float) {
-    if (a >= 256)
-      std::fill(d, d + n, 0xFF000000u | rgb);
-    else
-      for (int i = 0; i < n; ++i) d[i] = over(rgb, a, d[i]);
-  });
+  scan(target, rowBegin, rowEnd, colBegin, colEnd, q, clip,
+       [&](uint32_t* d, int n, float, float, float, float, int) {
+         if (a >= 256)
+           std::fill(d, d + n, 0xFF000000u | rgb);
+         else
+           for (int i = 0; i < n; ++i) d[i] = over(rgb, a, d[i]);
+       });
 }
 
 // A few threads that draw bands of rows. The caller's thread takes bands
@@ -236,22 +348,86 @@ class BandPool {
 
 }  // namespace
 
+namespace {
+
+constexpr int kTileW = 128, kTileH = 64;
+
+// What a tile needs to know of a copy: the pixels it may touch, and those
+// it hides for certain (empty unless it is upright, opaque and at full
+// strength).
+struct Reach {
+  SDL_Rect touch{}, hides{};
+};
+
+SDL_Rect meet(const SDL_Rect& a, const SDL_Rect& b) {
+  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool holds(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return outer.w > 0 && outer.h > 0 && inner.x >= outer.x && inner.y >= outer.y &&
+         inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
+}
+
+Reach reachOf(const Blit& b, const SDL_Rect& whole) {
+  Reach r;
+  const Quad& q = b.q;
+  float xs[4] = {q.origin.x, q.origin.x + q.u.x, q.origin.x + q.v.x, q.origin.x + q.u.x + q.v.x};
+  float ys[4] = {q.origin.y, q.origin.y + q.u.y, q.origin.y + q.v.y, q.origin.y + q.u.y + q.v.y};
+  float lx = *std::min_element(xs, xs + 4), hx = *std::max_element(xs, xs + 4);
+  float ly = *std::min_element(ys, ys + 4), hy = *std::max_element(ys, ys + 4);
+  if (!std::isfinite(lx + hx + ly + hy)) return r;
+  auto px = [](float v, float hi) { return int(std::clamp(v, -1.0f, hi + 1)); };
+  float W = float(whole.w), H = float(whole.h);
+  SDL_Rect area = b.clip.w > 0 && b.clip.h > 0 ? meet(b.clip, whole) : whole;
+  int x0 = px(std::floor(lx), W), y0 = px(std::floor(ly), H);
+  int x1 = px(std::ceil(hx), W), y1 = px(std::ceil(hy), H);
+  r.touch = meet({x0, y0, x1 - x0, y1 - y0}, area);
+  uint32_t ta = weight(b.tint.a);
+  bool upright = q.u.y == 0 && q.v.x == 0;
+  if (upright && ta == 256 && (b.opaque || !b.src)) {
+    // Whole pixels inside the quad: their centres are inside by half a pixel.
+    int hx0 = px(std::ceil(lx), W), hy0 = px(std::ceil(ly), H);
+    int hx1 = px(std::floor(hx), W), hy1 = px(std::floor(hy), H);
+    if (hx1 > hx0 && hy1 > hy0) r.hides = meet({hx0, hy0, hx1 - hx0, hy1 - hy0}, area);
+  }
+  return r;
+}
+
+}  // namespace
+
 void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits) {
   static BandPool pool;
-  // More bands than threads, so a band full of interface does not hold
-  // the others up.
-  int bands = pool.threads() == 1 ? 1 : pool.threads() * 4;
-  int rows = (target->h + bands - 1) / bands;
-  std::function<void(int)> band = [&](int b) {
-    int y0 = b * rows, y1 = std::min(target->h, y0 + rows);
-    for (auto& bl : blits) {
+  if (blits.empty() || target->w <= 0 || target->h <= 0) return;
+  const SDL_Rect whole{0, 0, target->w, target->h};
+  std::vector<Reach> reach(blits.size());
+  for (size_t i = 0; i < blits.size(); ++i) reach[i] = reachOf(blits[i], whole);
+  int across = (target->w + kTileW - 1) / kTileW, down = (target->h + kTileH - 1) / kTileH;
+  std::function<void(int)> tile = [&](int k) {
+    thread_local std::vector<uint32_t> cols;
+    SDL_Rect t{(k % across) * kTileW, (k / across) * kTileH, kTileW, kTileH};
+    t = meet(t, whole);
+    // Everything under the last copy that hides the whole tile stays unseen.
+    size_t first = 0;
+    for (size_t i = blits.size(); i-- > 0;)
+      if (holds(reach[i].hides, t)) {
+        first = i;
+        break;
+      }
+    for (size_t i = first; i < blits.size(); ++i) {
+      SDL_Rect c = meet(reach[i].touch, t);
+      if (c.w <= 0 || c.h <= 0) continue;
+      const Blit& bl = blits[i];
+      int y0 = t.y, y1 = t.y + t.h, x0 = t.x, x1 = t.x + t.w;
       if (bl.src)
-        blitQuad(target, y0, y1, bl.src, bl.srcRect, bl.q, bl.tint, bl.clip);
+        blitQuad(target, y0, y1, x0, x1, bl.src, bl.srcRect, bl.q, bl.tint, bl.clip, bl.opaque,
+                 cols);
       else
-        fillQuad(target, y0, y1, bl.q, bl.tint, bl.clip);
+        fillQuad(target, y0, y1, x0, x1, bl.q, bl.tint, bl.clip);
     }
   };
-  pool.run(bands, band);
+  pool.run(across * down, tile);
 }
 
 }  // namespace kf

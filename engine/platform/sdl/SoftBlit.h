@@ -22,18 +22,21 @@ struct Quad {
 
 // One copy: `src` (null: a plain rectangle of `tint`) onto `q`, drawing
 // only inside `clip` (empty: anywhere on the target). Surfaces are ARGB8888
-// with straight alpha; the target stays opaque.
+// with straight alpha; the target stays opaque. `opaque`: every pixel of
+// `src` has full alpha, so a copy at full strength hides what is under it.
 struct Blit {
   const SDL_Surface* src = nullptr;
   SDL_Rect srcRect{};
   Quad q;
   Color tint;
   SDL_Rect clip{};
+  bool opaque = false;
 };
 
-// Draws `blits` in order. Bands of rows are drawn on several threads at once;
-// every pixel is still written by one thread in the list's order, so the
-// picture is the same as drawn by one.
+// Draws `blits` in order. The target is cut into tiles drawn on several
+// threads at once; every pixel is still written by one thread in the list's
+// order, so the picture is the same as drawn by one. A tile starts at the
+// last copy that hides all of it, and visits only the copies that reach it.
 void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits);
 
 }  // namespace kf

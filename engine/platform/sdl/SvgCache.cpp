@@ -89,11 +89,23 @@ Raster upload(SDL_Renderer* r, SDL_Surface* s) {
   // layout: a picture never needs a second copy of itself.
   if (s->format->format == SDL_PIXELFORMAT_ABGR8888 && s->pitch % 4 == 0 &&
       SDL_LockSurface(s) == 0) {
-    auto* px = static_cast<Uint32*>(s->pixels);
-    size_t n = size_t(s->pitch / 4) * size_t(s->h);
-    for (size_t i = 0; i < n; ++i) {
-      Uint32 v = px[i];
-      px[i] = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+    Uint32 alpha = 0xFF000000u, differ = 0;
+    for (int y = 0; y < s->h; ++y) {
+      auto* px = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < s->w; ++x) {
+        Uint32 v = px[x];
+        alpha &= v;
+        px[x] = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+      }
+    }
+    if (s->w > 0 && s->h > 0) {
+      t.colour = *static_cast<Uint32*>(s->pixels);
+      for (int y = 0; y < s->h && !differ; ++y) {
+        auto* px = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) differ |= px[x] ^ t.colour;
+      }
+      t.opaque = (alpha & 0xFF000000u) == 0xFF000000u;
+      t.flat = differ == 0;
     }
     SDL_UnlockSurface(s);
     t.surf = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch,

@@ -21,6 +21,10 @@ struct Raster {
   SDL_Surface* surf = nullptr;
   SDL_Surface* owner = nullptr;  // holds surf's pixels when surf is a view of them
   int w = 0, h = 0;
+  // Software pictures: no pixel with less than full alpha; every pixel the
+  // same (0xAARRGGBB `colour`).
+  bool opaque = false, flat = false;
+  Uint32 colour = 0;
   bool ok() const { return tex || surf; }
 };
 // Hands a rendered surface over to the renderer's kind (null: software),
