@@ -109,6 +109,7 @@ void SdlRenderer::copy(const Raster* pic, const SDL_Rect* src, Rect local, const
     }
     b.src = pic ? pic->surf : nullptr;
     b.opaque = pic && pic->opaque;
+    b.solidInside = pic ? pic->solidInside : -1;
     b.srcRect = src ? *src : SDL_Rect{0, 0, pic ? pic->w : 0, pic ? pic->h : 0};
     b.q = {origin, u, v};
     b.tint = c;

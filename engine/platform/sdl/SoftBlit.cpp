@@ -350,7 +350,7 @@ class BandPool {
 
 namespace {
 
-constexpr int kTileW = 128, kTileH = 64;
+constexpr int kTileW = 512, kTileH = 32;
 
 // What a tile needs to know of a copy: the pixels it may touch, and those
 // it hides for certain (empty unless it is upright, opaque and at full
@@ -386,12 +386,26 @@ Reach reachOf(const Blit& b, const SDL_Rect& whole) {
   r.touch = meet({x0, y0, x1 - x0, y1 - y0}, area);
   uint32_t ta = weight(b.tint.a);
   bool upright = q.u.y == 0 && q.v.x == 0;
-  if (upright && ta == 256 && (b.opaque || !b.src)) {
-    // Whole pixels inside the quad: their centres are inside by half a pixel.
-    int hx0 = px(std::ceil(lx), W), hy0 = px(std::ceil(ly), H);
-    int hx1 = px(std::floor(hx), W), hy1 = px(std::floor(hy), H);
-    if (hx1 > hx0 && hy1 > hy0) r.hides = meet({hx0, hy0, hx1 - hx0, hy1 - hy0}, area);
+  if (!upright || ta != 256 || (b.src && b.solidInside < 0)) return r;
+  // The part of the source with full alpha (a plain rectangle: all of it),
+  // as a share of the source rectangle, then in pixels.
+  float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
+  if (b.src) {
+    const SDL_Rect& sr = b.srcRect;
+    int in = b.solidInside;
+    if (sr.w <= 0 || sr.h <= 0) return r;
+    s0 = std::clamp(float(in - sr.x) / sr.w, 0.0f, 1.0f);
+    s1 = std::clamp(float(b.src->w - in - sr.x) / sr.w, 0.0f, 1.0f);
+    t0 = std::clamp(float(in - sr.y) / sr.h, 0.0f, 1.0f);
+    t1 = std::clamp(float(b.src->h - in - sr.y) / sr.h, 0.0f, 1.0f);
   }
+  float ax = q.origin.x + q.u.x * s0, bx = q.origin.x + q.u.x * s1;
+  float ay = q.origin.y + q.v.y * t0, by = q.origin.y + q.v.y * t1;
+  // Whole pixels inside that part, a pixel in from each side for the
+  // rounding of texel steps: their centres sample only solid texels.
+  int hx0 = px(std::ceil(std::min(ax, bx)) + 1, W), hy0 = px(std::ceil(std::min(ay, by)) + 1, H);
+  int hx1 = px(std::floor(std::max(ax, bx)) - 1, W), hy1 = px(std::floor(std::max(ay, by)) - 1, H);
+  if (hx1 > hx0 && hy1 > hy0) r.hides = meet({hx0, hy0, hx1 - hx0, hy1 - hy0}, area);
   return r;
 }
 

@@ -23,7 +23,9 @@ struct Quad {
 // One copy: `src` (null: a plain rectangle of `tint`) onto `q`, drawing
 // only inside `clip` (empty: anywhere on the target). Surfaces are ARGB8888
 // with straight alpha; the target stays opaque. `opaque`: every pixel of
-// `src` has full alpha, so a copy at full strength hides what is under it.
+// `src` has full alpha; `solidInside`: every pixel more than that many from
+// the edge of `src` has (-1: not known), so a copy at full strength hides
+// what is under that part.
 struct Blit {
   const SDL_Surface* src = nullptr;
   SDL_Rect srcRect{};
@@ -31,6 +33,7 @@ struct Blit {
   Color tint;
   SDL_Rect clip{};
   bool opaque = false;
+  int solidInside = -1;
 };
 
 // Draws `blits` in order. The target is cut into tiles drawn on several

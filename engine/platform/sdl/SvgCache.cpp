@@ -89,12 +89,14 @@ Raster upload(SDL_Renderer* r, SDL_Surface* s) {
   // layout: a picture never needs a second copy of itself.
   if (s->format->format == SDL_PIXELFORMAT_ABGR8888 && s->pitch % 4 == 0 &&
       SDL_LockSurface(s) == 0) {
-    Uint32 alpha = 0xFF000000u, differ = 0;
+    Uint32 differ = 0;
+    int rim = 0;  // one more than the deepest pixel short of full alpha
     for (int y = 0; y < s->h; ++y) {
       auto* px = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+      int fromEdgeY = std::min(y, s->h - 1 - y);
       for (int x = 0; x < s->w; ++x) {
         Uint32 v = px[x];
-        alpha &= v;
+        if (v < 0xFF000000u) rim = std::max(rim, std::min({x, s->w - 1 - x, fromEdgeY}) + 1);
         px[x] = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
       }
     }
@@ -104,8 +106,10 @@ Raster upload(SDL_Renderer* r, SDL_Surface* s) {
         auto* px = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) differ |= px[x] ^ t.colour;
       }
-      t.opaque = (alpha & 0xFF000000u) == 0xFF000000u;
+      t.opaque = rim == 0;
       t.flat = differ == 0;
+      // A rim of a few pixels is smoothing; deeper holes leave nothing hidden for sure.
+      t.solidInside = rim <= 2 ? rim : -1;
     }
     SDL_UnlockSurface(s);
     t.surf = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch,

@@ -22,9 +22,11 @@ struct Raster {
   SDL_Surface* owner = nullptr;  // holds surf's pixels when surf is a view of them
   int w = 0, h = 0;
   // Software pictures: no pixel with less than full alpha; every pixel the
-  // same (0xAARRGGBB `colour`).
+  // same (0xAARRGGBB `colour`); the width of the rim beyond which every
+  // pixel has full alpha (-1: none), edges a rasteriser smooths.
   bool opaque = false, flat = false;
   Uint32 colour = 0;
+  int solidInside = -1;
   bool ok() const { return tex || surf; }
 };
 // Hands a rendered surface over to the renderer's kind (null: software),
