@@ -29,3 +29,38 @@ if [ "$(wc -l <"$work/err")" -ne 1 ] || ! grep -q '^warning: no sound device (' 
   exit 1
 fi
 echo "no sound device: one warning, 30 frames drawn"
+
+# Without a GPU renderer (SDL's software one) the banded blitter draws into the window's own
+# surface: the log says so, and the screen (read back with xwd where it is installed) shows
+# the menu's picture, not a blank window.
+rm -f "$work/shots/last.png"
+SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software xvfb-run -a -s '-screen 0 1280x720x24' \
+  bash -c '
+    "$1" --data-dir "$2/data" --frames 240 --log --screenshot-dir "$2/shots" >"$2/log" 2>&1 &
+    game=$!
+    sleep 2
+    if command -v xwd >/dev/null; then xwd -root -silent >"$2/screen.xwd" || true; fi
+    wait $game' _ "$bin" "$work"
+test -s "$work/shots/last.png"
+if ! grep -q 'drawing the window with the banded blitter' "$work/log"; then
+  echo "with SDL_RENDER_DRIVER=software the window must be drawn by the blitter; the log:" >&2
+  cat "$work/log" >&2
+  exit 1
+fi
+if [ -s "$work/screen.xwd" ]; then
+  # XWD: a big-endian header (its size at byte 0, bytes a line at 48, colours at 76), then pixels.
+  field() { od -An -tu1 -j "$1" -N4 "$work/screen.xwd" | awk '{print $1*16777216+$2*65536+$3*256+$4}'; }
+  start=$(($(field 0) + $(field 76) * 12)) line=$(field 48)
+  colours=$(for y in 40 200 360 520 680; do
+    for x in 100 400 640 900 1180; do
+      od -An -tx4 -j $((start + y * line + x * 4)) -N4 "$work/screen.xwd"
+    done
+  done | sort -u | wc -l)
+  if [ "$colours" -lt 3 ]; then
+    echo "the blitter's window shows $colours colours at 25 points: no picture" >&2
+    exit 1
+  fi
+  echo "no GPU: the blitter drew the window ($colours colours at 25 points)"
+else
+  echo "no GPU: the blitter drew the window (xwd is missing: the screen was not read back)"
+fi

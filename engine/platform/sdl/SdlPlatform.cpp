@@ -23,6 +23,10 @@ SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.head
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // A window drawn by the blitter (no GPU) is shown from a plain framebuffer:
+  // putting it through an OpenGL texture would cost a software GL's start-up
+  // and memory for nothing. Windows with a renderer never use it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   fonts_ = findFonts(opts_.fontFile);
   if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
   size_ = {float(opts_.width), float(opts_.height)};

@@ -162,6 +162,24 @@ SdlRenderer::Sight SdlRenderer::sightOf(Rect local, const Xf& xf) const {
   return meets(kNearBy) ? Sight::Near : Sight::Away;
 }
 
+bool SdlRenderer::coversScreen(const DrawItem& it, const Xf& base) {
+  bool ui = it.kind == DrawItem::Kind::UiImage;
+  if (!(ui || it.kind == DrawItem::Kind::Sprite) || it.sliced || it.preserveAspect ||
+      it.color.a < 1 || (!ui && it.sprite.empty()))
+    return false;
+  if (!it.sprite.empty()) {
+    Uint32 c = 0;
+    if (!svg_.flatColour(it.sprite.path, c) || (c >> 24) != 0xFF) return false;
+  }
+  Xf xf{base.a * scale_.x, base.b * scale_.y,  base.c * scale_.x,
+        base.d * scale_.y, base.tx * scale_.x, base.ty * scale_.y};
+  if (xf.b != 0 || xf.c != 0) return false;
+  Rect local{-it.pivot.x * it.size.x, -it.pivot.y * it.size.y, it.size.x, it.size.y};
+  Vec2 p = xf.apply({local.x, local.y}), q = xf.apply({local.x + local.w, local.y + local.h});
+  return std::min(p.x, q.x) <= 0 && std::min(p.y, q.y) <= 0 && std::max(p.x, q.x) >= out_.x &&
+         std::max(p.y, q.y) >= out_.y;
+}
+
 void SdlRenderer::draw(const DrawList& list) {
   out_ = outputSize();
   svg_.limit(int(std::ceil(std::max(out_.x, out_.y))));
@@ -197,7 +215,21 @@ void SdlRenderer::draw(const DrawList& list) {
     SDL_RenderSetClipRect(r_, &world);
   }
   clip_ = world;
+  // The last item that covers the whole screen hides all before it.
+  size_t firstShown = 0;  // in the world's items, then the interface's
+  for (size_t i = list.world.size() + list.ui.size(); i-- > 0 && firstShown == 0;) {
+    bool inUi = i >= list.world.size();
+    const DrawItem& it = inUi ? list.ui[i - list.world.size()] : list.world[i];
+    if (it.kind == DrawItem::Kind::UiImage) {
+      if (coversScreen(it, uiToPixels(it, screen))) firstShown = i;
+    } else if (it.kind == DrawItem::Kind::Sprite && !bars) {
+      // A world sprite is clipped to the viewport: it covers the screen only without bars.
+      if (coversScreen(it, worldToPixels(it, l))) firstShown = i;
+    }
+  }
+  size_t at = 0;
   for (auto& it : list.world) {
+    hidden_ = at++ < firstShown;
     // In-world canvases put interface items among the world's; those span the whole screen.
     if (it.kind == DrawItem::Kind::UiImage || it.kind == DrawItem::Kind::UiText) {
       clip_ = {0, 0, 0, 0};
@@ -211,7 +243,11 @@ void SdlRenderer::draw(const DrawList& list) {
   }
   clip_ = {0, 0, 0, 0};
   if (!target_) SDL_RenderSetClipRect(r_, nullptr);
-  for (auto& it : list.ui) drawItem(it, uiToPixels(it, screen));
+  for (auto& it : list.ui) {
+    hidden_ = at++ < firstShown;
+    drawItem(it, uiToPixels(it, screen));
+  }
+  hidden_ = false;
   flush();
 }
 
@@ -269,7 +305,8 @@ void SdlRenderer::drawPicture(const DrawItem& it, const Xf& base) {
   }
   float su = len(xf.a, xf.b), sv = len(xf.c, xf.d);
   Sight sight = sightOf(local, xf);
-  if (sight == Sight::Away) return;
+  if (sight == Sight::Away || (hidden_ && it.sprite.empty())) return;
+  if (hidden_) sight = Sight::Near;
 
   if (it.sprite.empty()) {
     copy(nullptr, nullptr, local, xf, it.color);
@@ -320,6 +357,7 @@ void SdlRenderer::drawSliced(const DrawItem& it, const Xf& xf) {
   if (r.w <= 0 || r.h <= 0) return;
   Sight sight = sightOf(r, xf);
   if (sight == Sight::Away) return;
+  if (hidden_) sight = Sight::Near;
   Vec2 nat = svg_.naturalSize(it.sprite.path);
   if (nat.x <= 0 || nat.y <= 0) return;
   float scale = std::max(len(xf.a, xf.b), len(xf.c, xf.d));
@@ -346,7 +384,7 @@ void SdlRenderer::drawSliced(const DrawItem& it, const Xf& xf) {
 }
 
 void SdlRenderer::drawText(const DrawItem& it, const Xf& xf) {
-  if (it.text.empty()) return;
+  if (it.text.empty() || hidden_) return;
   float su = len(xf.a, xf.b), sv = len(xf.c, xf.d);
   if (su <= 0 || sv <= 0) return;
   // World texts give their size as a line height in world units, interface

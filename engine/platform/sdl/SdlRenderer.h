@@ -5,7 +5,8 @@
 //
 // Pictures are rasterised at the size they are shown, when they are shown:
 // those within half a screen of the view are made ready ahead of the camera
-// (a little each frame), those further off not at all. A sliced interface
+// (on a thread of their own), those further off not at all; so are those
+// under a plain rectangle that covers the screen (a fade to black). A sliced interface
 // image keeps the outer quarter of its picture on each side at the picture's
 // own size (in interface units) and stretches the middle. An interface image
 // with no picture is a plain rectangle of its colour; a world sprite with
@@ -73,6 +74,9 @@ class SdlRenderer {
   enum class Sight { Shown, Near, Away };
   static constexpr float kNearBy = 0.5f;
   Sight sightOf(Rect local, const Xf& xf) const;
+  // Whether the item is an upright plain rectangle, or picture of one colour,
+  // that leaves nothing of the screen under it to be seen.
+  bool coversScreen(const DrawItem& it, const Xf& xf);
 
   SDL_Renderer* r_ = nullptr;
   SDL_Surface* target_ = nullptr;
@@ -80,9 +84,10 @@ class SdlRenderer {
   TextCache text_;
   SDL_Texture* white_ = nullptr;
   std::vector<Blit> blits_;
-  Vec2 out_;          // output pixels of the list being drawn
-  Vec2 scale_{1, 1};  // output pixels per list pixel
-  SDL_Rect clip_{};   // software: where copies may draw; empty: anywhere
+  Vec2 out_;             // output pixels of the list being drawn
+  Vec2 scale_{1, 1};     // output pixels per list pixel
+  SDL_Rect clip_{};      // software: where copies may draw; empty: anywhere
+  bool hidden_ = false;  // drawing what a later item covers: made ready, not drawn
 };
 
 }  // namespace kf

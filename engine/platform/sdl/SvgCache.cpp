@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 #include "engine/core/Files.h"
@@ -51,8 +52,6 @@ bool oneColour(SDL_Surface* s) {
 
 // Rasters unused this many frames are dropped.
 constexpr long kKeepFrames = 600;
-// The time a frame may spend rasterising pictures it does not show yet.
-constexpr double kPrepareSeconds = 0.004;
 
 size_t pixelBytes(const Raster& t) { return size_t(t.w) * size_t(t.h) * 4; }
 
@@ -139,7 +138,69 @@ SvgCache::SvgCache(SDL_Renderer* r, std::string contentDir)
 }
 
 SvgCache::~SvgCache() {
+  if (worker_.joinable()) {
+    {
+      std::lock_guard lock(m_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+  }
+  for (auto& [k, j] : jobs_)
+    if (j.done) SDL_FreeSurface(j.done);
   for (auto& [k, r] : rasters_) release(r.t);
+}
+
+void SvgCache::work() {
+  std::unique_lock lock(m_);
+  while (true) {
+    wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+    if (stop_) return;
+    Key key = queue_.front();
+    queue_.pop_front();
+    Job& job = jobs_[key];  // map nodes stay put while others come and go
+    job.started = true;
+    lock.unlock();
+    SDL_Surface* s = rasterise(*job.bytes, key.second);
+    lock.lock();
+    job.done = s;
+    job.finished = true;
+    finished_.notify_all();
+  }
+}
+
+SvgCache::Entry& SvgCache::keep(const Key& key, const std::string& path, SDL_Surface* s) {
+  Entry r;
+  if (s) r.t = upload(renderer_, s);
+  if (!r.t.ok())
+    log::warn("picture " + path + ": cannot rasterise at " + std::to_string(key.second) + " (" +
+              (s ? SDL_GetError() : "the rasteriser gave nothing") + ")");
+  bytes_ += pixelBytes(r.t);
+  r.lastUsed = frame_;
+  return rasters_.emplace(key, r).first->second;
+}
+
+void SvgCache::collect() {
+  if (!worker_.joinable()) return;
+  std::vector<std::pair<Key, SDL_Surface*>> done;
+  {
+    std::lock_guard lock(m_);
+    for (auto it = jobs_.begin(); it != jobs_.end();) {
+      if (!it->second.finished) {
+        ++it;
+        continue;
+      }
+      done.emplace_back(it->first, it->second.done);
+      it = jobs_.erase(it);
+    }
+  }
+  for (auto& [key, s] : done) {
+    if (rasters_.count(key)) {
+      if (s) SDL_FreeSurface(s);
+      continue;
+    }
+    keep(key, key.first, s).lastUsed = frame_ - 1;
+  }
 }
 
 int SvgCache::quantise(float pixels) {
@@ -194,41 +255,74 @@ const Raster* SvgCache::get(const std::string& path, float pixels) {
 
 void SvgCache::prepare(const std::string& path, float pixels) { raster(path, pixels, true); }
 
+void SvgCache::probeFlat(Source& src) {
+  if (src.flat >= 0) return;
+  SDL_Surface* probe = rasterise(src.bytes, kFlatSide);
+  src.flat = oneColour(probe) ? 1 : 0;
+  if (src.flat && SDL_LockSurface(probe) == 0) {
+    Uint32 v = *static_cast<Uint32*>(probe->pixels);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(v, probe->format, &r, &g, &b, &a);
+    src.colour = Uint32(a) << 24 | Uint32(r) << 16 | Uint32(g) << 8 | b;
+    SDL_UnlockSurface(probe);
+  }
+  if (probe) SDL_FreeSurface(probe);
+}
+
+bool SvgCache::flatColour(const std::string& path, Uint32& colour) {
+  Source& src = source(path);
+  if (!src.ok) return false;
+  probeFlat(src);
+  colour = src.colour;
+  return src.flat == 1;
+}
+
 const Raster* SvgCache::raster(const std::string& path, float pixels, bool prepared) {
   Source& src = source(path);
   if (!src.ok) return nullptr;
   int side = std::min(quantise(pixels), maxSide_);
   if (limit_ > 0) side = std::min(side, quantise(float(limit_)));
-  if (side > kFlatCheck && src.flat < 0) {
-    SDL_Surface* probe = rasterise(src.bytes, kFlatSide);
-    src.flat = oneColour(probe) ? 1 : 0;
-    if (probe) SDL_FreeSurface(probe);
-  }
+  if (side > kFlatCheck) probeFlat(src);
   if (src.flat == 1) side = kFlatSide;
-  auto key = std::make_pair(path, side);
+  Key key{path, side};
   auto it = rasters_.find(key);
-  if (it == rasters_.end()) {
-    if (prepared && preparing_ >= kPrepareSeconds) return nullptr;
-    Uint64 start = SDL_GetPerformanceCounter();
-    Entry r;
-    // Both sides are asked at `side`: SDL_image keeps the proportions, so
-    // the longer side comes out at `side`.
-    if (SDL_Surface* s = rasterise(src.bytes, side)) r.t = upload(renderer_, s);
-    if (!r.t.ok())
-      log::warn("picture " + path + ": cannot rasterise at " + std::to_string(side) + " (" +
-                SDL_GetError() + ")");
-    if (prepared)
-      preparing_ += double(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
-    bytes_ += pixelBytes(r.t);
-    it = rasters_.emplace(key, r).first;
+  if (it != rasters_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.t.ok() ? &it->second.t : nullptr;
   }
-  it->second.lastUsed = frame_;
-  return it->second.t.ok() ? &it->second.t : nullptr;
+  SDL_Surface* made = nullptr;
+  bool have = false;
+  if (worker_.joinable() || prepared) {
+    std::unique_lock lock(m_);
+    auto job = jobs_.find(key);
+    if (job != jobs_.end()) {
+      if (prepared && !job->second.finished) return nullptr;  // on its way
+      if (!job->second.started) {
+        // Wanted now and not begun: made here rather than waited for.
+        queue_.erase(std::find(queue_.begin(), queue_.end(), key));
+        jobs_.erase(job);
+      } else {
+        finished_.wait(lock, [&] { return job->second.finished; });
+        made = job->second.done;
+        have = true;
+        jobs_.erase(job);
+      }
+    } else if (prepared) {
+      if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+      jobs_[key].bytes = &src.bytes;
+      queue_.push_back(key);
+      wake_.notify_one();
+      return nullptr;
+    }
+  }
+  if (!have) made = rasterise(src.bytes, side);
+  Entry& e = keep(key, path, made);
+  return e.t.ok() ? &e.t : nullptr;
 }
 
 void SvgCache::endFrame() {
+  collect();
   ++frame_;
-  preparing_ = 0;
   auto drop = [&](auto it) {
     bytes_ -= pixelBytes(it->second.t);
     release(it->second.t);

@@ -6,8 +6,12 @@
 
 #include <SDL.h>
 
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "engine/core/Math.h"
@@ -50,11 +54,14 @@ class SvgCache {
   // null when the picture cannot be read (logged once per path and size).
   const Raster* get(const std::string& path, float pixels);
   // The same raster made ready for a coming frame (a picture just outside
-  // the view): kept if it is there, else rasterised while this frame's
-  // allowance for such work lasts.
+  // the view, or hidden for now): kept if it is there, else rasterised on a
+  // thread of the cache's own, so no frame waits for it. A get of it meanwhile
+  // waits for that raster, or makes it itself if it has not started.
   void prepare(const std::string& path, float pixels);
   // The picture's own size in SVG units; {0, 0} when it cannot be read.
   Vec2 naturalSize(const std::string& path);
+  // True, with its colour (0xAARRGGBB), when the picture is one colour all over.
+  bool flatColour(const std::string& path, Uint32& colour);
   // The largest side a raster is made at: a picture shown larger than the
   // screen is drawn from a raster of about the screen's size (0: no limit
   // but the renderer's).
@@ -74,14 +81,27 @@ class SvgCache {
     std::string bytes;
     bool ok = false;
     Vec2 natural;
-    int flat = -1;  // one colour all over (drawn from a tiny raster); -1 not known yet
+    int flat = -1;      // one colour all over (drawn from a tiny raster); -1 not known yet
+    Uint32 colour = 0;  // that colour
+  };
+  using Key = std::pair<std::string, int>;
+  // A raster asked for ahead, made on the worker; `done` once `finished`.
+  struct Job {
+    const std::string* bytes = nullptr;
+    bool started = false, finished = false;
+    SDL_Surface* done = nullptr;
   };
   struct Entry {
     Raster t;
     long lastUsed = 0;
   };
   Source& source(const std::string& path);
+  void probeFlat(Source& src);
   const Raster* raster(const std::string& path, float pixels, bool prepared);
+  // Takes what the worker has finished into the kept rasters.
+  void collect();
+  Entry& keep(const Key& key, const std::string& path, SDL_Surface* s);
+  void work();
 
   SDL_Renderer* renderer_;
   std::string contentDir_;
@@ -89,9 +109,15 @@ class SvgCache {
   int limit_ = 0;
   long frame_ = 0;
   size_t bytes_ = 0;
-  double preparing_ = 0;  // seconds spent this frame on rasters not yet shown
-  std::map<std::string, Source> sources_;
-  std::map<std::pair<std::string, int>, Entry> rasters_;
+  std::map<std::string, Source> sources_;  // never erased: jobs point at their bytes
+  std::map<Key, Entry> rasters_;
+
+  std::thread worker_;  // started with the first raster asked for ahead
+  std::mutex m_;
+  std::condition_variable wake_, finished_;
+  std::deque<Key> queue_;
+  std::map<Key, Job> jobs_;
+  bool stop_ = false;
 };
 
 }  // namespace kf

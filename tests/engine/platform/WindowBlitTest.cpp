@@ -38,9 +38,26 @@ long differing(SDL_Surface* a, SDL_Surface* b) {
   return off;
 }
 
+// Sets an environment variable for the life of the object.
+struct ScopedEnv {
+  std::string name, saved;
+  bool had;
+  ScopedEnv(const char* n, const char* value) : name(n) {
+    const char* old = std::getenv(n);
+    had = old != nullptr;
+    if (had) saved = old;
+    setenv(n, value, 1);
+  }
+  ~ScopedEnv() {
+    if (had)
+      setenv(name.c_str(), saved.c_str(), 1);
+    else
+      unsetenv(name.c_str());
+  }
+};
+
 TEST(WindowBlit, AWindowWithoutAGpuShowsTheScreenshotsPicture) {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL's dummy video driver";
+  ScopedEnv video("SDL_VIDEODRIVER", "dummy");
   SdlOptions o;
   o.width = 320;
   o.height = 180;
