@@ -48,6 +48,7 @@ class SdlRenderer {
   void endFrame();
 
   TextCache& text() { return text_; }
+  const SvgCache& pictures() const { return svg_; }
 
   // From an item's local units to SDL pixels (origin top left, y down).
   struct Xf {

@@ -74,6 +74,11 @@ class SvgCache {
   // The bytes of pixels kept, and the most kept at the end of a frame:
   // rasters of pictures drawn in the last frame always stay.
   size_t bytes() const { return bytes_; }
+  // Whether a raster of `path`, of any size, is kept.
+  bool holds(const std::string& path) const {
+    auto it = rasters_.lower_bound({path, 0});
+    return it != rasters_.end() && it->first.first == path;
+  }
   size_t budget = size_t(48) << 20;
 
  private:

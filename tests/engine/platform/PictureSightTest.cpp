@@ -1,0 +1,70 @@
+// Pictures are rasterised when they are shown, made ready on the cache's own
+// thread when they are near the view or hidden under a rectangle covering the
+// screen, and not at all when they are far off.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/runtime/Engine.h"
+
+namespace kf {
+namespace {
+
+const std::string kContent = std::string(KF_FIXTURE_DIR) + "/platform";
+
+// 640 x 360 at orthographic size 5: 36 pixels a unit, the view 17.8 units across.
+std::string scene(const std::string& cover) {
+  return R"({"objects": [
+    {"name": "Camera", "components": [{"type": "Camera", "orthographicSize": 5}]},
+    {"name": "Shown", "components": [{"type": "SpriteRenderer", "sprite": "art/halves.svg", "size": [4, 2]}]},
+    {"name": "Near", "position": [12, 0],
+     "components": [{"type": "SpriteRenderer", "sprite": "art/panel.svg", "size": [4, 2]}]},
+    {"name": "Far", "position": [100, 0],
+     "components": [{"type": "SpriteRenderer", "sprite": "art/far.svg", "size": [4, 2]}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [)" +
+         cover + "]}]}";
+}
+
+TEST(PictureSight, OnlyWhatIsShownIsRasterisedAtOnceAndWhatIsNearComesAhead) {
+  const std::string black = R"({"name": "Black", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
+      {"type": "UiImage", "color": [0, 0, 0, 1]}]})";
+  struct Case {
+    const char* what;
+    std::string cover;
+    bool shownAtOnce;
+  };
+  const Case cases[] = {{"nothing over the world", "", true},
+                        {"a black rectangle over the whole screen", black, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine engine;
+    engine.platform().setScreenSize({640, 360});
+    ASSERT_TRUE(engine.loadSceneFromJson(scene(c.cover), "sight"));
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_ARGB8888);
+    {
+      SdlRenderer r(target, findFonts(), kContent);
+      r.draw(engine.drawList());
+      EXPECT_EQ(r.pictures().holds("art/halves.svg"), c.shownAtOnce);
+      EXPECT_FALSE(r.pictures().holds("art/panel.svg")) << "made on the cache's thread";
+      // The cache's thread finishes within a few frames.
+      for (int i = 0; i < 200 && !(r.pictures().holds("art/panel.svg") &&
+                                   r.pictures().holds("art/halves.svg"));
+           ++i) {
+        r.endFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        r.draw(engine.drawList());
+      }
+      EXPECT_TRUE(r.pictures().holds("art/panel.svg"));
+      EXPECT_TRUE(r.pictures().holds("art/halves.svg"));
+      EXPECT_FALSE(r.pictures().holds("art/far.svg")) << "far off the view";
+    }
+    SDL_FreeSurface(target);
+  }
+}
+
+}  // namespace
+}  // namespace kf
