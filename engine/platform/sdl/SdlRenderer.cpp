@@ -227,26 +227,34 @@ void SdlRenderer::draw(const DrawList& list) {
       if (coversScreen(it, worldToPixels(it, l))) firstShown = i;
     }
   }
-  size_t at = 0;
-  for (auto& it : list.world) {
-    hidden_ = at++ < firstShown;
-    // In-world canvases put interface items among the world's; those span the whole screen.
-    if (it.kind == DrawItem::Kind::UiImage || it.kind == DrawItem::Kind::UiText) {
-      clip_ = {0, 0, 0, 0};
-      if (!target_) SDL_RenderSetClipRect(r_, nullptr);
-      drawItem(it, uiToPixels(it, screen));
-      clip_ = world;
-      if (!target_) SDL_RenderSetClipRect(r_, &world);
-    } else {
-      drawItem(it, worldToPixels(it, l));
+  // Twice: first every picture shown is asked for, so that those not made
+  // yet are rasterised side by side on the cache's threads while this one
+  // makes its share; then drawn, each waiting for its raster.
+  for (bool gather : {true, false}) {
+    gathering_ = gather;
+    size_t at = 0;
+    for (auto& it : list.world) {
+      hidden_ = at++ < firstShown;
+      // In-world canvases put interface items among the world's; those span the whole screen.
+      if (it.kind == DrawItem::Kind::UiImage || it.kind == DrawItem::Kind::UiText) {
+        clip_ = {0, 0, 0, 0};
+        if (!target_ && !gather) SDL_RenderSetClipRect(r_, nullptr);
+        drawItem(it, uiToPixels(it, screen));
+        clip_ = world;
+        if (!target_ && !gather) SDL_RenderSetClipRect(r_, &world);
+      } else {
+        drawItem(it, worldToPixels(it, l));
+      }
     }
+    clip_ = {0, 0, 0, 0};
+    if (!target_ && !gather) SDL_RenderSetClipRect(r_, nullptr);
+    for (auto& it : list.ui) {
+      hidden_ = at++ < firstShown;
+      drawItem(it, uiToPixels(it, screen));
+    }
+    clip_ = world;
   }
-  clip_ = {0, 0, 0, 0};
-  if (!target_) SDL_RenderSetClipRect(r_, nullptr);
-  for (auto& it : list.ui) {
-    hidden_ = at++ < firstShown;
-    drawItem(it, uiToPixels(it, screen));
-  }
+  gathering_ = false;
   hidden_ = false;
   flush();
 }
@@ -305,7 +313,7 @@ void SdlRenderer::drawPicture(const DrawItem& it, const Xf& base) {
   }
   float su = len(xf.a, xf.b), sv = len(xf.c, xf.d);
   Sight sight = sightOf(local, xf);
-  if (sight == Sight::Away || (hidden_ && it.sprite.empty())) return;
+  if (sight == Sight::Away || ((hidden_ || gathering_) && it.sprite.empty())) return;
   if (hidden_) sight = Sight::Near;
 
   if (it.sprite.empty()) {
@@ -326,7 +334,7 @@ void SdlRenderer::drawPicture(const DrawItem& it, const Xf& base) {
   float tileW = local.w / tilesX, tileH = local.h / tilesY;
   // Big enough that neither side of a tile is drawn from fewer pixels than shown.
   float need = std::max(su * tileW / nat.x, sv * tileH / nat.y) * std::max(nat.x, nat.y);
-  if (sight == Sight::Near) {
+  if (sight == Sight::Near || gathering_) {
     svg_.prepare(it.sprite.path, need);
     return;
   }
@@ -361,7 +369,7 @@ void SdlRenderer::drawSliced(const DrawItem& it, const Xf& xf) {
   Vec2 nat = svg_.naturalSize(it.sprite.path);
   if (nat.x <= 0 || nat.y <= 0) return;
   float scale = std::max(len(xf.a, xf.b), len(xf.c, xf.d));
-  if (sight == Sight::Near) {
+  if (sight == Sight::Near || gathering_) {
     svg_.prepare(it.sprite.path, std::max(nat.x, nat.y) * scale);
     return;
   }
@@ -384,7 +392,7 @@ void SdlRenderer::drawSliced(const DrawItem& it, const Xf& xf) {
 }
 
 void SdlRenderer::drawText(const DrawItem& it, const Xf& xf) {
-  if (it.text.empty() || hidden_) return;
+  if (it.text.empty() || hidden_ || gathering_) return;
   float su = len(xf.a, xf.b), sv = len(xf.c, xf.d);
   if (su <= 0 || sv <= 0) return;
   // World texts give their size as a line height in world units, interface

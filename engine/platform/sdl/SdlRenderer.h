@@ -85,10 +85,11 @@ class SdlRenderer {
   TextCache text_;
   SDL_Texture* white_ = nullptr;
   std::vector<Blit> blits_;
-  Vec2 out_;             // output pixels of the list being drawn
-  Vec2 scale_{1, 1};     // output pixels per list pixel
-  SDL_Rect clip_{};      // software: where copies may draw; empty: anywhere
-  bool hidden_ = false;  // drawing what a later item covers: made ready, not drawn
+  Vec2 out_;                // output pixels of the list being drawn
+  Vec2 scale_{1, 1};        // output pixels per list pixel
+  SDL_Rect clip_{};         // software: where copies may draw; empty: anywhere
+  bool hidden_ = false;     // drawing what a later item covers: made ready, not drawn
+  bool gathering_ = false;  // a first pass that asks for every picture shown, drawing nothing
 };
 
 }  // namespace kf

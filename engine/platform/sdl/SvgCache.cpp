@@ -138,14 +138,12 @@ SvgCache::SvgCache(SDL_Renderer* r, std::string contentDir)
 }
 
 SvgCache::~SvgCache() {
-  if (worker_.joinable()) {
-    {
-      std::lock_guard lock(m_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    worker_.join();
+  {
+    std::lock_guard lock(m_);
+    stop_ = true;
   }
+  wake_.notify_all();
+  for (auto& w : workers_) w.join();
   for (auto& [k, j] : jobs_)
     if (j.done) SDL_FreeSurface(j.done);
   for (auto& [k, r] : rasters_) release(r.t);
@@ -181,7 +179,7 @@ SvgCache::Entry& SvgCache::keep(const Key& key, const std::string& path, SDL_Sur
 }
 
 void SvgCache::collect() {
-  if (!worker_.joinable()) return;
+  if (workers_.empty()) return;
   std::vector<std::pair<Key, SDL_Surface*>> done;
   {
     std::lock_guard lock(m_);
@@ -292,7 +290,7 @@ const Raster* SvgCache::raster(const std::string& path, float pixels, bool prepa
   }
   SDL_Surface* made = nullptr;
   bool have = false;
-  if (worker_.joinable() || prepared) {
+  if (!workers_.empty() || prepared) {
     std::unique_lock lock(m_);
     auto job = jobs_.find(key);
     if (job != jobs_.end()) {
@@ -308,7 +306,11 @@ const Raster* SvgCache::raster(const std::string& path, float pixels, bool prepa
         jobs_.erase(job);
       }
     } else if (prepared) {
-      if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+      if (workers_.empty()) {
+        // A few, so that a screen of new pictures is rasterised side by side.
+        unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1;
+        for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { work(); });
+      }
       jobs_[key].bytes = &src.bytes;
       queue_.push_back(key);
       wake_.notify_one();

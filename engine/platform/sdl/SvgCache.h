@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -117,7 +118,7 @@ class SvgCache {
   std::map<std::string, Source> sources_;  // never erased: jobs point at their bytes
   std::map<Key, Entry> rasters_;
 
-  std::thread worker_;  // started with the first raster asked for ahead
+  std::vector<std::thread> workers_;  // started with the first raster asked for ahead
   std::mutex m_;
   std::condition_variable wake_, finished_;
   std::deque<Key> queue_;
