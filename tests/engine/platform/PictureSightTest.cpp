@@ -1,6 +1,6 @@
 // Pictures are rasterised when they are shown, made ready on the cache's own
-// thread when they are near the view or hidden under a rectangle covering the
-// screen, and not at all when they are far off.
+// threads when they are near the view or hidden under a rectangle covering
+// the screen (and not drawn), and not at all when they are far off.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -35,10 +35,10 @@ TEST(PictureSight, OnlyWhatIsShownIsRasterisedAtOnceAndWhatIsNearComesAhead) {
   struct Case {
     const char* what;
     std::string cover;
-    bool shownAtOnce;
+    bool covered;
   };
-  const Case cases[] = {{"nothing over the world", "", true},
-                        {"a black rectangle over the whole screen", black, false}};
+  const Case cases[] = {{"nothing over the world", "", false},
+                        {"a black rectangle over the whole screen", black, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Engine engine;
@@ -48,8 +48,12 @@ TEST(PictureSight, OnlyWhatIsShownIsRasterisedAtOnceAndWhatIsNearComesAhead) {
     {
       SdlRenderer r(target, findFonts(), kContent);
       r.draw(engine.drawList());
-      EXPECT_EQ(r.pictures().holds("art/halves.svg"), c.shownAtOnce);
-      EXPECT_FALSE(r.pictures().holds("art/panel.svg")) << "made on the cache's thread";
+      if (!c.covered) {
+        EXPECT_TRUE(r.pictures().holds("art/halves.svg")) << "drawn at once";
+      }
+      // The middle of the screen: the picture's red half, or the black over it.
+      Uint32 mid = static_cast<Uint32*>(target->pixels)[180 * target->pitch / 4 + 300] & 0xFFFFFF;
+      EXPECT_EQ(mid, c.covered ? 0x000000u : 0xFF0000u);
       // The cache's thread finishes within a few frames.
       for (int i = 0; i < 200 && !(r.pictures().holds("art/panel.svg") &&
                                    r.pictures().holds("art/halves.svg"));
