@@ -158,7 +158,7 @@ struct StoryScreen {
     return o;
   }
   StoryScreen() : platform(options()), engine(&platform) {
-    auto data = fs::temp_directory_path() / ("kf-drawbench-data-" + std::to_string(::getpid()));
+    auto data = fs::temp_directory_path() / numbered("kf-drawbench-data-", int(::getpid()));
     fs::create_directories(data);
     engine.prefs = kf::Prefs(data.string());
     engine.headless = true;
