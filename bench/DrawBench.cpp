@@ -129,7 +129,7 @@ void BM_HeadlessDrawBusyScene(benchmark::State& state) {
 BENCHMARK(BM_HeadlessDrawBusyScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // How many times faster than SDL's software renderer the blitter draws the
-// story's screen on this project's machines (8 to 10, on a busy machine too:
+// story's screen on this project's machines (about 15, and 8 on a busy one:
 // the blitter's threads lose more to a load than SDL's one thread does);
 // a run below this divided by 1.5 fails.
 constexpr double kStoryLead = 8;
@@ -196,14 +196,10 @@ struct StoryScreen {
     SDL_RenderFlush(sdl);
     window->endFrame();
   }
-  static StoryScreen& get() {
-    static StoryScreen s;
-    return s;
-  }
 };
 
 void BM_StoryScreenBlitter(benchmark::State& state) {
-  StoryScreen& s = StoryScreen::get();
+  StoryScreen s;  // one engine at a time: the game's objects reach the current one
   if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
   for (auto _ : state) s.drawBlitter();
   state.counters["items"] = double(s.list.world.size() + s.list.ui.size());
@@ -211,7 +207,7 @@ void BM_StoryScreenBlitter(benchmark::State& state) {
 BENCHMARK(BM_StoryScreenBlitter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StoryScreenSdlSoftware(benchmark::State& state) {
-  StoryScreen& s = StoryScreen::get();
+  StoryScreen s;  // one engine at a time: the game's objects reach the current one
   if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
   for (auto _ : state) s.drawSdl();
 }
@@ -221,7 +217,7 @@ bool gDrawRegressed = false;
 
 // Both ways in turns, a few frames each; the ratio is taken from the medians.
 void BM_StoryScreenBlitterLead(benchmark::State& state) {
-  StoryScreen& s = StoryScreen::get();
+  StoryScreen s;  // one engine at a time: the game's objects reach the current one
   if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
   using Clock = std::chrono::steady_clock;
   std::vector<double> mine, theirs;
