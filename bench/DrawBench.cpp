@@ -9,6 +9,7 @@
 // a loaded machine too; the program exits 1 when the blitter has lost more
 // than 1.5 times the lead it has on SDL's renderer today.
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -241,9 +242,15 @@ void BM_StoryScreenBlitterLead(benchmark::State& state) {
   if (mine.size() < 5) return;  // the harness's first trial: too few turns to judge
   std::printf("story screen 1920x1080: blitter %.2f ms, SDL software %.2f ms, %.1f times faster\n",
               a, b, lead);
-  if (lead < kStoryLead / 1.5) {
-    std::printf("FAIL: the blitter's lead fell below %.1f (%.1f today, 1.5 times that)\n",
-                kStoryLead / 1.5, kStoryLead);
+  // The lead was measured with four drawing threads; a machine with fewer cores gives the blitter
+  // fewer, and SDL's one thread nothing less.
+  cpu_set_t usable;
+  const int allowed = sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 4;
+  const unsigned cores = unsigned(std::clamp(allowed, 1, 4));
+  const double expected = kStoryLead * cores / 4;
+  if (lead < expected / 1.5) {
+    std::printf("FAIL: the blitter's lead fell below %.1f (%.1f on %u cores, 1.5 times that)\n",
+                expected / 1.5, expected, cores);
     gDrawRegressed = true;
   }
 }
