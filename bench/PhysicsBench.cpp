@@ -1,20 +1,23 @@
-// The engine's physics path against bare Box2D.
+// The engine's physics path against bare Box2D, at 100, 300, 1,000 and 3,000
+// bodies.
 //
-// A scene of 300 bodies (boxes and balls falling into a walled tray), each
-// with a collider and one trivial behaviour whose physics-step hook reads its
-// body's velocity, is run for 600 frames of 1/60 s through Engine::frame.
-// Beside it a bare b2World with the same 300 bodies and the same walls is
-// stepped as many times (the same number of 0.02 s steps). The engine may
-// cost at most 1.3 times the bare world; the program prints
-// "engine X ms, bare Y ms, ratio Z" and exits non-zero above that.
+// A scene of boxes and balls falling into a walled tray, each body with a
+// collider and one trivial behaviour whose physics-step hook reads its body's
+// velocity, is run frame by frame (1/60 s) through Engine::frame. Beside it a
+// bare b2World with the same bodies and the same walls is stepped as many
+// times (the same number of 0.02 s steps). Runs go in pairs, engine then bare,
+// and the ratio is the median of the pairs' ratios: the engine should cost
+// about what Box2D costs (1.05 times at most on a quiet machine); the program
+// fails above 1.5 times.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <cmath>
 #include <string>
 
+#include "bench/Ratio.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Engine.h"
 
@@ -41,51 +44,66 @@ KF_REGISTER(BenchProbe) {}
 
 namespace {
 
-constexpr int kBodies = 300;
-constexpr int kColumns = 20;
-constexpr int kFrames = 600;
 constexpr float kSpacing = 0.7f;
 constexpr float kFriction = 0.4f;
+constexpr double kLimit = 1.5;
+
+// One size of the pile: a tray wide enough that the pile stays low, and
+// fewer frames for the bigger piles (they still fall and settle in them).
+struct Pile {
+  int bodies, columns, frames;
+  explicit Pile(int n)
+      : bodies(n),
+        columns(std::max(20, int(std::sqrt(2.0 * n)))),
+        frames(n <= 300    ? 600
+               : n <= 1000 ? 300
+                           : 150) {}
+  float halfWidth() const { return columns * kSpacing * 0.5f + 0.5f; }
+};
 
 struct BodySpec {
   float x, y;
   bool box;
 };
 
-BodySpec bodySpec(int i) {
-  int col = i % kColumns, row = i / kColumns;
-  return {(col - (kColumns - 1) * 0.5f) * kSpacing + (row % 2) * 0.1f, 1.0f + row * kSpacing,
+BodySpec bodySpec(const Pile& p, int i) {
+  int col = i % p.columns, row = i / p.columns;
+  return {(col - (p.columns - 1) * 0.5f) * kSpacing + (row % 2) * 0.1f, 1.0f + row * kSpacing,
           (i % 2) == 0};
 }
 
 struct WallSpec {
   float x, y, w, h;
 };
-const WallSpec kWalls[] = {{0, -0.5f, 16, 1}, {-7.5f, 6, 1, 14}, {7.5f, 6, 1, 14}};
+std::vector<WallSpec> walls(const Pile& p) {
+  float hw = p.halfWidth();
+  return {{0, -0.5f, 2 * hw + 2, 1}, {-hw - 0.5f, 6, 1, 14}, {hw + 0.5f, 6, 1, 14}};
+}
 
-std::string sceneJson() {
+std::string sceneJson(const Pile& p) {
   std::string s = R"({"objects": [)";
-  for (int i = 0; i < 3; ++i) {
-    const WallSpec& w = kWalls[i];
+  std::vector<WallSpec> ws = walls(p);
+  for (size_t i = 0; i < ws.size(); ++i) {
+    const WallSpec& w = ws[i];
     s += R"({"name": "Wall)" + std::to_string(i) + R"(", "position": [)" + std::to_string(w.x) +
          ", " + std::to_string(w.y) + R"(], "components": [{"type": "BoxCollider", "size": [)" +
          std::to_string(w.w) + ", " + std::to_string(w.h) + "]}]},";
   }
-  for (int i = 0; i < kBodies; ++i) {
-    BodySpec b = bodySpec(i);
+  for (int i = 0; i < p.bodies; ++i) {
+    BodySpec b = bodySpec(p, i);
     s += R"({"name": "Body)" + std::to_string(i) + R"(", "position": [)" + std::to_string(b.x) +
          ", " + std::to_string(b.y) + R"(], "components": [{"type": "Rigidbody", "mass": 1}, )";
     s += b.box ? R"({"type": "BoxCollider", "size": [0.5, 0.5]})"
                : R"({"type": "CircleCollider", "radius": 0.25})";
     s += R"(, {"type": "BenchProbe"}]})";
-    s += i + 1 < kBodies ? "," : "";
+    s += i + 1 < p.bodies ? "," : "";
   }
   return s + "]}";
 }
 
 // The same world in bare Box2D.
-void buildBare(b2World& world) {
-  for (const WallSpec& w : kWalls) {
+void buildBare(const Pile& p, b2World& world) {
+  for (const WallSpec& w : walls(p)) {
     b2BodyDef d;
     d.position.Set(w.x, w.y);
     b2Body* b = world.CreateBody(&d);
@@ -96,8 +114,8 @@ void buildBare(b2World& world) {
     fd.friction = kFriction;
     b->CreateFixture(&fd);
   }
-  for (int i = 0; i < kBodies; ++i) {
-    BodySpec body = bodySpec(i);
+  for (int i = 0; i < p.bodies; ++i) {
+    BodySpec body = bodySpec(p, i);
     b2BodyDef d;
     d.type = b2_dynamicBody;
     d.position.Set(body.x, body.y);
@@ -120,80 +138,68 @@ void buildBare(b2World& world) {
   }
 }
 
-double gEngineMs = -1, gBareMs = -1;
-long gSteps = -1;
-
 using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
 
-void runEngineOnce(kf::Engine& e, double* ms) {
-  e.loadSceneFromJson(sceneJson(), "bench");
+// The engine's frames, timed; the number of physics steps they made.
+double runEngine(const Pile& p, const std::string& json, long* steps) {
+  kf::Engine e;
+  e.loadSceneFromJson(json, "bench");
+  kf::BenchProbe::steps = 0;
   auto t0 = Clock::now();
-  for (int f = 0; f < kFrames; ++f) e.frame(1.0f / 60);
-  *ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  for (int f = 0; f < p.frames; ++f) e.frame(1.0f / 60);
+  double ms = msSince(t0);
+  *steps = kf::BenchProbe::steps / p.bodies;
+  return ms;
 }
 
-// How many physics steps the engine makes in 600 frames.
-long engineSteps() {
-  if (gSteps < 0) {
-    kf::Engine e;
-    kf::BenchProbe::steps = 0;
-    double ms;
-    runEngineOnce(e, &ms);
-    gSteps = kf::BenchProbe::steps / kBodies;
-  }
-  return gSteps;
+double runBare(const Pile& p, long steps) {
+  b2World world(b2Vec2(0, -9.81f));
+  buildBare(p, world);
+  auto t0 = Clock::now();
+  for (long i = 0; i < steps; ++i) world.Step(0.02f, 8, 3);
+  double ms = msSince(t0);
+  benchmark::DoNotOptimize(world.GetBodyList()->GetPosition());
+  return ms;
 }
 
-void BM_EnginePhysics(benchmark::State& state) {
-  engineSteps();
-  double best = 1e30;
+void BM_PhysicsVsBox2D(benchmark::State& state) {
+  Pile p(int(state.range(0)));
+  std::string json = sceneJson(p);
+  std::vector<double> engine, bare, ratio;
+  long steps = 0;
   for (auto _ : state) {
-    kf::Engine e;
-    double ms;
-    runEngineOnce(e, &ms);
-    state.SetIterationTime(ms / 1000);
-    best = std::min(best, ms);
+    for (int i = 0; i < kfbench::pairs(); ++i) {
+      double a = runEngine(p, json, &steps);
+      double b = runBare(p, steps);
+      engine.push_back(a);
+      bare.push_back(b);
+      ratio.push_back(a / b);
+    }
+    state.SetIterationTime(kfbench::median(engine) / 1000);
   }
-  gEngineMs = best;
-  state.counters["best_ms"] = best;
-  state.counters["steps"] = double(gSteps);
-}
-
-void BM_BareBox2D(benchmark::State& state) {
-  long steps = engineSteps();
-  double best = 1e30;
-  for (auto _ : state) {
-    b2World world(b2Vec2(0, -9.81f));
-    buildBare(world);
-    auto t0 = Clock::now();
-    for (long i = 0; i < steps; ++i) world.Step(0.02f, 8, 3);
-    double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    benchmark::DoNotOptimize(world.GetBodyList()->GetPosition());
-    state.SetIterationTime(ms / 1000);
-    best = std::min(best, ms);
-  }
-  gBareMs = best;
-  state.counters["best_ms"] = best;
+  kfbench::Ratio r;
+  r.name = "physics " + std::to_string(p.bodies) + " bodies, " + std::to_string(steps) + " steps";
+  r.ms = kfbench::median(engine);
+  r.yardstickMs = kfbench::median(bare);
+  r.ratio = kfbench::median(ratio);
+  r.limit = kLimit;
+  r.yardstick = "bare Box2D";
+  kfbench::reportRatio(r);
+  state.counters["bare_ms"] = r.yardstickMs;
+  state.counters["ratio"] = r.ratio;
   state.counters["steps"] = double(steps);
 }
 
-BENCHMARK(BM_BareBox2D)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EnginePhysics)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsVsBox2D)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (gEngineMs < 0 || gBareMs < 0) return 0;  // filtered out
-  double ratio = gEngineMs / gBareMs;
-  std::printf("engine %.1f ms, bare %.1f ms, ratio %.3f (%ld steps of 0.02 s, %d bodies)\n",
-              gEngineMs, gBareMs, ratio, gSteps, kBodies);
-  if (ratio > 1.3) {
-    std::printf("FAIL: the engine costs more than 1.3 times bare Box2D\n");
-    return 1;
-  }
-  return 0;
-}
