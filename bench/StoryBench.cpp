@@ -1,18 +1,17 @@
 // The story scene's frame against its own physics.
 //
 // The game's real story scene (content/scenes/story.json with every room it
-// includes) is loaded through the engine as the game loads it and left to
-// stand; a frame is Engine::frame plus its draw list. Beside it the same
-// bodies, copied as they are into a bare b2World, are stepped as many times as
-// the engine stepped. The ratio says how much the whole frame costs beyond
-// Box2D's own step; the limit holds it well above today's figure, so only a
-// real regression fails (a cost grown by half, on a noisy machine).
+// includes) is loaded through the engine as the game loads it, opened at the
+// first chapter with every room's floor laid out, and left to stand; a frame is Engine::frame plus
+// its draw list. Beside it the same bodies, copied as they are into a bare b2World, are stepped as
+// many times as the engine stepped. The ratio says how much the whole frame costs beyond Box2D's
+// own step; the limit holds it well above today's figure, so only a real regression fails (a cost
+// grown by half, on a noisy machine).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <memory>
 
 #include "bench/Ratio.h"
@@ -21,6 +20,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "engine/runtime/Engine.h"
+#include "story/roomScr.h"
 
 namespace {
 
@@ -80,12 +80,15 @@ void BM_StoryFrameVsBox2D(benchmark::State& state) {
     state.SkipWithError("the story scene did not load");
     return;
   }
-  // Every room that exists, laid out at once: each object of the scene active.
-  std::function<void(kf::Object*)> wake = [&](kf::Object* o) {
-    o->setActive(true);
-    for (size_t i = 0; i < o->children().size(); ++i) wake(o->children()[i]);
-  };
-  for (size_t i = 0; i < e.activeScene()->roots.size(); ++i) wake(e.activeScene()->roots[i]);
+  // The game's first chapter, then every room that exists laid out beside it (each floor group
+  // on, as later chapters turn them on).
+  e.frame(1.0f / 60);
+  if (!roomScr::instance) {
+    state.SkipWithError("the story has no director");
+    return;
+  }
+  for (kf::Object* f : roomScr::instance->floors)
+    if (kf::alive(f)) f->setActive(true);
   for (int i = 0; i < kWarmup; ++i) {
     e.frame(1.0f / 60);
     benchmark::DoNotOptimize(e.drawList());
