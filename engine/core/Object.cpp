@@ -1,8 +1,10 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"
@@ -155,10 +157,7 @@ void Object::setActive(bool on) {
 // ---- Object: transform ----
 
 bool Object::rootScreenScale(float& s) const {
-  if (parent_) return false;
-  for (auto& c : components_)
-    if (c->screenScale(s)) return true;
-  return false;
+  return !parent_ && screenPart_ && screenPart_->screenScale(s);
 }
 
 Object::Affine Object::localMatrix() const {
@@ -167,8 +166,14 @@ Object::Affine Object::localMatrix() const {
     m.a = m.d = s;
     return m;
   }
-  float r = localRot_ * kDegToRad;
-  float cs = std::cos(r), sn = std::sin(r);
+  // By the bits, so that -0 and NaN get their own values as before.
+  if (std::bit_cast<uint32_t>(localRot_) != std::bit_cast<uint32_t>(trigDeg_)) {
+    float r = localRot_ * kDegToRad;
+    trigDeg_ = localRot_;
+    cos_ = std::cos(r);
+    sin_ = std::sin(r);
+  }
+  float cs = cos_, sn = sin_;
   m.a = cs * localScale_.x;
   m.b = sn * localScale_.x;
   m.c = -sn * localScale_.y;
@@ -293,6 +298,9 @@ Component* Object::addComponent(std::unique_ptr<Component> c) {
     rect_ = r;
     rectPart_ = raw;
   }
+  // Whether a component scales to the screen is a matter of its kind, so the first that does is
+  // the one every transform asks.
+  if (float s; !screenPart_ && raw->screenScale(s)) screenPart_ = raw;
   components_.push_back(std::move(c));
   raw->onAttach();
   if (gHost) gHost->componentAdded(raw);

@@ -96,6 +96,13 @@ class Object {
   // A point of this object's local space in world space, and back.
   Vec2 toWorld(Vec2 local) const;
   Vec2 toLocal(Vec2 world) const;
+  // The whole map from local space to world space (screen pixels for
+  // interface elements): x' = a x + c y + tx, y' = b x + d y + ty. One call
+  // gives what toWorld gives for every point.
+  struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+  };
+  Affine worldMatrix() const;
 
   // ---- components ----
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -130,11 +137,7 @@ class Object {
   friend class Scene;
   friend class Engine;
   friend class SceneBuilder;
-  struct Affine {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx
-  };
   Affine localMatrix() const;
-  Affine worldMatrix() const;
   void transformChanged();
   void markDestroyed();
   bool rootScreenScale(float& s) const;  // a root canvas's scale; false for others
@@ -151,6 +154,12 @@ class Object {
   std::vector<std::unique_ptr<Component>> components_;
   RectTransform* rect_ = nullptr;
   Component* rectPart_ = nullptr;  // rect_ as core sees it, for the anchor offset
+  // The component that scales a root to the screen (a canvas), found once when it is added, so
+  // that transforms never search the components.
+  Component* screenPart_ = nullptr;
+  // cos and sin of the local rotation, kept with the angle they are for: a transform recomputes
+  // them only when the angle has changed since.
+  mutable float trigDeg_ = 0, cos_ = 1, sin_ = 0;
 };
 
 inline bool alive(const Object* o) { return o && o->alive(); }

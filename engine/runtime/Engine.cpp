@@ -24,7 +24,15 @@ Engine* gEngine = nullptr;
 Engine::Engine(Platform* platform) : platform_(platform ? platform : &defaultPlatform_) {
   gEngine = this;
   physics_ = std::make_unique<PhysicsWorld>(*this);
-  ui_ = std::make_unique<UiSystem>(input, [this] { return allObjects(); });
+  ui_ = std::make_unique<UiSystem>(
+      input, [this] { return allObjects(); },
+      [this](const std::function<void(Object*)>& fn) {
+        forEachRoot([&](Object* r) {
+          fn(r);
+          return true;
+        });
+      },
+      modals_);
   templates_ = std::make_unique<Scene>();
   templates_->name = "templates";
   kept_ = std::make_unique<Scene>();
@@ -68,20 +76,10 @@ Vec2 Engine::screenSize() const { return platform_->screenSize(); }
 
 std::vector<Object*> Engine::allObjects() const {
   std::vector<Object*> out;
-  std::vector<Object*> stack;
-  auto walk = [&](const Scene& s) {
-    for (auto it = s.roots.rbegin(); it != s.roots.rend(); ++it) stack.push_back(*it);
-    while (!stack.empty()) {
-      Object* o = stack.back();
-      stack.pop_back();
-      if (o->destroyed()) continue;
-      out.push_back(o);
-      auto& ch = o->children();
-      for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
-    }
-  };
-  for (auto& s : scenes_) walk(*s);
-  walk(*kept_);
+  forEachObject([&](Object* o) {
+    out.push_back(o);
+    return true;
+  });
   return out;
 }
 
@@ -100,15 +98,20 @@ Object* Engine::find(const std::string& nameOrPath) const {
       if (Object* o = search(*s)) return o;
     return search(*kept_);
   }
-  for (Object* o : allObjects())
-    if (o->name == nameOrPath && o->activeInHierarchy()) return o;
-  return nullptr;
+  Object* found = nullptr;
+  forEachObject([&](Object* o) {
+    if (o->name == nameOrPath && o->activeInHierarchy()) found = o;
+    return !found;
+  });
+  return found;
 }
 
 std::vector<Object*> Engine::findAllWithTag(const std::string& tag) const {
   std::vector<Object*> out;
-  for (Object* o : allObjects())
+  forEachObject([&](Object* o) {
     if (o->tag == tag && o->activeInHierarchy()) out.push_back(o);
+    return true;
+  });
   return out;
 }
 
@@ -130,12 +133,17 @@ Object* Engine::createObject(const std::string& name, Object* parent) {
 Component* Engine::findComponent(const std::string& className) const {
   const ClassInfo* want = Registry::get().find(className);
   if (!want) return nullptr;
-  for (Object* o : allObjects()) {
-    if (!o->activeInHierarchy()) continue;
+  Component* found = nullptr;
+  forEachObject([&](Object* o) {
+    if (!o->activeInHierarchy()) return true;
     for (auto& c : o->components())
-      if (c->info && c->info->isA(want)) return c.get();
-  }
-  return nullptr;
+      if (c->info && c->info->isA(want)) {
+        found = c.get();
+        return false;
+      }
+    return true;
+  });
+  return found;
 }
 
 Camera* Engine::mainCamera() const {
@@ -265,6 +273,7 @@ void Engine::componentAdded(Component* c) {
   if (auto* a = dynamic_cast<Animator*>(c)) animators_.push_back(a);
   if (auto* a = dynamic_cast<AudioSource*>(c)) audioSources_.push_back(a);
   if (auto* cam = dynamic_cast<Camera*>(c)) cameras_.push_back(cam);
+  if (auto* m = dynamic_cast<Modal*>(c)) modals_.push_back(m);
   Object* o = c->object;
   if (!o->scene() || !o->scene()->live || !o->activeInHierarchy()) return;
   c->onActivated();
@@ -327,6 +336,7 @@ void Engine::deactivateTree(Object* o, bool removing, bool wasActive) {
 // An object's components go for good: destroy hooks, then the engine and the
 // modules forget them. The object is dead after this.
 void Engine::removeComponents(Object* o) {
+  removedSome_ = true;
   for (auto& c : o->components()) {
     if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken) b->onDestroy();
     c->onRemoved();
@@ -374,9 +384,13 @@ void Engine::forget(Component* c) {
 
 // ---- the frame ----
 
-void Engine::dispatch(const std::function<void(Behaviour*)>& fn, bool needStarted) {
-  std::vector<Behaviour*> snap = behaviours_;
-  for (Behaviour* b : snap) {
+// The behaviours listed when the dispatch began, in creation order: those woken meanwhile wait for
+// the next one. The list only shrinks between frames (dead ones go at the end of a frame).
+template <class F>
+void Engine::dispatch(F&& fn, bool needStarted) {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
     if (!b->object || b->object->destroyed()) continue;
     if (!b->enabled || !b->enabledHookDone) continue;
     if (needStarted && !b->started) continue;
@@ -428,12 +442,15 @@ void Engine::processDestroys() {
       }
     }
   }
+  if (!removedSome_) return;
+  removedSome_ = false;
   auto dead = [](Component* c) { return !c->object || c->object->destroyed(); };
   std::erase_if(behaviours_, dead);
   std::erase_if(startQueue_, dead);
   std::erase_if(animators_, dead);
   std::erase_if(audioSources_, dead);
   std::erase_if(cameras_, dead);
+  std::erase_if(modals_, dead);
 }
 
 void Engine::frame(float realDelta) {
@@ -468,9 +485,11 @@ void Engine::frame(float realDelta) {
   runRoutines();
   // 7. late hooks
   dispatch([](Behaviour* b) { b->lateUpdate(); });
-  for (Animator* a : std::vector<Animator*>(animators_))
-    if (a->isActiveAndEnabled()) a->apply(time.time);
-  for (AudioSource* s : std::vector<AudioSource*>(audioSources_)) s->tick(time.unscaledDelta);
+  // By index over those listed now: neither list shrinks before the destroys below.
+  for (size_t i = 0, n = animators_.size(); i < n && i < animators_.size(); ++i)
+    if (animators_[i]->isActiveAndEnabled()) animators_[i]->apply(time.time);
+  for (size_t i = 0, n = audioSources_.size(); i < n && i < audioSources_.size(); ++i)
+    audioSources_[i]->tick(time.unscaledDelta);
   // 8. destroys, then a scene load
   processDestroys();
   inFrame_ = false;

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -38,6 +39,7 @@ namespace kf {
 class Animator;
 class Camera;
 class Collider;
+class Modal;
 class PhysicsWorld;
 class UiSystem;
 struct DrawList;
@@ -126,12 +128,21 @@ class Engine final : public ObjectHost {
   Component* findComponent(const std::string& className) const;
   template <class T>
   T* findComponent() const {
-    for (auto* o : allObjects())
-      if (o->activeInHierarchy())
-        if (auto t = o->get<T>()) return t;
-    return nullptr;
+    T* found = nullptr;
+    forEachObject([&](Object* o) {
+      if (o->activeInHierarchy()) found = o->get<T>();
+      return !found;
+    });
+    return found;
   }
   std::vector<Object*> allObjects() const;  // every live object of every scene, tree order
+  // The same objects in the same order without building a list: `fn(Object*)` returns false to
+  // stop. It must not add or remove objects (a list from allObjects() may be changed under).
+  template <class F>
+  void forEachObject(F&& fn) const;
+  // The live roots of every scene (the active one, the additive ones, then the kept objects).
+  template <class F>
+  void forEachRoot(F&& fn) const;
 
   Camera* mainCamera() const;
 
@@ -179,7 +190,10 @@ class Engine final : public ObjectHost {
   void runRoutines();
   void pointerHooks();
   void processDestroys();
-  void dispatch(const std::function<void(Behaviour*)>& fn, bool needStarted = true);
+  template <class F>
+  void dispatch(F&& fn, bool needStarted = true);
+  template <class F>
+  static bool walkTree(Object* o, F& fn);
 
   Platform defaultPlatform_;
   Platform* platform_;
@@ -192,8 +206,10 @@ class Engine final : public ObjectHost {
   std::vector<Animator*> animators_;
   std::vector<AudioSource*> audioSources_;
   std::vector<Camera*> cameras_;
+  std::vector<Modal*> modals_;
   std::vector<Behaviour*> startQueue_;
   std::vector<Object*> destroyQueue_;
+  bool removedSome_ = false;  // components were removed: the lists above hold dead ones
   struct PendingLoad {
     bool active = false;
     int index = -1;
@@ -210,12 +226,17 @@ class Engine final : public ObjectHost {
   };
   std::vector<Delayed> delayed_;
   std::vector<long> cancelledSeqs_;  // cancelled while a batch of due calls runs
+  // Routines run in the order they were listed (after their first step), kept by that order's
+  // number; each behaviour's numbers are kept beside them, so stopping them finds them at once.
   struct RoutineSlot {
     Behaviour* b;
     int id;
     Behaviour::Routine fn;
   };
-  std::vector<RoutineSlot> routines_;
+  std::map<long, RoutineSlot> routines_;
+  std::unordered_map<const Behaviour*, std::vector<long>> routinesOf_;
+  long routineSeq_ = 0;
+  void endRoutine(long key);
   long seq_ = 0;
   int nextRoutine_ = 1;
   float accumulator_ = 0;
@@ -232,6 +253,32 @@ class Engine final : public ObjectHost {
   std::vector<PointerFinger> pointerFingers_;
   Collider* mouseOver_ = nullptr;
 };
+
+template <class F>
+bool Engine::walkTree(Object* o, F& fn) {
+  if (o->destroyed()) return true;
+  if (!fn(o)) return false;
+  for (Object* ch : o->children())
+    if (!walkTree(ch, fn)) return false;
+  return true;
+}
+
+template <class F>
+void Engine::forEachObject(F&& fn) const {
+  forEachRoot([&](Object* r) { return walkTree(r, fn); });
+}
+
+template <class F>
+void Engine::forEachRoot(F&& fn) const {
+  auto scene = [&](const Scene& s) {
+    for (Object* r : s.roots)
+      if (!r->destroyed() && !fn(r)) return false;
+    return true;
+  };
+  for (auto& s : scenes_)
+    if (!scene(*s)) return;
+  scene(*kept_);
+}
 
 inline Engine& engine() { return Engine::get(); }
 

@@ -4,6 +4,7 @@
 // in the world goes in among the world's items by its order); last the keys' focus ring and
 // virtual cursor.
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include "engine/render/Render.h"
@@ -13,18 +14,32 @@
 namespace kf {
 
 namespace {
+// The object's world map, asked once for the item.
 void fill(DrawItem& d, const Object* o) {
-  Vec2 org = o->toWorld({0, 0});
-  Vec2 ex = o->toWorld({1, 0});
-  Vec2 ey = o->toWorld({0, 1});
-  d.a = ex.x - org.x;
-  d.b = ex.y - org.y;
-  d.c = ey.x - org.x;
-  d.d = ey.y - org.y;
-  d.tx = org.x;
-  d.ty = org.y;
+  Object::Affine m = o->worldMatrix();
+  d.a = m.a;
+  d.b = m.b;
+  d.c = m.c;
+  d.d = m.d;
+  d.tx = m.tx;
+  d.ty = m.ty;
   d.order = o->order;
 }
+
+// The object's world depth, summed from it up as Object::position sums it.
+float worldZ(const Object* o) {
+  float z = 0;
+  for (; o; o = o->parent()) z += o->localPosition().z;
+  return z;
+}
+
+// What a world item is sorted by; `index` is its place in the tree walk.
+struct WorldKey {
+  int sortingOrder;
+  float z;
+  int order;
+  uint32_t index;
+};
 }  // namespace
 
 DrawList Engine::drawList() const {
@@ -38,50 +53,65 @@ DrawList Engine::drawList() const {
     list.orthoSize = cam->orthographicSize;
     list.viewport = cam->viewport();
   }
-  std::vector<std::pair<float, DrawItem>> world;
+  // Canvases are roots: only the roots are asked for one.
   std::vector<Object*> canvases;
-  for (Object* o : allObjects()) {
-    if (!o->activeInHierarchy()) continue;
-    if (o->get<Canvas>() && !o->parent()) canvases.push_back(o);
-    if (o->rect()) continue;  // interface elements are drawn with their canvas
-    for (auto& c : o->components()) {
-      if (!c->enabled) continue;
-      if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) {
-        if (sr->sprite.empty() && sr->color.a <= 0) continue;
-        DrawItem d;
-        d.kind = DrawItem::Kind::Sprite;
-        fill(d, o);
-        d.size = sr->size;
-        d.pivot = sr->pivot;
-        d.sprite = sr->sprite;
-        d.color = sr->color;
-        d.flipX = sr->flipX;
-        d.flipY = sr->flipY;
-        d.tiling = sr->tiling;
-        d.sortingOrder = sr->sortingOrder;
-        world.push_back({o->position().z, d});
-      } else if (auto* tm = dynamic_cast<TextMesh*>(c.get())) {
-        if (tm->text.empty()) continue;
-        DrawItem d;
-        d.kind = DrawItem::Kind::Text;
-        fill(d, o);
-        d.text = tm->text;
-        d.color = tm->color;
-        d.lineHeight = tm->lineHeight();
-        d.fontPixels = float(tm->fontSize);
-        d.align = tm->align;
-        d.anchor = tm->anchor;
-        d.bold = tm->bold;
-        d.sortingOrder = tm->sortingOrder;
-        world.push_back({o->position().z, d});
+  forEachRoot([&](Object* r) {
+    if (r->activeInHierarchy() && r->get<Canvas>()) canvases.push_back(r);
+    return true;
+  });
+  std::vector<DrawItem> items;
+  std::vector<WorldKey> keys;
+  auto add = [&](DrawItem&& d, const Object* o) {
+    keys.push_back({d.sortingOrder, worldZ(o), d.order, uint32_t(items.size())});
+    items.push_back(std::move(d));
+  };
+  // Every active object in tree order; an inactive one hides its subtree.
+  std::function<void(Object*)> gather = [&](Object* o) {
+    if (o->destroyed() || !o->activeSelf()) return;
+    if (!o->rect()) {  // interface elements are drawn with their canvas
+      for (auto& c : o->components()) {
+        if (!c->enabled || c->isBehaviour()) continue;
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) {
+          if (sr->sprite.empty() && sr->color.a <= 0) continue;
+          DrawItem d;
+          d.kind = DrawItem::Kind::Sprite;
+          fill(d, o);
+          d.size = sr->size;
+          d.pivot = sr->pivot;
+          d.sprite = sr->sprite;
+          d.color = sr->color;
+          d.flipX = sr->flipX;
+          d.flipY = sr->flipY;
+          d.tiling = sr->tiling;
+          d.sortingOrder = sr->sortingOrder;
+          add(std::move(d), o);
+        } else if (auto* tm = dynamic_cast<TextMesh*>(c.get())) {
+          if (tm->text.empty()) continue;
+          DrawItem d;
+          d.kind = DrawItem::Kind::Text;
+          fill(d, o);
+          d.text = tm->text;
+          d.color = tm->color;
+          d.lineHeight = tm->lineHeight();
+          d.fontPixels = float(tm->fontSize);
+          d.align = tm->align;
+          d.anchor = tm->anchor;
+          d.bold = tm->bold;
+          d.sortingOrder = tm->sortingOrder;
+          add(std::move(d), o);
+        }
       }
     }
-  }
-  std::stable_sort(world.begin(), world.end(), [](const auto& x, const auto& y) {
-    if (x.second.sortingOrder != y.second.sortingOrder)
-      return x.second.sortingOrder < y.second.sortingOrder;
-    if (x.first != y.first) return x.first > y.first;  // farther first
-    return x.second.order < y.second.order;
+    for (Object* ch : o->children()) gather(ch);
+  };
+  forEachRoot([&](Object* r) {
+    gather(r);
+    return true;
+  });
+  std::stable_sort(keys.begin(), keys.end(), [](const WorldKey& x, const WorldKey& y) {
+    if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
+    if (x.z != y.z) return x.z > y.z;  // farther first
+    return x.order < y.order;
   });
 
   std::stable_sort(canvases.begin(), canvases.end(), [](Object* a, Object* b) {
@@ -93,7 +123,7 @@ DrawList Engine::drawList() const {
     if (RectTransform* r = o->rect()) {
       Vec2 size = r->resolvedSize();
       for (auto& c : o->components()) {
-        if (!c->enabled) continue;
+        if (!c->enabled || c->isBehaviour()) continue;
         if (auto* img = dynamic_cast<UiImage*>(c.get())) {
           if (img->color.a <= 0) continue;
           DrawItem d;
@@ -111,7 +141,7 @@ DrawList Engine::drawList() const {
           }
           d.sliced = img->sliced;
           d.preserveAspect = img->preserveAspect;
-          out->push_back(d);
+          out->push_back(std::move(d));
         } else if (auto* t = dynamic_cast<UiText*>(c.get())) {
           if (t->text.empty()) continue;
           DrawItem d;
@@ -127,23 +157,24 @@ DrawList Engine::drawList() const {
           d.anchor = t->anchor;
           d.wrap = t->wrap;
           d.bold = t->bold;
-          out->push_back(d);
+          out->push_back(std::move(d));
         }
       }
     }
     for (Object* ch : o->children()) walk(ch);
   };
   // In-world canvases go in among the world's items, after those of their order or below.
+  list.world.reserve(items.size());
   size_t next = 0;
   for (Object* cv : canvases) {
     const Canvas* c = cv->get<Canvas>();
     if (!c->inWorld) break;
-    for (; next < world.size() && world[next].second.sortingOrder <= c->worldOrder; ++next)
-      list.world.push_back(world[next].second);
+    for (; next < keys.size() && keys[next].sortingOrder <= c->worldOrder; ++next)
+      list.world.push_back(std::move(items[keys[next].index]));
     out = &list.world;
     walk(cv);
   }
-  for (; next < world.size(); ++next) list.world.push_back(world[next].second);
+  for (; next < keys.size(); ++next) list.world.push_back(std::move(items[keys[next].index]));
   out = &list.ui;
   for (Object* cv : canvases)
     if (!cv->get<Canvas>()->inWorld) walk(cv);

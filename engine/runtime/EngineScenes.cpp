@@ -147,6 +147,7 @@ void Engine::discard(Scene& s) {
   std::erase_if(animators_, inScene);
   std::erase_if(audioSources_, inScene);
   std::erase_if(cameras_, inScene);
+  std::erase_if(modals_, inScene);
 }
 
 // ---- scenes ----
@@ -340,7 +341,7 @@ void Engine::unloadScenes(bool keepKept) {
   // components registered already.
   std::set<const Scene*> doomed;
   for (auto& sc : scenes_) doomed.insert(sc.get());
-  auto inDoomed = [&](Component* c) {
+  auto inDoomed = [&](const Component* c) {
     return !c || !c->object || doomed.count(c->object->scene()) > 0;
   };
   std::erase_if(behaviours_, [&](Behaviour* b) { return inDoomed(b); });
@@ -348,8 +349,10 @@ void Engine::unloadScenes(bool keepKept) {
   std::erase_if(animators_, [&](Animator* a) { return inDoomed(a); });
   std::erase_if(audioSources_, [&](AudioSource* a) { return inDoomed(a); });
   std::erase_if(cameras_, [&](Camera* c) { return inDoomed(c); });
+  std::erase_if(modals_, [&](Modal* m) { return inDoomed(m); });
   std::erase_if(delayed_, [&](const Delayed& d) { return inDoomed(d.b); });
-  std::erase_if(routines_, [&](const RoutineSlot& r) { return inDoomed(r.b); });
+  std::erase_if(routines_, [&](const auto& r) { return inDoomed(r.second.b); });
+  std::erase_if(routinesOf_, [&](const auto& r) { return inDoomed(r.first); });
   destroyQueue_.clear();
   pointerFingers_.clear();  // a finger held across the load presses nothing until it lifts
   mouseOver_ = nullptr;

@@ -29,12 +29,29 @@ int Engine::startRoutine(Behaviour* b, Behaviour::Routine r) {
   int id = nextRoutine_++;
   // The first step runs at once, in the frame of the call.
   if (!r()) return id;
-  routines_.push_back({b, id, std::move(r)});
+  long key = routineSeq_++;
+  routines_.emplace(key, RoutineSlot{b, id, std::move(r)});
+  routinesOf_[b].push_back(key);
   return id;
 }
 
 void Engine::stopRoutines(Behaviour* b) {
-  std::erase_if(routines_, [&](const RoutineSlot& r) { return r.b == b; });
+  auto it = routinesOf_.find(b);
+  if (it == routinesOf_.end()) return;
+  for (long key : it->second) routines_.erase(key);
+  routinesOf_.erase(it);
+}
+
+// A routine that finished: out of both lists.
+void Engine::endRoutine(long key) {
+  auto it = routines_.find(key);
+  if (it == routines_.end()) return;  // stopped meanwhile
+  auto of = routinesOf_.find(it->second.b);
+  if (of != routinesOf_.end()) {
+    std::erase(of->second, key);
+    if (of->second.empty()) routinesOf_.erase(of);
+  }
+  routines_.erase(it);
 }
 
 void Engine::runDelayed() {
@@ -60,19 +77,16 @@ void Engine::runDelayed() {
   cancelledSeqs_.clear();
 }
 
+// Each routine listed when the pass began, in order; one stopped by an earlier one is skipped, and
+// those started meanwhile (listed after the last one) wait for the next frame.
 void Engine::runRoutines() {
   if (time.timeScale == 0 || routines_.empty()) return;
-  std::vector<RoutineSlot> snap = routines_;
-  for (auto& r : snap) {
-    auto it = std::find_if(routines_.begin(), routines_.end(),
-                           [&](const RoutineSlot& s) { return s.id == r.id; });
-    if (it == routines_.end()) continue;  // stopped by an earlier routine
-    bool more = r.fn();
-    if (!more) {
-      it = std::find_if(routines_.begin(), routines_.end(),
-                        [&](const RoutineSlot& s) { return s.id == r.id; });
-      if (it != routines_.end()) routines_.erase(it);
-    }
+  const long last = routines_.rbegin()->first;
+  for (auto it = routines_.begin(); it != routines_.end() && it->first <= last;) {
+    const long key = it->first;
+    Behaviour::Routine fn = it->second.fn;  // a copy: the routine may stop itself
+    if (!fn()) endRoutine(key);
+    it = routines_.upper_bound(key);
   }
 }
 

@@ -25,12 +25,23 @@ void RectTransform::onAttach() {
   if (object && object->get<Canvas>() && !object->parent()) pivot = {0, 0};
 }
 
+const RectTransform::Parts& RectTransform::parts() const {
+  if (parts_.object != object || parts_.components != object->components().size()) {
+    parts_.object = object;
+    parts_.components = object->components().size();
+    parts_.canvas = object->get<Canvas>();
+    parts_.fitter = object->get<AspectFitter>();
+  }
+  return parts_;
+}
+
 Vec2 RectTransform::resolvedSize() const {
-  if (auto* cv = object->get<Canvas>(); cv && !object->parent()) return cv->sizeUnits();
+  const Parts& own = parts();
+  if (auto* cv = own.canvas; cv && !object->parent()) return cv->sizeUnits();
   Object* p = object->parent();
   RectTransform* pr = p ? p->rect() : nullptr;
   Vec2 ps = pr ? pr->resolvedSize() : Vec2{};
-  if (auto* f = object->get<AspectFitter>(); f && f->enabled && f->aspect > 0 && ps.y > 0) {
+  if (auto* f = own.fitter; f && f->enabled && f->aspect > 0 && ps.y > 0) {
     // The parent is wider than the picture: a cover spans its width, a fit its height.
     bool byWidth = (ps.x / ps.y > f->aspect) == f->cover;
     return byWidth ? Vec2{ps.x, ps.x / f->aspect} : Vec2{ps.y * f->aspect, ps.y};
@@ -142,8 +153,9 @@ bool drawnBefore(const Canvas& a, const Canvas& b) {
 
 std::vector<Object*> UiSystem::drawOrder() const {
   std::vector<Object*> canvases;
-  for (Object* o : objects_())
-    if (o->get<Canvas>() && !o->parent() && o->activeInHierarchy()) canvases.push_back(o);
+  roots_([&](Object* o) {
+    if (o->get<Canvas>() && o->activeInHierarchy()) canvases.push_back(o);
+  });
   std::stable_sort(canvases.begin(), canvases.end(), [](Object* a, Object* b) {
     return drawnBefore(*a->get<Canvas>(), *b->get<Canvas>());
   });
@@ -158,6 +170,11 @@ std::vector<Object*> UiSystem::drawOrder() const {
 }
 
 Object* UiSystem::openModal() const {
+  // Asked several times a frame: with no window that could be open, the interface is not walked.
+  if (std::none_of(modals_.begin(), modals_.end(), [](const Modal* m) {
+        return m->enabled && alive(m) && m->object->activeInHierarchy();
+      }))
+    return nullptr;
   Object* top = nullptr;
   for (Object* o : drawOrder())
     if (auto* m = o->get<Modal>(); m && m->enabled) top = o;

@@ -36,6 +36,8 @@ class Canvas : public Component {
   }
 };
 
+class AspectFitter;
+
 class RectTransform : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
@@ -53,6 +55,18 @@ class RectTransform : public Component {
 
   void onAttach() override;
   RectTransform* asRect() override { return this; }
+
+ private:
+  // The canvas and the fitter on this rectangle's object, looked up again only when the object
+  // has gained components since (components are never taken off a live object).
+  struct Parts {
+    const Object* object = nullptr;
+    size_t components = 0;
+    const Canvas* canvas = nullptr;
+    const AspectFitter* fitter = nullptr;
+  };
+  const Parts& parts() const;
+  mutable Parts parts_;
 };
 
 // Keeps a rectangle in a picture's proportions inside its parent, whatever
@@ -134,12 +148,15 @@ class KeyControl : public Component {
 };
 
 // Runs the interface's pointer events for one frame, and the focus and virtual cursor of keys and
-// gamepads (see ui/Navigation.h). Internal to the engine, which hands it the input and a way to
-// list every live object.
+// gamepads (see ui/Navigation.h). Internal to the engine, which hands it the input, a way to list
+// every live object, one to walk the live roots of every scene in order (canvases are roots), and
+// the modal windows that exist.
 class UiSystem {
  public:
   using ObjectList = std::function<std::vector<Object*>()>;
-  UiSystem(Input& input, ObjectList objects) : input_(input), objects_(std::move(objects)) {}
+  using RootWalk = std::function<void(const std::function<void(Object*)>&)>;
+  UiSystem(Input& input, ObjectList objects, RootWalk roots, const std::vector<Modal*>& modals)
+      : input_(input), objects_(std::move(objects)), roots_(std::move(roots)), modals_(modals) {}
   void frame(float unscaledDelta);
   void clear();  // scene unload
   // Which element a finger's press went to; scripts and tests read it.
@@ -190,6 +207,8 @@ class UiSystem {
 
   Input& input_;
   ObjectList objects_;
+  RootWalk roots_;
+  const std::vector<Modal*>& modals_;
   std::vector<Finger> fingers_;
   std::vector<Finger> keyFingers_;
   FocusState focus_;
