@@ -76,12 +76,14 @@ bool sameFrame(const float a[6], const float b[6]) {
 void BodySync::queue(Rigidbody* rb) {
   if (rb->queued_ || rb->removed_) return;
   rb->queued_ = true;
+  rb->queueSlot_ = qBodies_.size();
   qBodies_.push_back(rb);
 }
 
 void BodySync::queue(Collider* c) {
   if (c->queued_ || c->removed_) return;
   c->queued_ = true;
+  c->queueSlot_ = qColliders_.size();
   qColliders_.push_back(c);
 }
 
@@ -99,6 +101,7 @@ void BodySync::addCollider(Collider* c) {
   }
   if (!c->listed_) {
     c->listed_ = true;
+    c->listSlot_ = colliders_.size();
     colliders_.push_back(c);
   }
   queue(c);
@@ -130,6 +133,7 @@ void BodySync::sync() {
       qBodiesWork_.swap(qBodies_);
       for (size_t i = 0; i < qBodiesWork_.size(); ++i) {
         Rigidbody* rb = qBodiesWork_[i];
+        if (!rb) continue;  // removed while it waited
         rb->queued_ = false;
         syncBody(rb);
       }
@@ -140,6 +144,7 @@ void BodySync::sync() {
       qCollidersWork_.swap(qColliders_);
       for (size_t i = 0; i < qCollidersWork_.size(); ++i) {
         Collider* c = qCollidersWork_[i];
+        if (!c) continue;
         c->queued_ = false;
         syncCollider(c);
       }
@@ -148,7 +153,8 @@ void BodySync::sync() {
     }
     break;
   }
-  for (Rigidbody* rb : massQueue_) applyMass(rb);
+  for (Rigidbody* rb : massQueue_)
+    if (rb) applyMass(rb);
   massQueue_.clear();
   if (nestedDirty_) rebuildNested();
   syncing_ = false;
@@ -156,6 +162,7 @@ void BodySync::sync() {
 
 void BodySync::beforeStep() {
   for (Collider* c : colliders_) {
+    if (!c) continue;
     if (c->enabled != c->appliedEnabled_)
       queue(c);
     else if (c->isTrigger != c->appliedTrigger_)
@@ -163,6 +170,7 @@ void BodySync::beforeStep() {
   }
   sync();
   for (Rigidbody* rb : bodies_) {
+    if (!rb) continue;
     applySettings(rb);
     if (rb->pendingForce.x != 0 || rb->pendingForce.y != 0) {
       b2Body* b = rb->body;
@@ -238,6 +246,7 @@ void BodySync::applySettings(Rigidbody* rb) {
 void BodySync::markMass(Rigidbody* rb) {
   if (!rb->massDirty_) {
     rb->massDirty_ = true;
+    rb->massSlot_ = massQueue_.size();
     massQueue_.push_back(rb);
   }
 }
@@ -270,6 +279,7 @@ void BodySync::createBody(Rigidbody* rb, bool enabled) {
   rb->syncY_ = d.position.y;
   rb->syncAngle_ = d.angle;
   rb->moved_ = false;
+  rb->listSlot_ = bodies_.size();
   bodies_.push_back(rb);
   markMass(rb);
   // Colliders below may have been built on their own or on a body above:
@@ -294,15 +304,50 @@ void BodySync::updateParentBody(Rigidbody* rb) {
   Rigidbody* pb = p ? p->getInParent<Rigidbody>() : nullptr;
   if (pb && (pb->removed_ || !pb->body)) pb = nullptr;
   if (pb != rb->parentBody_) {
-    rb->parentBody_ = pb;
+    setParentBody(rb, pb);
     nestedDirty_ = true;
   }
 }
+
+void BodySync::setParentBody(Rigidbody* rb, Rigidbody* parent) {
+  if (rb->parentBody_) --rb->parentBody_->childBodies_;
+  rb->parentBody_ = parent;
+  if (parent) ++parent->childBodies_;
+}
+
+// Nulls `x` at its slot (when it is still there), then closes the list up once half of it is gaps.
+template <class T>
+void BodySync::unlist(std::vector<T*>& v, size_t& gaps, T* x) {
+  if (x->listSlot_ >= v.size() || v[x->listSlot_] != x) return;
+  v[x->listSlot_] = nullptr;
+  if (++gaps < 16 || gaps * 2 < v.size()) return;
+  size_t o = 0;
+  for (T* y : v)
+    if (y) {
+      y->listSlot_ = o;
+      v[o++] = y;
+    }
+  v.resize(o);
+  gaps = 0;
+}
+
+namespace {
+// Takes `x` out of a queue waiting for the next sync: nulled at its slot. One being worked
+// through now is not in `q` and is skipped there by its removed flag.
+template <class T>
+void unqueue(std::vector<T*>& q, size_t slot, T* x) {
+  if (slot < q.size() && q[slot] == x) q[slot] = nullptr;
+}
+}  // namespace
+
+void BodySync::unlistBody(Rigidbody* rb) { unlist(bodies_, bodyGaps_, rb); }
+void BodySync::unlistCollider(Collider* c) { unlist(colliders_, colliderGaps_, c); }
 
 void BodySync::rebuildNested() {
   nestedDirty_ = false;
   nested_.clear();
   for (Rigidbody* rb : bodies_) {
+    if (!rb) continue;
     int d = 0;
     for (Rigidbody* p = rb->parentBody_; p && d < 64; p = p->parentBody_) ++d;
     rb->depth_ = d;
@@ -351,11 +396,11 @@ void BodySync::removeBody(Rigidbody* rb) {
   if (rb->removed_) return;
   rb->removed_ = true;
   if (rb->queued_) {
-    eraseOne(qBodies_, rb);
+    unqueue(qBodies_, rb->queueSlot_, rb);
     rb->queued_ = false;
   }
   if (rb->massDirty_) {
-    eraseOne(massQueue_, rb);
+    unqueue(massQueue_, rb->massSlot_, rb);
     rb->massDirty_ = false;
   }
   if (rb->body) {
@@ -366,18 +411,19 @@ void BodySync::removeBody(Rigidbody* rb) {
     }
     world_.DestroyBody(rb->body);
     rb->body = nullptr;
-    eraseOne(bodies_, rb);
-    eraseOne(nested_, rb);
-    for (Rigidbody* o : bodies_)
-      if (o->parentBody_ == rb) {
-        o->parentBody_ = nullptr;
-        queue(o);
-        o->moved_ = true;
-      }
+    unlistBody(rb);
+    if (rb->depth_ > 0) eraseOne(nested_, rb);  // only nested bodies are listed there
+    if (rb->childBodies_ > 0)
+      for (Rigidbody* o : bodies_)
+        if (o && o->parentBody_ == rb) {
+          setParentBody(o, nullptr);
+          queue(o);
+          o->moved_ = true;
+        }
     nestedDirty_ = true;
   }
   rb->attached_.clear();
-  rb->parentBody_ = nullptr;
+  setParentBody(rb, nullptr);
 }
 
 // ---- colliders ----
@@ -517,12 +563,12 @@ void BodySync::removeCollider(Collider* c) {
   if (c->removed_) return;
   c->removed_ = true;
   if (c->queued_) {
-    eraseOne(qColliders_, c);
+    unqueue(qColliders_, c->queueSlot_, c);
     c->queued_ = false;
   }
   detach(c);
   if (c->listed_) {
-    eraseOne(colliders_, c);
+    unlistCollider(c);
     c->listed_ = false;
   }
   contacts_.drop(c);  // the trigger exits go out with the next step's hooks
@@ -549,7 +595,7 @@ void BodySync::writeBack() {
   // then placed where their objects went at the next step.
   for (Rigidbody* rb : nested_) write(rb);
   for (Rigidbody* rb : bodies_)
-    if (rb->depth_ == 0) write(rb);
+    if (rb && rb->depth_ == 0) write(rb);
   for (Rigidbody* rb : nested_) {
     for (Rigidbody* p = rb->parentBody_; p; p = p->parentBody_)
       if (p->written_) {

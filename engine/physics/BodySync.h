@@ -60,6 +60,8 @@ class BodySync {
   // Brings the Box2D body in line with the settings in `rb`'s fields.
   static void applySettings(Rigidbody* rb);
 
+  // Every Rigidbody with a b2Body, in the order they were made; a removed one leaves a null
+  // until the list is closed up.
   const std::vector<Rigidbody*>& bodies() const { return bodies_; }
 
  private:
@@ -76,13 +78,22 @@ class BodySync {
   void destroyFixtures(Collider* c);
   void buildShapes(Collider* c, b2Body* body, Rigidbody* rb, const float rel[6]);
   void applyTrigger(Collider* c);
+  void setParentBody(Rigidbody* rb, Rigidbody* parent);
+  template <class T>
+  static void unlist(std::vector<T*>& v, size_t& gaps, T* x);
+  void unlistBody(Rigidbody* rb);
+  void unlistCollider(Collider* c);
 
+  // The lists keep their order (what is done in it reaches Box2D in it, so runs repeat): one
+  // leaving is nulled at the place it knows, and the list is closed up once half of it is gaps.
   b2World& world_;
   ContactTracker& contacts_;
   std::vector<Rigidbody*> bodies_;  // every Rigidbody with a b2Body
+  size_t bodyGaps_ = 0;
   std::vector<Rigidbody*> nested_;  // those under another body, deepest first
   bool nestedDirty_ = false;
   std::vector<Collider*> colliders_;  // every activated collider not removed
+  size_t colliderGaps_ = 0;
   std::vector<Rigidbody*> qBodies_, qBodiesWork_;
   std::vector<Collider*> qColliders_, qCollidersWork_;
   std::vector<Rigidbody*> massQueue_;

@@ -148,7 +148,8 @@ void PhysicsWorld::step(float dt) {
   if (!(gravity == m.appliedGravity)) {
     m.appliedGravity = gravity;
     world_->SetGravity(b2Vec2(gravity.x, gravity.y));
-    for (Rigidbody* rb : m.sync.bodies()) rb->body->SetAwake(true);
+    for (Rigidbody* rb : m.sync.bodies())
+      if (rb) rb->body->SetAwake(true);
   }
   m.sync.beforeStep();
   for (ConstantForce* f : m.forces) {

@@ -77,8 +77,11 @@ class Rigidbody : public Component {
   } applied_;                                    // what the Box2D body holds now
   float syncX_ = 0, syncY_ = 0, syncAngle_ = 0;  // pose last exchanged with the object
   Rigidbody* parentBody_ = nullptr;              // the nearest body above this one (nested bodies)
+  int childBodies_ = 0;                          // bodies whose parentBody_ this is
   int depth_ = 0;                                // how many bodies lie above this one
   bool written_ = false;                         // its pose was written to the object this step
+  // Where it sits in the world's lists, so that leaving them takes no search.
+  size_t listSlot_ = 0, queueSlot_ = 0, massSlot_ = 0;
 };
 
 class Collider : public Component {
@@ -126,6 +129,7 @@ class Collider : public Component {
   bool appliedEnabled_ = false;
   bool appliedTrigger_ = false;
   float rel_[6] = {};  // the collider's frame in its body's frame when the shapes were built
+  size_t listSlot_ = 0, queueSlot_ = 0;  // where it sits in the world's lists
 };
 
 class BoxCollider : public Collider {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/render/Screen.h"
 
@@ -59,33 +60,61 @@ bool Animator::getBool(const std::string& k) const {
   return it == bools.end() ? false : it->second;
 }
 
-namespace {
-bool holds(const Animator& a, const std::string& cond) {
-  static const char* ops[] = {">=", "<=", "!=", "==", ">", "<"};
-  for (const char* op : ops) {
-    auto at = cond.find(op);
+// The first operator of this list found in the text splits it: the key before it, the number
+// after it. With none, a leading '!' asks for a false flag, else a true one.
+Animator::Condition::Condition(std::string text) : text_(std::move(text)) {
+  static const struct {
+    const char* text;
+    Op op;
+  } ops[] = {{">=", Op::Ge}, {"<=", Op::Le}, {"!=", Op::Ne},
+             {"==", Op::Eq}, {">", Op::Gt},  {"<", Op::Lt}};
+  for (const auto& o : ops) {
+    auto at = text_.find(o.text);
     if (at == std::string::npos) continue;
-    std::string key = cond.substr(0, at);
-    float v = std::strtof(cond.c_str() + at + std::char_traits<char>::length(op), nullptr);
-    float x = a.getFloat(key);
-    std::string o = op;
-    if (o == ">=") return x >= v;
-    if (o == "<=") return x <= v;
-    if (o == "!=") return x != v;
-    if (o == "==") return x == v;
-    if (o == ">") return x > v;
-    return x < v;
+    key_ = text_.substr(0, at);
+    value_ = std::strtof(text_.c_str() + at + std::char_traits<char>::length(o.text), nullptr);
+    op_ = o.op;
+    return;
   }
-  if (!cond.empty() && cond[0] == '!') return !a.getBool(cond.substr(1));
-  return a.getBool(cond);
+  if (!text_.empty() && text_[0] == '!') {
+    op_ = Op::Not;
+    key_ = text_.substr(1);
+  } else {
+    key_ = text_;
+  }
 }
-}  // namespace
+
+bool Animator::Condition::holds(const Animator& a) const {
+  switch (op_) {
+    case Op::Is:
+      return a.getBool(key_);
+    case Op::Not:
+      return !a.getBool(key_);
+    default:
+      break;
+  }
+  float x = a.getFloat(key_);
+  switch (op_) {
+    case Op::Ge:
+      return x >= value_;
+    case Op::Le:
+      return x <= value_;
+    case Op::Ne:
+      return x != value_;
+    case Op::Eq:
+      return x == value_;
+    case Op::Gt:
+      return x > value_;
+    default:
+      return x < value_;
+  }
+}
 
 void Animator::apply(float t) {
   int pick = -1;
   for (size_t i = 0; i < states.size() && pick < 0; ++i) {
     bool ok = true;
-    for (auto& c : states[i].when) ok = ok && holds(*this, c);
+    for (auto& c : states[i].when) ok = ok && c.holds(*this);
     if (ok) pick = int(i);
   }
   if (pick < 0) return;

@@ -67,9 +67,25 @@ class TextMesh : public Component {
 // state whose conditions hold plays on the SpriteRenderer of the object.
 class Animator : public Component {
  public:
+  // One condition of a state: "ground", "!ground", "speed>0.1", "speed<=0". Read once, when it is
+  // made from its text, so that the frames only compare numbers.
+  class Condition {
+   public:
+    Condition(std::string text);  // NOLINT: made from its text wherever a text is given
+    Condition(const char* text) : Condition(std::string(text)) {}
+    const std::string& text() const { return text_; }
+    bool holds(const Animator& a) const;
+
+   private:
+    enum class Op { Is, Not, Ge, Le, Ne, Eq, Gt, Lt };
+    std::string text_;
+    std::string key_;
+    Op op_ = Op::Is;
+    float value_ = 0;
+  };
   struct State {
     std::string name;
-    std::vector<std::string> when;  // "ground", "!ground", "speed>0.1", "speed<=0"
+    std::vector<Condition> when;
     std::vector<Sprite> frames;
     float fps = 8;
   };
