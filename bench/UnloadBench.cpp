@@ -1,9 +1,9 @@
 // Unloading a big scene against loading it.
 //
 // A scene of 10,000 objects, each a dynamic body with a box collider and a
-// behaviour that runs a routine, is loaded (parsed, built, woken, its first
-// frame and its bodies made in Box2D), then unloaded by loading an empty
-// scene. Taking the scene apart must stay a small part of building it: every
+// behaviour that runs a routine, is loaded (parsed, built, woken, its bodies
+// made in Box2D and its first frame of one step run), then unloaded by loading
+// an empty scene. Taking the scene apart must stay a small part of building it: every
 // removal is a constant-time step, never a search through the others.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -61,8 +61,7 @@ void BM_UnloadVsLoad(benchmark::State& state) {
       kf::Engine e;
       auto t0 = Clock::now();
       e.loadSceneFromJson(json, "bench");
-      e.frame(0);
-      e.physics().sync();
+      e.frame(e.time.fixedDelta);  // one step: the bodies are made and their proxies settled
       double b = msSince(t0);
       if (e.physics().world()->GetBodyCount() != kObjects) {
         state.SkipWithError("the bodies were not made");

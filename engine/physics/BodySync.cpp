@@ -128,6 +128,7 @@ void BodySync::transformMoved(Object* o) {
 void BodySync::sync() {
   if (syncing_ || world_.IsLocked()) return;
   syncing_ = true;
+  if (!qBodies_.empty() || !qColliders_.empty() || !massQueue_.empty()) ++revision;
   for (;;) {
     if (!qBodies_.empty()) {
       qBodiesWork_.swap(qBodies_);
@@ -395,6 +396,7 @@ void BodySync::syncBody(Rigidbody* rb) {
 void BodySync::removeBody(Rigidbody* rb) {
   if (rb->removed_) return;
   rb->removed_ = true;
+  ++revision;
   if (rb->queued_) {
     unqueue(qBodies_, rb->queueSlot_, rb);
     rb->queued_ = false;
@@ -562,6 +564,7 @@ void BodySync::applyTrigger(Collider* c) {
 void BodySync::removeCollider(Collider* c) {
   if (c->removed_) return;
   c->removed_ = true;
+  ++revision;
   if (c->queued_) {
     unqueue(qColliders_, c->queueSlot_, c);
     c->queued_ = false;

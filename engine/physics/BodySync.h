@@ -63,6 +63,9 @@ class BodySync {
   // Every Rigidbody with a b2Body, in the order they were made; a removed one leaves a null
   // until the list is closed up.
   const std::vector<Rigidbody*>& bodies() const { return bodies_; }
+  // Moves on whenever bodies or fixtures may have been made, moved or taken out by this side
+  // (a sync that did anything, a removal); the world moves it on at each step too.
+  uint64_t revision = 0;
 
  private:
   void markMass(Rigidbody* rb);

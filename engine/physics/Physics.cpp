@@ -161,6 +161,7 @@ void PhysicsWorld::step(float dt) {
       rb->body->ApplyForceToCenter(b2Vec2(f->force.x, f->force.y), true);
   }
   world_->Step(dt, 8, 3);
+  ++m.sync.revision;
   m.sync.writeBack();
   m.contacts.read(*world_);
   m.contacts.deliver();
@@ -206,6 +207,25 @@ std::vector<Collider*> PhysicsWorld::overlapPoint(Vec2 p) const {
   box.upperBound.Set(p.x + 1e-4f, p.y + 1e-4f);
   b2Vec2 q(p.x, p.y);
   return m.query(box, [&](b2Fixture* f) { return f->TestPoint(q); });
+}
+
+uint64_t PhysicsWorld::revision() const { return impl_->sync.revision; }
+
+bool PhysicsWorld::emptyAt(Vec2 p) const {
+  Impl& m = *impl_;
+  m.sync.sync();
+  struct Any : b2QueryCallback {
+    bool found = false;
+    bool ReportFixture(b2Fixture*) override {
+      found = true;
+      return false;
+    }
+  } any;
+  b2AABB box;
+  box.lowerBound.Set(p.x - 1e-4f, p.y - 1e-4f);
+  box.upperBound.Set(p.x + 1e-4f, p.y + 1e-4f);
+  world_->QueryAABB(&any, box);
+  return !any.found;
 }
 
 bool PhysicsWorld::isTouching(const Collider* a, const Collider* b) const {

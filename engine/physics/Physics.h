@@ -177,6 +177,11 @@ class PhysicsWorld {
   std::vector<Collider*> overlapCircle(Vec2 center, float radius) const;
   std::vector<Collider*> overlapArea(Vec2 cornerA, Vec2 cornerB) const;
   std::vector<Collider*> overlapPoint(Vec2 p) const;
+  // Moves on whenever a query's answer may have changed: a step, or a body or fixture made, moved
+  // or taken out. A point where nothing at all lay (emptyAt) stays empty until it moves on,
+  // whatever flags game code writes.
+  uint64_t revision() const;
+  bool emptyAt(Vec2 p) const;  // no fixture's box holds `p` (after a sync, as the queries)
   bool isTouching(const Collider* a, const Collider* b) const;
 
   // Called by the components (and the engine) as objects come and go.

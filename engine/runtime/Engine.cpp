@@ -539,6 +539,8 @@ void Engine::pointerHooks() {
     return reachable(c) ? c : nullptr;
   };
 
+  // No finger down, none held: nothing to press, drag or lift.
+  if (input.touches().empty() && pointerFingers_.empty()) return hover(cam, reachableUnder, send);
   for (const Touch& t : input.touches()) {
     size_t i = 0;
     while (i < pointerFingers_.size() && pointerFingers_[i].id != t.id) ++i;
@@ -588,9 +590,25 @@ void Engine::pointerHooks() {
                         [&](const Touch& t) { return t.id == f.id && !t.ended; });
   });
 
+  hover(cam, reachableUnder, send);
+}
+
+// The mouse hovers: over on whatever lies under it, exit when it leaves. A still pointer over a
+// spot where no collider lay stays over nothing until the world changes (a step, a body made,
+// moved or taken out) or the point moves, so the world is not asked again meanwhile.
+template <class Under, class Send>
+void Engine::hover(Camera* cam, Under& reachableUnder, Send& send) {
   if (!cam) return;
   PointerHit hit{input.mouse(), cam->screenToWorld(input.mouse()), 0};
-  Collider* under = reachableUnder(hit.world);
+  physics_->sync();  // as the query would: whatever was queued reaches Box2D now
+  const uint64_t revision = physics_->revision();
+  Collider* under = nullptr;
+  if (!(hoverEmpty_ && hoverRevision_ == revision && hoverWorld_ == hit.world)) {
+    under = reachableUnder(hit.world);
+    hoverEmpty_ = !under && physics_->emptyAt(hit.world);
+    hoverRevision_ = revision;
+    hoverWorld_ = hit.world;
+  }
   if (under != mouseOver_) {
     if (mouseOver_) send(mouseOver_, &Behaviour::onPointerExit, hit);
     mouseOver_ = under;

@@ -252,6 +252,12 @@ class Engine final : public ObjectHost {
   };
   std::vector<PointerFinger> pointerFingers_;
   Collider* mouseOver_ = nullptr;
+  template <class Under, class Send>
+  void hover(Camera* cam, Under& reachableUnder, Send& send);
+  // The last hover found nothing at all at this world point, at this physics revision.
+  bool hoverEmpty_ = false;
+  uint64_t hoverRevision_ = 0;
+  Vec2 hoverWorld_;
 };
 
 template <class F>
