@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int kWarmup = 120;
-constexpr double kLimit = 150;
+constexpr double kLimit = 60;
 
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t0) {

@@ -33,7 +33,7 @@ namespace {
 
 constexpr int kObjects = 10000;
 constexpr int kColumns = 100;
-constexpr double kLimit = 0.5;
+constexpr double kLimit = 0.2;
 
 std::string sceneJson() {
   std::string s = R"({"objects": [)";

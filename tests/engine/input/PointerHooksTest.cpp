@@ -3,9 +3,11 @@
 // finger presses on its own, with its own position, beside the interface's.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 
+#include "engine/physics/Physics.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Ui.h"
 
@@ -262,3 +264,61 @@ TEST_F(PointerHooksTest, AFingerLeavingItsColliderGetsExit) {
 }
 
 }  // namespace
+
+// A still mouse over empty ground is not asked about again each frame, yet whatever the game
+// brings under it there is hovered at once, with no step in between (time stands still): a
+// collider made there, one moved there, one switched on there.
+struct UnderStillPointer {
+  const char* name;
+  std::function<Touchable*(Engine&)> bring;  // puts a collider under (6, 3); returns its hooks
+};
+
+class StillPointer : public PointerHooksTest,
+                     public ::testing::WithParamInterface<UnderStillPointer> {};
+
+TEST_P(StillPointer, ACollidersComingUnderItIsHoveredAtOnce) {
+  pointer(InputEvent::Kind::PointerMove, {6, 3});
+  engine.time.timeScale = 0;
+  frame();
+  frame();
+  Touchable* t = GetParam().bring(engine);
+  ASSERT_NE(t, nullptr);
+  frame();
+  EXPECT_EQ(t->over, 1) << GetParam().name;
+  engine.destroy(t->object);
+  frame();
+  frame();
+  EXPECT_EQ(t->over, 1) << GetParam().name << ": nothing is hovered once it is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StillPointer,
+                         ::testing::Values(UnderStillPointer{"made there",
+                                                             [](Engine& e) {
+                                                               Object* o = e.createObject("New");
+                                                               o->setPosition(6, 3);
+                                                               o->add<BoxCollider>()->rebuild();
+                                                               return o->add<Touchable>();
+                                                             }},
+                                           UnderStillPointer{"moved there",
+                                                             [](Engine& e) {
+                                                               Object* o = e.find("Side");
+                                                               o->setPosition(6, 3);
+                                                               return o->get<Touchable>();
+                                                             }},
+                                           UnderStillPointer{"switched on there",
+                                                             [](Engine& e) {
+                                                               Object* o = e.createObject("Off");
+                                                               o->setActive(false);
+                                                               o->setPosition(6, 3);
+                                                               o->add<BoxCollider>();
+                                                               auto* t = o->add<Touchable>();
+                                                               e.frame(1.0f / 60);
+                                                               o->setActive(true);
+                                                               return t;
+                                                             }}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& c : n)
+                             if (c == ' ') c = '_';
+                           return n;
+                         });

@@ -560,6 +560,49 @@ TEST_F(PhysicsTest, ABodyInsideAMovingBodyIsCarriedAlong) {
   EXPECT_NEAR(rb("Lift/Rider")->body->GetPosition().x, 1, 1e-3f);
 }
 
+// Bodies leave the world's lists where they stand, and the lists close up behind them: after
+// most of forty lifts with their riders are destroyed, the rest still move and carry their riders,
+// and bodies made afterwards join them.
+TEST_F(PhysicsTest, TheBodiesLeftAfterManyGoStillMoveAndCarry) {
+  std::string json = R"({"objects": [)";
+  for (int i = 0; i < 40; ++i)
+    json +=
+        std::string(i ? "," : "") + R"({"name": "Lift)" + std::to_string(i) +
+        R"(", "position": [0, )" + std::to_string(i * 5) +
+        R"(], "components": [{"type": "Rigidbody", "bodyType": "kinematic"}, {"type": "BoxCollider"}],
+         "children": [{"name": "Rider", "position": [0, 2], "components": [
+           {"type": "Rigidbody", "gravityScale": 0}, {"type": "CircleCollider", "radius": 0.25}]}]})";
+  ASSERT_TRUE(load(json + "]}"));
+  steps(1);
+  std::vector<std::string> kept;
+  for (int i = 0; i < 40; ++i) {
+    std::string n = "Lift" + std::to_string(i);
+    if (i % 4 == 1)
+      kept.push_back(n);
+    else
+      e.destroy(obj(n));
+  }
+  for (int i = 0; i < 3; ++i) {
+    Object* o = e.createObject("Late" + std::to_string(i));
+    o->setPosition(50, float(i * 5));
+    o->add<Rigidbody>()->gravityScale = 0;
+    o->add<CircleCollider>();
+  }
+  e.physics().sync();
+  EXPECT_EQ(e.physics().world()->GetBodyCount(), 2 * 10 + 3);
+  for (auto& n : kept) rb(n)->setVelocity({1, 0});
+  rb("Late0")->setVelocity({0, 1});
+  steps(50);
+  for (auto& n : kept) {
+    EXPECT_NEAR(obj(n)->position().x, 1, 1e-3f) << n;
+    EXPECT_NEAR(obj(n + "/Rider")->position().x, 1, 1e-3f) << n << " carries its rider";
+  }
+  EXPECT_NEAR(obj("Late0")->position().y, 1, 1e-3f);
+  for (auto& n : kept) e.destroy(obj(n));
+  e.physics().sync();
+  EXPECT_EQ(e.physics().world()->GetBodyCount(), 3);
+}
+
 TEST_F(PhysicsTest, DisabledRigidbodyIsNotSimulated) {
   ASSERT_TRUE(load(R"({"objects": [
     {"name": "B", "components": [{"type": "Rigidbody"}, {"type": "CircleCollider"}]}]})"));

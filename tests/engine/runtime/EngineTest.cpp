@@ -251,3 +251,43 @@ TEST_F(EngineTest, WorldTransformsFollowParents) {
 }
 
 }  // namespace
+
+// Routines run in the order they were started, once a frame; one stopped by an earlier one that
+// frame does not run, one started meanwhile runs at once and then waits for the next frame, one
+// that finishes goes, and stopping one behaviour's routines leaves the others' alone.
+TEST_F(EngineTest, RoutinesRunInStartOrderAndStopAtOnce) {
+  ASSERT_TRUE(engine.loadSceneFromJson(kTwoObjects));
+  frames(1);
+  auto* a = engine.find("A")->get<Tracer>();
+  Object* o2 = engine.createObject("A2");
+  auto* a2 = o2->add<Tracer>();
+  std::string log;
+  int frame = 0, finite = 3;
+  a->startRoutine([&] {
+    log += '1';
+    return true;
+  });
+  a2->startRoutine([&] {
+    log += '2';
+    if (frame == 2) a->stopRoutines();
+    return true;
+  });
+  a->startRoutine([&] {
+    log += '3';
+    if (frame == 1)
+      a2->startRoutine([&] {
+        log += '4';
+        return --finite > 0;
+      });
+    return true;
+  });
+  const char* expected[] = {"123", "1234", "124", "24", "2"};
+  for (frame = 0; frame < 5; ++frame) {
+    if (frame > 0) frames(1);
+    EXPECT_EQ(log, expected[frame]) << "frame " << frame;
+    log.clear();
+  }
+  o2->setActive(false);
+  frames(1);
+  EXPECT_EQ(log, "") << "a routine stops with its object";
+}
