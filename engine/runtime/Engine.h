@@ -252,6 +252,7 @@ class Engine final : public ObjectHost {
   };
   std::vector<PointerFinger> pointerFingers_;
   Collider* mouseOver_ = nullptr;
+  mutable size_t drawItemsHint_ = 0;  // world items of the last draw list
   template <class Under, class Send>
   void hover(Camera* cam, Under& reachableUnder, Send& send);
   // The last hover found nothing at all at this world point, at this physics revision.

@@ -61,6 +61,8 @@ DrawList Engine::drawList() const {
   });
   std::vector<DrawItem> items;
   std::vector<WorldKey> keys;
+  items.reserve(drawItemsHint_);  // about as many as last time: no growing on the way
+  keys.reserve(drawItemsHint_);
   auto add = [&](DrawItem&& d, const Object* o) {
     keys.push_back({d.sortingOrder, worldZ(o), d.order, uint32_t(items.size())});
     items.push_back(std::move(d));
@@ -108,6 +110,7 @@ DrawList Engine::drawList() const {
     gather(r);
     return true;
   });
+  drawItemsHint_ = items.size();
   std::stable_sort(keys.begin(), keys.end(), [](const WorldKey& x, const WorldKey& y) {
     if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
     if (x.z != y.z) return x.z > y.z;  // farther first
