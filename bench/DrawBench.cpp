@@ -256,7 +256,7 @@ void BM_StoryScreenBlitterLead(benchmark::State& state) {
 }
 BENCHMARK(BM_StoryScreenBlitterLead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2);
 
-// The program's main lives with the physics benchmark; a regression here
+// The program's main (BenchMain.cpp) knows only the engine's ratios; a regression here
 // sets the exit status when it returns.
 const int kVerdict = std::atexit([] {
   if (gDrawRegressed) {
