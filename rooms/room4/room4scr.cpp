@@ -1,5 +1,8 @@
 #include "rooms/room4/room4scr.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/HostBridge.h"
 #include "core/Keys.h"
 #include "engine/core/Log.h"
@@ -19,6 +22,9 @@ constexpr kf::Color kWhite{1, 1, 1, 1};
 constexpr kf::Color kBlack{0, 0, 0, 1};
 constexpr int kText16TooDark = 16, kText17TooBright = 17, kText18Better = 18, kText19Key = 19,
               kText26DoubleJump = 26;
+// What the captions of chapters 9 to 14 say (room4scr::captions, same order).
+constexpr int kChapterCaptionText[] = {20, 21, 22, 23, 25, 24};
+constexpr int kFirstCaptionChapter = 9;
 
 void setActive(kf::Object* o, bool on) {
   if (kf::alive(o)) o->setActive(on);
@@ -66,6 +72,7 @@ void room4scr::start() {
     RoomUI::block = true;
   }
   if (p == 8 && tm) tm->sortingOrder = 8;
+  showCaptions(p);
 }
 
 void room4scr::onDestroy() {
@@ -87,6 +94,17 @@ void room4scr::caption(int textId, kf::Color c) {
   if (!tm) return;
   tm->text = LocScr::getText(textId);
   tm->color = c;
+}
+
+void room4scr::showCaptions(int chapter) {
+  const size_t n = std::min(captions.size(), std::size(kChapterCaptionText));
+  for (size_t i = 0; i < n; ++i) {
+    kf::TextMesh* m = kf::alive(captions[i]) ? captions[i]->get<kf::TextMesh>() : nullptr;
+    if (!m) continue;
+    const bool reached = chapter >= kFirstCaptionChapter + int(i);
+    if (reached == !m->text.empty()) continue;
+    m->text = reached ? LocScr::getText(kChapterCaptionText[i]) : std::string();
+  }
 }
 
 void room4scr::beginChapter6() {
@@ -177,6 +195,8 @@ void room4scr::chapter14(float heroY) {
 }
 
 void room4scr::update() {
+  // A restart or a chapter chosen in the menu may go back as well as on.
+  showCaptions(roomScr::progress);
   kf::Object* h = hero();
   if (!h || !kf::alive(roomScr::instance)) return;
   const kf::Vec3 at = h->position();
@@ -233,6 +253,7 @@ void room4scr::update() {
   if (p == 14) chapter14(at.y);
 
   p = roomScr::progress;
+  showCaptions(p);
   if ((p == 6 || p == 7) && isLight != 3) {
     if (isLight == -1) {
       if (!blacked && at.y > 4.5f) {
@@ -287,6 +308,7 @@ KF_REGISTER(room4scr) {
   c.field("newShadow", &room4scr::newShadow);
   c.field("midLight", &room4scr::midLight);
   c.field("xxx", &room4scr::xxx);
+  c.field("captions", &room4scr::captions);
   // Scripts read what the main caption says now.
   c.custom(
       "caption",

@@ -12,6 +12,8 @@
 // or a trip to the menu before the puzzle is solved never leaves the pad dead.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "engine/render/Render.h"
 
@@ -46,6 +48,9 @@ class room4scr : public kf::Behaviour {
   kf::Object* newShadow = nullptr;  // shadow as chapter 15 begins
   float midLight = 99;              // above: bright; at or below: dark
   float xxx = 0;                    // the hero's x at chapter 10
+  // The corridor's captions of chapters 9 to 14, in that order. Each stays empty until its
+  // chapter begins, so none scrolls in half-read ahead of the spot it was written for.
+  std::vector<kf::Object*> captions;
 
   static inline room4scr* instance = nullptr;
 
@@ -71,6 +76,7 @@ class room4scr : public kf::Behaviour {
  private:
   void measure(float light);
   void caption(int textId, kf::Color c);
+  void showCaptions(int chapter);
   void chapter10(float heroX);
   void chapter14(float heroY);
   kf::Object* hero() const;
