@@ -4,10 +4,13 @@
 // or a failed one, and the super key is never lost from the corridor.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/GameState.h"
 #include "core/HostBridge.h"
 #include "core/MyConst.h"
 #include "engine/runtime/Engine.h"
+#include "localisation/LocScr.h"
 #include "rooms/room23/room3scr.h"
 #include "rooms/room4/room4scr.h"
 #include "rooms/room4/superKeyScr.h"
@@ -161,6 +164,44 @@ TEST_F(room4, AKeyOutOfTheCorridorComesBack) {
     EXPECT_NEAR(at.x, c.backNear.x, 0.6f);
     EXPECT_NEAR(at.y, c.backNear.y, 0.6f);
   }
+}
+
+// The corridor's captions, chapters 9 to 14, stay empty until their chapter begins, however it
+// began (opened from the store, or walked into), and empty again when an earlier chapter is
+// chosen; none of them reaches up into the band of the help and pause buttons.
+TEST_F(room4, EachCorridorCaptionWaitsForItsChapter) {
+  auto shown = [] {
+    std::vector<bool> on;
+    for (kf::Object* c : room4scr::instance->captions)
+      on.push_back(!c->get<kf::TextMesh>()->text.empty());
+    return on;
+  };
+  auto upTo = [](int chapter) {
+    std::vector<bool> on;
+    for (int ch = 9; ch <= 14; ++ch) on.push_back(ch <= chapter);
+    return on;
+  };
+  for (int chapter = 8; chapter <= 14; ++chapter) {
+    SCOPED_TRACE(chapter);
+    open(chapter);
+    ASSERT_EQ(room4scr::instance->captions.size(), 6u);
+    EXPECT_EQ(shown(), upTo(chapter));
+    for (kf::Object* c : room4scr::instance->captions) {
+      const kf::TextMesh* m = c->get<kf::TextMesh>();
+      EXPECT_FLOAT_EQ(m->anchor.y, 1) << c->name;  // the position is the top edge
+      EXPECT_LE(c->position().y, 13.6f) << c->name;
+    }
+  }
+  open(9);
+  PlayerScr::instance->Set(-10.5f, 13.5f);  // walked onto the ledge, past the chapter's end
+  frames(2);
+  ASSERT_EQ(roomScr::progress, 10);
+  EXPECT_EQ(shown(), upTo(10));
+  EXPECT_EQ(room4scr::instance->captions[1]->get<kf::TextMesh>()->text, LocScr::getText(21));
+  roomScr::progress = 9;  // an earlier chapter chosen, laid out again in the same scene
+  roomScr::instance->loadlLevel(9);
+  frame();
+  EXPECT_EQ(shown(), upTo(9));
 }
 
 }  // namespace
