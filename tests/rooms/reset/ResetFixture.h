@@ -19,6 +19,7 @@
 #include "story/RoomUI.h"
 #include "story/girlScr.h"
 #include "story/roomScr.h"
+#include "tests/SceneLookup.h"
 
 namespace resettest {
 
@@ -86,14 +87,7 @@ class ResetFixture : public ::testing::Test {
   }
   void frame() { engine.frame(1.0f / 60); }
 
-  kf::Object* find(const std::string& path) {
-    auto slash = path.find('/');
-    for (kf::Object* r : engine.activeScene()->roots) {
-      if (r->name != path.substr(0, slash)) continue;
-      return slash == std::string::npos ? r : r->find(path.substr(slash + 1));
-    }
-    return nullptr;
-  }
+  kf::Object* find(const std::string& path) { return testing_scene::find(engine, path); }
   template <class T>
   T* on(const std::string& path) {
     kf::Object* o = find(path);

@@ -17,6 +17,7 @@
 #include "story/RoomUI.h"
 #include "story/room1/room1Scr.h"
 #include "story/roomScr.h"
+#include "tests/SceneLookup.h"
 
 class Room1Fixture : public ::testing::Test {
  protected:
@@ -70,16 +71,7 @@ class Room1Fixture : public ::testing::Test {
 
   std::string caption() { return room1Scr::instance->caption(); }
   std::string text(int id) { return LocScr::getText(id); }
-  kf::Object* find(const std::string& path) {
-    kf::Object* o = nullptr;
-    for (kf::Object* r : engine.activeScene()->roots) {
-      auto slash = path.find('/');
-      if (r->name != path.substr(0, slash)) continue;
-      o = slash == std::string::npos ? r : r->find(path.substr(slash + 1));
-      if (o) break;
-    }
-    return o;
-  }
+  kf::Object* find(const std::string& path) { return testing_scene::find(engine, path); }
   template <class T>
   T* on(const std::string& path) {
     kf::Object* o = find(path);

@@ -15,6 +15,7 @@
 #include "engine/render/Render.h"
 #include "engine/runtime/Engine.h"
 #include "story/roomScr.h"
+#include "tests/SceneLookup.h"
 
 class PropsFixture : public ::testing::Test {
  protected:
@@ -47,14 +48,7 @@ class PropsFixture : public ::testing::Test {
     while (engine.time.time < until - 1e-4f) frame();
   }
 
-  kf::Object* find(const std::string& path) {
-    auto slash = path.find('/');
-    for (kf::Object* r : engine.activeScene()->roots) {
-      if (r->name != path.substr(0, slash)) continue;
-      return slash == std::string::npos ? r : r->find(path.substr(slash + 1));
-    }
-    return nullptr;
-  }
+  kf::Object* find(const std::string& path) { return testing_scene::find(engine, path); }
   template <class T>
   T* on(const std::string& path) {
     kf::Object* o = find(path);
