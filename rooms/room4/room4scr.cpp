@@ -97,6 +97,8 @@ void room4scr::caption(int textId, kf::Color c) {
 }
 
 void room4scr::showCaptions(int chapter) {
+  if (chapter == captionsFor_) return;  // asked every frame; only a new chapter changes them
+  captionsFor_ = chapter;
   const size_t n = std::min(captions.size(), std::size(kChapterCaptionText));
   for (size_t i = 0; i < n; ++i) {
     kf::TextMesh* m = kf::alive(captions[i]) ? captions[i]->get<kf::TextMesh>() : nullptr;

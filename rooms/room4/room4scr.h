@@ -80,4 +80,5 @@ class room4scr : public kf::Behaviour {
   void chapter10(float heroX);
   void chapter14(float heroY);
   kf::Object* hero() const;
+  int captionsFor_ = -1;  // the chapter the corridor's captions were last written for
 };
