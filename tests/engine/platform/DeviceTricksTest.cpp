@@ -98,6 +98,9 @@ TEST(DeviceTricks, EveryOpenerIsCollectedOnALaterFrameAndNoOtherChild) {
   pid_t other = ::fork();
   ASSERT_GE(other, 0);
   if (other == 0) ::_exit(7);
+  // Wait for it to have ended, leaving it to be collected: on a busy machine it may not have yet.
+  siginfo_t info{};
+  ASSERT_EQ(::waitid(P_PID, id_t(other), &info, WEXITED | WNOWAIT), 0);
 
   Engine e;
   DeviceTricks tricks(false);
