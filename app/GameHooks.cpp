@@ -4,6 +4,7 @@
 #include "core/ScriptValues.h"
 #include "core/mainScr.h"
 #include "engine/runtime/Engine.h"
+#include "levels/levelCheck.h"
 #include "story/Links.h"
 
 void installGameHooks(kf::Engine& engine, GameHooks& hooks) {
@@ -12,4 +13,6 @@ void installGameHooks(kf::Engine& engine, GameHooks& hooks) {
   hooks.boot = mainScr::boot;
   // Every link to a room by name must name what the game registers, or a room that is coming.
   hooks.checkContent = [] { return links::checkTable(links::table(), kf::Registry::get()); };
+  // What each scene must hold for the level mode.
+  engine.sceneCheck = checkLevelScene;
 }

@@ -51,9 +51,10 @@ int checkContent(const std::string& contentDir) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
-  std::vector<std::string> errors = engine.checkContent();
+  // The game's hooks first: its check of each scene runs while the engine builds them.
   GameHooks hooks;
   installGameHooks(engine, hooks);
+  std::vector<std::string> errors = engine.checkContent();
   if (hooks.checkContent)
     for (auto& e : hooks.checkContent()) errors.push_back(e);
   for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());

@@ -57,6 +57,11 @@ const Member lastestDoor{cls, Kind::Object, "lastestDoor"};
 const Member part32done{cls, Kind::Op, "part32done"};
 }  // namespace roomLscr
 
+namespace bonusWorldScr {
+const LinkedClass cls{"bonusWorldScr", kComing};
+const Member playSound{cls, Kind::Op, "playSound", ArgKind::Int};
+}  // namespace bonusWorldScr
+
 // ---- reaching them ----
 
 namespace {

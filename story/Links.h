@@ -56,6 +56,11 @@ extern const LinkedClass cls;
 extern const Member lastDoor, lastestDoor, part32done;
 }  // namespace roomLscr
 
+namespace bonusWorldScr {
+extern const LinkedClass cls;
+extern const Member playSound;
+}  // namespace bonusWorldScr
+
 // ---- reaching them ----
 
 // The live behaviour of `cls`: the first active one, else any one that has been created.

@@ -85,6 +85,13 @@ class Engine final : public ObjectHost {
   // Whether the bytes of a picture can be drawn ("" when they can); the
   // backend sets its rasteriser's verdict. Unset: the declared size alone.
   std::function<std::string(const std::string& bytes)> pictureCheck;
+  // What the program checks of each built scene beyond its files' own errors (which objects a
+  // scene must hold, values that must agree): called for every scene of the build list before it
+  // is dropped, with its build index (-1 for a named scene or a template file); each fault is
+  // added to `errors` as "file: object path: field: what".
+  std::function<void(const std::string& file, int buildIndex, const Scene& scene,
+                     std::vector<std::string>& errors)>
+      sceneCheck;
 
   // ---- scenes ----
   // Takes effect at the end of the frame (the next one when none is running).

@@ -100,13 +100,14 @@ std::vector<std::string> Engine::checkContent() {
     }
     return sounds[path] = why;
   };
-  auto check = [&](const std::string& file) {
+  auto check = [&](const std::string& file, int buildIndex) {
     Scene s;
     SceneBuilder b(s, build.contentDir);
     b.addFile(file);
     b.finish();
-    discard(s);
     for (auto& e : b.errors()) errors.push_back(e);
+    if (sceneCheck && b.errors().empty()) sceneCheck(file, buildIndex, s, errors);
+    discard(s);
     auto report = [&](const std::string& where, const std::string& objectPath,
                       const std::string& field, const std::string& problem) {
       if (!problem.empty())
@@ -125,9 +126,9 @@ std::vector<std::string> Engine::checkContent() {
       }
   };
   for (size_t i = 0; i < build.scenes.size(); ++i)
-    if (!build.scenes[i].empty()) check(build.scenes[i]);
-  for (auto& [n, f] : build.named) check(f);
-  for (auto& t : build.templates) check(t);
+    if (!build.scenes[i].empty()) check(build.scenes[i], int(i));
+  for (auto& [n, f] : build.named) check(f, -1);
+  for (auto& t : build.templates) check(t, -1);
   return errors;
 }
 

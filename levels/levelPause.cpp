@@ -1,0 +1,76 @@
+#include "levels/levelPause.h"
+
+#include "engine/runtime/Engine.h"
+#include "levels/levelClick.h"
+
+namespace {
+constexpr int kMenuScene = 0;
+void setTimeScale(float s) { kf::Engine::get().time.timeScale = s; }
+}  // namespace
+
+void levelPause::onEnable() {
+  isStart = true;
+  setTimeScale(0);
+}
+
+void levelPause::start() {
+  isStart = true;
+  if (kf::alive(pauseBlock)) {
+    rt = pauseBlock->rect();
+    startPos = pauseBlock->localPosition().y;
+  }
+}
+
+void levelPause::update() {
+  if (!kf::alive(pauseBlock)) return;
+  const float down = startPos - kDrop;
+  if (isStart) {
+    const float y = pauseBlock->localPosition().y;
+    if (y > down) {
+      pauseBlock->setLocalPosition({0, y - speed, 0});
+    } else {
+      pauseBlock->setLocalPosition({0, down, 0});
+      isStart = false;
+    }
+  }
+  if (isFinish) {
+    const float y = pauseBlock->localPosition().y;
+    if (y < startPos) {
+      pauseBlock->setLocalPosition({0, y + speed, 0});
+    } else {
+      pauseBlock->setLocalPosition({0, startPos, 0});
+      isFinish = false;
+      object->setActive(false);
+      setTimeScale(1);
+    }
+  }
+}
+
+void levelPause::resumeGame() {
+  uiClick();
+  // Going back up wins over a slide still coming down: with both the panel would stand still.
+  isStart = false;
+  isFinish = true;
+}
+
+void levelPause::clkMenu() {
+  setTimeScale(1);
+  uiClick();
+  kf::Engine::get().loadScene(kMenuScene);
+}
+
+void levelPause::clkSound() { uiClick(); }
+void levelPause::clkMusic() { uiClick(); }
+
+KF_REGISTER(levelPause) {
+  c.field("pauseBlock", &levelPause::pauseBlock);
+  c.field("rt", &levelPause::rt);
+  c.field("isStart", &levelPause::isStart);
+  c.field("isFinish", &levelPause::isFinish);
+  c.field("speed", &levelPause::speed).above(0, 10000);
+  c.field("startPos", &levelPause::startPos);
+  c.op("resumeGame", &levelPause::resumeGame);
+  c.op("clkMenu", &levelPause::clkMenu);
+  c.op("clkSound", &levelPause::clkSound);
+  c.op("clkMusic", &levelPause::clkMusic);
+}

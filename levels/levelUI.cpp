@@ -1,0 +1,97 @@
+#include "levels/levelUI.h"
+
+#include "engine/runtime/Engine.h"
+#include "levels/levelClick.h"
+#include "levels/worldScr.h"
+#include "localisation/LocScr.h"
+
+namespace {
+void show(kf::Object* o, bool on) {
+  if (kf::alive(o)) o->setActive(on);
+}
+void setTimeScale(float s) { kf::Engine::get().time.timeScale = s; }
+int scene() { return kf::Engine::get().sceneIndex(); }
+}  // namespace
+
+void levelUI::start() { wrld = worldScr::find(); }
+
+void levelUI::onDestroy() { setTimeScale(1); }
+
+void levelUI::dLeft() {
+  if (kf::alive(wrld)) wrld->clkLeft();
+}
+void levelUI::uLeft() {
+  if (kf::alive(wrld)) wrld->upLeft();
+}
+void levelUI::dRight() {
+  if (kf::alive(wrld)) wrld->clkRight();
+}
+void levelUI::uRight() {
+  if (kf::alive(wrld)) wrld->upRight();
+}
+void levelUI::dUp() {
+  if (kf::alive(wrld)) wrld->clkJump();
+}
+
+void levelUI::clkPause() {
+  uiClick();
+  show(pause, true);
+  setTimeScale(0);
+}
+
+void levelUI::clkHelp() {
+  setTimeScale(0);
+  show(b_skip, false);
+  show(helpWindow, true);
+  showHelp();
+  uiClick();
+}
+
+void levelUI::showHelp() {
+  if (kf::alive(helpText)) helpText->text = LocScr::getHelpRoom(scene() + kHelpOffset);
+  show(b_skip, true);
+}
+
+void levelUI::clkHelpOk() {
+  setTimeScale(1);
+  show(helpWindow, false);
+  uiClick();
+}
+
+void levelUI::clkHelpSkip() {
+  show(helpWindow, false);
+  levelClick();
+  worldScr::openLevel(scene() - 1);
+  setTimeScale(1);
+  kf::Engine::get().loadScene(scene() + 1);
+}
+
+// Time is given back: a restart pressed while help or pause had stopped it would otherwise start
+// the level frozen.
+void levelUI::clkRestart() {
+  setTimeScale(1);
+  kf::Engine::get().loadScene(scene());
+  levelClick();
+}
+
+void levelUI::clkKeyboard() { levelClick(); }
+
+KF_REGISTER(levelUI) {
+  c.field("wrld", &levelUI::wrld);
+  c.field("pause", &levelUI::pause);
+  c.field("helpWindow", &levelUI::helpWindow);
+  c.field("b_skip", &levelUI::b_skip);
+  c.field("helpText", &levelUI::helpText);
+  c.op("dLeft", &levelUI::dLeft);
+  c.op("uLeft", &levelUI::uLeft);
+  c.op("dRight", &levelUI::dRight);
+  c.op("uRight", &levelUI::uRight);
+  c.op("dUp", &levelUI::dUp);
+  c.op("clkPause", &levelUI::clkPause);
+  c.op("clkHelp", &levelUI::clkHelp);
+  c.op("showHelp", &levelUI::showHelp);
+  c.op("clkHelpOk", &levelUI::clkHelpOk);
+  c.op("clkHelpSkip", &levelUI::clkHelpSkip);
+  c.op("clkRestart", &levelUI::clkRestart);
+  c.op("clkKeyboard", &levelUI::clkKeyboard);
+}
