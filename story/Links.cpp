@@ -50,13 +50,6 @@ const Member h5{cls, Kind::Object, "h5"};
 const Member h6{cls, Kind::Object, "h6"};
 }  // namespace roomHscr
 
-namespace roomLscr {
-const LinkedClass cls{"roomLscr", kComing};
-const Member lastDoor{cls, Kind::Object, "lastDoor"};
-const Member lastestDoor{cls, Kind::Object, "lastestDoor"};
-const Member part32done{cls, Kind::Op, "part32done"};
-}  // namespace roomLscr
-
 namespace bonusWorldScr {
 const LinkedClass cls{"bonusWorldScr", kComing};
 const Member playSound{cls, Kind::Op, "playSound", ArgKind::Int};

@@ -51,11 +51,6 @@ extern const LinkedClass cls;
 extern const Member toNight, girlImage, keyOn23, h2, h3, h4, h5, h6;
 }  // namespace roomHscr
 
-namespace roomLscr {
-extern const LinkedClass cls;
-extern const Member lastDoor, lastestDoor, part32done;
-}  // namespace roomLscr
-
 namespace bonusWorldScr {
 extern const LinkedClass cls;
 extern const Member playSound;

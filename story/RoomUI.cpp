@@ -7,9 +7,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
-#include "rooms/props/puzzle/door2scr.h"
+#include "rooms/last/roomLscr.h"
 #include "rooms/reset/refreshScr.h"
-#include "story/Links.h"
 #include "story/PlayerScr.h"
 #include "story/girlScr.h"
 #include "story/roomScr.h"
@@ -113,7 +112,8 @@ bool RoomUI::breakStep(int& count, int firstCrack, kf::Object* button, kf::Objec
   show(button, false);
   roomScr::sound(Sfx::Crack);
   count = 0;
-  if (!shown(other1) && !shown(other2)) links::call(links::roomLscr::part32done);
+  if (!shown(other1) && !shown(other2) && kf::alive(roomLscr::instance))
+    roomLscr::instance->part32done();
   return true;
 }
 
@@ -175,8 +175,7 @@ void RoomUI::clkUp() {
     if (lint == 4) {
       lint = 5;
     } else if (lint == 5) {
-      kf::Object* door = links::object(links::roomLscr::lastestDoor);
-      if (door2scr* d = door ? door->get<door2scr>() : nullptr) d->goUp();
+      if (kf::alive(roomLscr::instance)) roomLscr::instance->lldooropen();
     } else {
       lint = 0;
     }

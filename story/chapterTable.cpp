@@ -7,6 +7,7 @@
 #include "core/Keys.h"
 #include "core/MyConst.h"
 #include "engine/runtime/Engine.h"
+#include "rooms/last/roomLscr.h"
 #include "rooms/room4/room4scr.h"
 #include "rooms/room4/superKeyScr.h"
 #include "story/Links.h"
@@ -49,7 +50,8 @@ void superKey(float x, float y) {
 void houseOn(const links::Member& section) { links::setActive(section, true); }
 
 void raiseLastDoor() {
-  kf::Object* door = links::object(links::roomLscr::lastDoor);
+  roomLscr* room = kf::alive(roomLscr::instance) ? roomLscr::instance : nullptr;
+  kf::Object* door = room && kf::alive(room->lastDoor) ? room->lastDoor : nullptr;
   if (door) door->setLocalPosition(kf::Vec3(door->localPosition().x, 3, 7));
 }
 

@@ -1,7 +1,7 @@
 // The story's real controls (content/scenes/story/ui.json) in a small scene: a director that
-// lays nothing out, a hero and a girl standing on a floor, and an inactive stand-in for the last
-// room. Build index 1 is that scene; every other index lands in an empty one, so the controls'
-// scene loads can be seen.
+// lays nothing out, a hero and a girl standing on a floor, and an inactive last room holding its
+// sliding door. Build index 1 is that scene; every other index lands in an empty one, so the
+// controls' scene loads can be seen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,32 +19,9 @@
 #include "story/girlScr.h"
 #include "story/roomScr.h"
 
-namespace storyui {
-
-// Until the last room is built, this stands in for it under its name, holding the real sliding
-// door; the controls reach both by name only.
-struct LastRoomStandIn : kf::Behaviour {
-  door2scr* lastestDoor = nullptr;
-  void part32done() {
-    if (roomScr::instance) roomScr::instance->plus(33);
-  }
-};
-
-inline void registerStandIns() {
-  auto& reg = kf::Registry::get();
-  if (!reg.find("roomLscr")) {
-    kf::ClassBuilder<LastRoomStandIn> b(kf::detail::registerClass<LastRoomStandIn>("roomLscr"));
-    b.field("lastestDoor", &LastRoomStandIn::lastestDoor);
-    b.op("part32done", &LastRoomStandIn::part32done);
-  }
-}
-
-}  // namespace storyui
-
 class StoryUiFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    storyui::registerStandIns();
     engine.build.contentDir = KF_CONTENT_DIR;
     engine.audio.setContentDir(KF_CONTENT_DIR);
     engine.build.scenes.assign(14, fixture("ui_arrived.json"));
@@ -70,7 +47,7 @@ class StoryUiFixture : public ::testing::Test {
     for (int i = 0; i < n; ++i) frame();
   }
   kf::Object* find(const char* path) { return engine.find(path); }
-  // The last room's stand-in, left out of the scenes that do not need it.
+  // The last room, left out of the scenes that do not need it.
   void showLastRoom() {
     for (kf::Object* r : engine.activeScene()->roots)
       if (r->name == "LastRoom") r->setActive(true);
