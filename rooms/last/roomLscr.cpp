@@ -76,6 +76,9 @@ void roomLscr::onDestroy() {
 void roomLscr::start() {
   const int p = roomScr::progress;
   if (p <= 9) setActive(black, false);
+  // The barrier that standing still takes away belongs to the walk back; walking right in the
+  // first chapters the hill is open.
+  if (p <= 26) setActive(platform30, false);
   if (kf::alive(corpse)) brb = corpse->get<kf::Rigidbody>();
   if (!refr) refr = refreshScr::instance;
   // Chapter 27 on: its props are there, whether the house brought the hero or the menu did.
