@@ -5,6 +5,7 @@
 #include "core/Keys.h"
 #include "core/MyConst.h"
 #include "core/Sound.h"
+#include "core/StoreLink.h"
 #include "engine/audio/Audio.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Ui.h"
@@ -179,7 +180,7 @@ void MenuScr::clkLang() {
 
 void MenuScr::clkRate() {
   playSound(0);
-  kf::Engine::get().device.openUrl(std::string(kStoreHost) + kStorePage);
+  openStoreListing();
 }
 
 void MenuScr::Unlock() { writeKey(Keys::story, 1); }

@@ -11,10 +11,6 @@ class UiImage;
 }  // namespace kf
 class LocButton2;
 
-// Where the rate button sends the player; only the host is ours to choose.
-inline constexpr const char* kStoreHost = "https://play.google.com";
-inline constexpr const char* kStorePage = "/store/apps/details?id=ru.ovenmoth.kettlefern3";
-
 class MenuScr : public kf::Behaviour {
  public:
   static inline MenuScr* instance = nullptr;  // read by the music toggle

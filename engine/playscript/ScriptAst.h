@@ -34,7 +34,8 @@ struct Operand {
     TimeScale,
     Frame,
     Time,
-    Cursor
+    Cursor,
+    Url
   };
   Kind kind = Kind::Literal;
   Value literal;

@@ -352,6 +352,9 @@ class Runner {
       case K::Time:
         r.value = double(e_.time.time);
         break;
+      case K::Url:
+        r.value = e_.device.lastUrl();
+        break;
       case K::Cursor: {
         if (!e_.ui().cursorShown()) return {false, {}, "the cursor is hidden"};
         // As `screen X Y` writes a point: 0 to 1 from the top left.

@@ -49,9 +49,27 @@ void Device::shiftYears(int years) {
   setDate(int(year), d.month, day);
 }
 
-void Device::openUrl(const std::string& url) {
-  log::info("open " + url);
+bool isWebAddress(const std::string& url) {
+  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return false;
+  return std::none_of(url.begin(), url.end(), [](char ch) {
+    auto u = static_cast<unsigned char>(ch);
+    return u <= 0x20 || u == 0x7F;
+  });
+}
+
+bool Device::openUrl(const std::string& url) {
+  if (!isWebAddress(url)) {
+    // Shown with its control characters masked and cut short: it must not forge lines of the log.
+    std::string shown = url.substr(0, 200);
+    for (char& ch : shown)
+      if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
+    log::error("not opening \"" + shown + "\": not a web address");
+    return false;
+  }
+  lastUrl_ = url;
+  log::info("open url " + url);
   if (urlOpener) urlOpener(url);
+  return true;
 }
 
 float Device::value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_); }

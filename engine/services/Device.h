@@ -15,6 +15,10 @@ struct LocalDate {
   int hour = 0, minute = 0, second = 0;
 };
 
+// An address a browser may be handed: http:// or https://, no blank or control character (so no
+// second argument and no line of a log can hide in it).
+bool isWebAddress(const std::string& url);
+
 class Device {
  public:
   Device();
@@ -39,8 +43,14 @@ class Device {
   float brightness() const { return brightness_; }
   void setBrightness(float level) { brightness_ = level; }
 
-  void openUrl(const std::string& url);
+  // Web links: only a plain http:// or https:// address (isWebAddress) is logged and handed to
+  // the backend's opener, which starts the browser without a shell; anything else is refused
+  // with one error line. The game passes its own addresses in: the engine knows none of them.
+  // False when refused.
+  bool openUrl(const std::string& url);
   std::function<void(const std::string&)> urlOpener;  // set by the backend
+  // The last address let through ("" when none yet), for checks and play scripts.
+  const std::string& lastUrl() const { return lastUrl_; }
 
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -54,6 +64,7 @@ class Device {
 
  private:
   std::string language_ = "en";
+  std::string lastUrl_;
   std::time_t base_ = 0;  // local time at clock second 0
   double baseClock_ = 0;
   std::function<double()> clock_;

@@ -927,6 +927,47 @@ def blossom_tree(x, y, s):
     return g(out)
 
 
+# ---------------------------------------------------------------- endings
+def endings():
+    """The closing scenes' sky: night over the hills, and the dawn that fades in over it (the same
+    hills, so the one turns into the other). 24 x 16 world units, centred on the camera, so a 4:3
+    screen 20 units across still sees no edge; the ground line is 3 units below the middle."""
+    w, h = 2880, 1920
+    ground = h / 2 + 3 * PX  # y of the grass line in the picture
+    ridge = [60, 140, 90, 180, 120, 70, 150, 100, 60, 130, 80]
+    near = [50, 90, 40, 80, 120, 60, 40, 70, 100, 50, 70, 40]
+    note = "world 24 x 16, centred on the camera; the grass line of the scene is 3 units below the middle"
+    rng = random.Random(51)
+    defs = [sky_defs("sky", h, NIGHT, mix(NIGHT, DUSK, 0.7), mix(DUSK, CORAL, 0.3))]
+    out = [rect(0, 0, w, h, "url(#sky)")]
+    out += stars(rng, 110, w, ground - 200)
+    out.append(moon(820, 560, 70))  # clear of the buttons at the top right
+    out.append(hills(w, ground - 140, ridge, 5, mix(DUSK, NIGHT, 0.3)))
+    out.append(hills(w, ground - 30, near, 6, mix(DUSK, NIGHT, 0.55)))
+    world("endings/night", 2400, 1600, g(out), defs, note="night: " + note)
+    rng = random.Random(52)
+    sun = (1440, ground - 260)
+    defs = [lin("sky", 0, 0, 0, h, [(0, DUSK, 1), (0.35, mix(DUSK, CORAL, 0.65), 1),
+                                    (0.62, mix(CORAL, GOLD, 0.45), 1), (1, GOLD_L, 1)]),
+            rad("sun", sun[0], sun[1], 620, [(0, GOLD_L, 0.9), (0.35, GOLD, 0.35), (1, GOLD, 0.0)])]
+    out = [rect(0, 0, w, h, "url(#sky)")]
+    out += stars(rng, 24, w, h * 0.2)
+    out.append(rect(0, 0, w, h, "url(#sun)"))
+    out.append(circle(sun[0], sun[1], 150, GOLD_L))
+    for i in range(12):
+        a = math.radians(-180 + i * 15 + 7.5)
+        x1, y1 = sun[0] + 190 * math.cos(a), sun[1] + 190 * math.sin(a)
+        x2, y2 = sun[0] + 300 * math.cos(a), sun[1] + 300 * math.sin(a)
+        out.append(stroke("M%s %s L%s %s" % (n(x1), n(y1), n(x2), n(y2)), GOLD_L, 12, stroke_opacity=0.5))
+    for (x, y, s) in ((700, 420, 1.3), (800, 480, 0.9), (610, 500, 1.0), (2100, 360, 1.1)):
+        out.append(stroke("M%s %s q%s %s %s %s q%s %s %s %s" % (n(x), n(y), n(12 * s), n(-12 * s), n(24 * s), n(0),
+                                                           n(12 * s), n(-12 * s), n(24 * s), n(0)),
+                          mix(DUSK, NIGHT, 0.4), 5))
+    out.append(hills(w, ground - 140, ridge, 5, mix(DUSK, CORAL, 0.3)))
+    out.append(hills(w, ground - 30, near, 6, mix(MOSS, DUSK, 0.25)))
+    world("endings/dawn", 2400, 1600, g(out), defs, note="dawn, drawn over night: " + note)
+
+
 # ---------------------------------------------------------------- shell scenes
 def shell_art():
     """The on-screen keyboard's key cap and button, and the word sign of the shell scenes."""
@@ -972,6 +1013,7 @@ def main():
     lamp_parts()
     bag()
     menu_backgrounds()
+    endings()
     idx = {"scale": {"world_px_per_unit": PX, "ui_reference": [1920, 1080],
                      "world": "size in world units", "ui": "size in reference pixels of a 1920 x 1080 screen",
                      "px": "natural raster size of the SVG"},

@@ -77,14 +77,6 @@ std::string languageFromEnvironment(const char* language, const char* lcAll, con
   return "en";
 }
 
-bool isWebAddress(const std::string& url) {
-  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return false;
-  return std::none_of(url.begin(), url.end(), [](char ch) {
-    auto u = static_cast<unsigned char>(ch);
-    return u <= 0x20 || u == 0x7F;
-  });
-}
-
 Vec3 tiltAcceleration(float rollDeg, float pitchDeg) {
   float r = rollDeg * kDegToRad, p = pitchDeg * kDegToRad;
   return {std::sin(r) * std::cos(p), -std::cos(r) * std::cos(p), -std::sin(p)};
@@ -131,14 +123,8 @@ void DeviceTricks::attach(Engine& e, const std::string& languageOverride) {
 }
 
 void DeviceTricks::openUrl(const std::string& url) {
-  if (!isWebAddress(url)) {
-    log::error("not opening \"" + url + "\": not a web address");
-    return;
-  }
-  if (headless_) {
-    log::info("open url " + url);
-    return;
-  }
+  // The device has checked and logged it; the check stays here too, for any other caller.
+  if (!isWebAddress(url) || headless_) return;
   // The address is one argument of its own: no shell ever reads it.
   std::string why;
   if (!launcher_.start({opener, url}, why)) log::warn("cannot open " + url + ": " + why);

@@ -29,8 +29,6 @@ class SdlRenderer;
 // (LANGUAGE, LC_ALL, LC_MESSAGES, LANG); "en" when none does.
 std::string languageFromEnvironment(const char* language, const char* lcAll, const char* lcMessages,
                                     const char* lang);
-// Only web addresses are handed to the browser.
-bool isWebAddress(const std::string& url);
 // Device acceleration in g of a device rolled by `rollDeg` (to the right) and
 // pitched by `pitchDeg` (top away from the player) from upright in landscape.
 Vec3 tiltAcceleration(float rollDeg, float pitchDeg);

@@ -10,7 +10,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/platform/sdl/DeviceTricks.h"
 #include "engine/runtime/Engine.h"
 
@@ -41,6 +43,21 @@ TEST(DeviceTricks, OnlyPlainWebAddressesReachTheBrowser) {
   for (const char* bad : {"file:///etc/passwd", "--help", "https://a.org/ x", "https://a.org/\nx",
                           "javascript:alert(1)", ""})
     EXPECT_FALSE(isWebAddress(bad)) << bad;
+}
+
+// A headless run starts no browser: the request is the log's line alone.
+TEST(DeviceTricks, HeadlessRunsOnlyLogTheLink) {
+  Engine e;
+  DeviceTricks tricks(true);
+  tricks.opener = "/nonexistent/opener-that-must-not-run";
+  tricks.attach(e, "en");
+  std::vector<std::string> lines;
+  log::setSink([&](log::Level, const std::string& s) { lines.push_back(s); });
+  EXPECT_TRUE(e.device.openUrl("https://example.org/store/apps/details?id=a.b"));
+  log::setSink(nullptr);
+  EXPECT_TRUE(tricks.launcher().children().empty());
+  EXPECT_EQ(lines,
+            std::vector<std::string>{"open url https://example.org/store/apps/details?id=a.b"});
 }
 
 TEST(DeviceTricks, TheSimulatedDeviceFeelsGravityLikeAPhone) {

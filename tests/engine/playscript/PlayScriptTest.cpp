@@ -373,6 +373,14 @@ TEST_F(PlayScriptTest, ValuesReadFieldsObjectsAndGameValues) {
   EXPECT_EQ(run("expect 1 == 1 and 1 == 2 or 2 == 3"), kScriptFailed);
 }
 
+// `url` reads the last address the device let through; a refused one leaves it as it was.
+TEST_F(PlayScriptTest, UrlIsTheLastWebAddressTheDeviceOpened) {
+  EXPECT_EQ(run("expect url == \"\""), kScriptPassed) << err.str();
+  engine->device.openUrl("https://example.org/a");
+  engine->device.openUrl("mailto:someone@example.org");
+  EXPECT_EQ(run("expect url == \"https://example.org/a\""), kScriptPassed) << err.str();
+}
+
 TEST_F(PlayScriptTest, RepeatsNest) {
   EXPECT_EQ(run("repeat 3\n"
                 "  repeat 2\n"
