@@ -13,6 +13,8 @@ void EndScr::awake() {
 
 void EndScr::start() {
   flag = false;
+  // Again here, after every creation hook: a source that plays on waking may wake after this.
+  if (MyConst::music == 0 && kf::alive(music)) music->stop();
   // The picture starts as clear as the colour says, whatever the scene drew it with.
   if (kf::alive(he)) he->color = clr;
   fitCamera();
