@@ -6,7 +6,7 @@
 #include "core/MyConst.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
-#include "levels/puzzles/levelDirector.h"
+#include "levels/worldScr.h"
 #include "rooms/props/physical/sceneRefs.h"
 
 namespace level5 {
@@ -73,7 +73,7 @@ void touchLevel5v2::update() {
 }
 
 void level5scr::start() {
-  ws = levelDirector::find();
+  ws = worldScr::find();
   props::needs(*this, "girl", girl, "the level has no goal");
 }
 
@@ -84,7 +84,7 @@ void level5scr::update() {
 void level5scr::onDestroy() {
   // `ws` is read even when its object went first: a scene's objects outlive their destroy hooks
   // until the scene is gone, and the director's `isPass` is what the hunt needs to know.
-  if (level5::allFound() && levelDirector::isPass(ws)) level5::clearAll();
+  if (level5::allFound() && ws && ws->isPass) level5::clearAll();
 }
 
 KF_REGISTER(touchLevel5) {

@@ -8,6 +8,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Object.h"
 
+class worldScr;
+
 namespace level5 {
 constexpr int kLevel = 5;
 bool& flag(int id);  // flag5_1 .. flag5_4; a dummy for any other id
@@ -42,8 +44,8 @@ class touchLevel5v2 : public kf::Behaviour {
 // starts, not when the scene is being taken down (by then "_Scriptor" may be gone already).
 class level5scr : public kf::Behaviour {
  public:
-  kf::Object* girl = nullptr;   // inactive in the scene until revealed
-  kf::Component* ws = nullptr;  // the level director, found on the first frame
+  kf::Object* girl = nullptr;  // inactive in the scene until revealed
+  worldScr* ws = nullptr;      // the level director, found on the first frame
 
   void start() override;
   void update() override;

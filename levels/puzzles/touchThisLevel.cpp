@@ -1,6 +1,6 @@
 #include "levels/puzzles/touchThisLevel.h"
 
-#include "levels/puzzles/levelDirector.h"
+#include "levels/levelClick.h"
 #include "rooms/props/physical/sceneRefs.h"
 
 void touchThisLevel::start() {
@@ -15,7 +15,7 @@ void touchThisLevel::onPointerDown(const kf::PointerHit&) {
 void touchThisLevel::onPointerExit(const kf::PointerHit&) { object->setLocalScale(vec); }
 
 void touchThisLevel::onPointerUp(const kf::PointerHit&) {
-  levelDirector::click();
+  levelClick();
   object->setLocalScale(vec);
   if (isThis && kf::alive(go)) go->setActive(true);
 }

@@ -110,6 +110,20 @@ TEST_F(FlowerTest, TheGirlAppearsOnlyOnceAllFourFlowersAreFound) {
   EXPECT_TRUE(shown("Goal"));
 }
 
+TEST_F(FlowerTest, LeavingTheFinishedLevelStartsTheHuntAgain) {
+  // The director is the scene's first root: when the scene is taken down it goes before the
+  // watcher, which must still know that the level was passed.
+  MyConst::flag5_1 = MyConst::flag5_2 = MyConst::flag5_3 = MyConst::flag5_4 = true;
+  frame();
+  director().isPass = true;
+  engine.loadScene(0);
+  frame();
+  EXPECT_FALSE(MyConst::flag5_1 || MyConst::flag5_2 || MyConst::flag5_3 || MyConst::flag5_4);
+  frame();
+  EXPECT_FALSE(shown("Goal"));
+  for (const char* f : {"Flower1", "Flower2", "Flower3", "Ui/UiFlower"}) EXPECT_TRUE(shown(f)) << f;
+}
+
 TEST_F(FlowerTest, LeavingTheLevelUnfinishedKeepsTheFlowersFound) {
   MyConst::flag5_1 = MyConst::flag5_2 = MyConst::flag5_3 = MyConst::flag5_4 = true;
   frame();

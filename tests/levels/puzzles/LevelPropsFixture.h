@@ -1,5 +1,6 @@
-// The level puzzles of tests/fixtures/levels/puzzles on one screen, without a level director (the
-// tests that need one add it). Fingers and tilt go through the engine's input, as a phone's would.
+// The level puzzles of tests/fixtures/levels/puzzles on one screen with a bare level director
+// (level 5; no hero, girl or cover). Fingers and tilt go through the engine's input, as a phone's
+// would.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "engine/runtime/Engine.h"
+#include "levels/worldScr.h"
 #include "tests/SceneLookup.h"
 
 class LevelPropsFixture : public ::testing::Test {
@@ -55,6 +57,8 @@ class LevelPropsFixture : public ::testing::Test {
     kf::Object* o = find(path);
     return o ? o->get<T>() : nullptr;
   }
+  worldScr& director() { return *on<worldScr>("_Scriptor"); }
+  kf::AudioSource* click() { return on<kf::AudioSource>("_Scriptor/sClick"); }
   bool shown(const std::string& path) {
     kf::Object* o = find(path);
     return o && o->activeSelf();

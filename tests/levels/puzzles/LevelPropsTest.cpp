@@ -107,9 +107,11 @@ TEST_F(LevelPropsFixture, TheRightSpriteSwellsWhilePressedAndRevealsItsObjectOnR
   down(at("Answer"));
   EXPECT_EQ(answer->localScale(), kf::Vec3(2.25f, 1.75f, 1));
   EXPECT_FALSE(shown("Prize"));
+  EXPECT_FALSE(click()->isPlaying());
   up(at("Answer"));
   EXPECT_EQ(answer->localScale(), kf::Vec3(2, 1.5f, 1));
   EXPECT_TRUE(shown("Prize"));
+  EXPECT_TRUE(click()->isPlaying());
 }
 
 TEST_F(LevelPropsFixture, AWrongSpriteOnlySwellsAndShrinks) {
@@ -118,6 +120,7 @@ TEST_F(LevelPropsFixture, AWrongSpriteOnlySwellsAndShrinks) {
   up(at("Wrong"));
   EXPECT_EQ(find("Wrong")->localScale(), kf::Vec3(1, 1, 1));
   EXPECT_FALSE(shown("Prize"));
+  EXPECT_TRUE(click()->isPlaying());
 }
 
 TEST_F(LevelPropsFixture, SlidingOffShrinksTheSpriteAtOnce) {
