@@ -32,15 +32,10 @@ Member::Member(const LinkedClass& c, Kind k, const char* n, kf::ArgKind a)
 
 // ---- the table ----
 
-namespace room5scr {
-const LinkedClass cls{"room5scr", kComing};
-const Member setText30{cls, Kind::Op, "setText30"};
-const Member keyBack{cls, Kind::Op, "keyBack"};
-}  // namespace room5scr
-
 namespace roomHscr {
 const LinkedClass cls{"roomHscr", kComing};
 const Member toNight{cls, Kind::Op, "toNight"};
+const Member toDay{cls, Kind::Op, "toDay"};
 const Member girlImage{cls, Kind::Object, "girlImage"};
 const Member keyOn23{cls, Kind::Object, "keyOn23"};
 const Member h2{cls, Kind::Object, "h2"};

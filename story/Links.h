@@ -41,14 +41,9 @@ struct Member {
 
 // ---- the table: what the game expects of the classes that are coming ----
 
-namespace room5scr {
-extern const LinkedClass cls;
-extern const Member setText30, keyBack;
-}  // namespace room5scr
-
 namespace roomHscr {
 extern const LinkedClass cls;
-extern const Member toNight, girlImage, keyOn23, h2, h3, h4, h5, h6;
+extern const Member toNight, toDay, girlImage, keyOn23, h2, h3, h4, h5, h6;
 }  // namespace roomHscr
 
 namespace bonusWorldScr {

@@ -10,6 +10,7 @@
 #include "rooms/last/roomLscr.h"
 #include "rooms/room4/room4scr.h"
 #include "rooms/room4/superKeyScr.h"
+#include "rooms/room5/room5scr.h"
 #include "story/Links.h"
 #include "story/PlayerScr.h"
 #include "story/RoomUI.h"
@@ -164,7 +165,7 @@ void roomScr::layoutChapter(int partId) {
       camVec.x = 67;
       camVec.y = 21.75f;
       camera(67, 21.75f, camVec.z);
-      if (partId == 16) links::call(links::room5scr::setText30);
+      if (partId == 16 && kf::alive(room5scr::instance)) room5scr::instance->setText30();
       break;
     case 19:
       activateFloor(3);

@@ -9,6 +9,7 @@
 #include "rooms/room23/room3scr.h"
 #include "rooms/room4/room4scr.h"
 #include "rooms/room4/superKeyScr.h"
+#include "rooms/room5/room5scr.h"
 #include "story/CorpseScr.h"
 #include "story/Links.h"
 #include "story/PlayerScr.h"
@@ -110,7 +111,7 @@ void refreshScr::refresh(int id, kf::Vec2 vec) {
     case 4:
       p->die(vec);
       p->removeKey();
-      links::call(links::room5scr::keyBack);
+      if (kf::alive(room5scr::instance)) room5scr::instance->keyBack();
       break;
     case 5:
       p->die(roomScr::progress == 28 ? vec : kf::Vec2(57.5f, 1.6f));
