@@ -41,7 +41,9 @@ float moonAndSun::darkness(float angle) {
   return 0;
 }
 
-bool moonAndSun::isNight() const { return (go == 1 || go == 2) && hod > 0.5f && hod < 1.5f; }
+bool moonAndSun::isNight() const {
+  return (go == 1 || go == 2) && hod > 0.5f + kEps && hod < 1.5f - kEps;
+}
 
 void moonAndSun::turn(float angle) {
   dx = angle;

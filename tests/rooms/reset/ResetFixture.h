@@ -1,7 +1,7 @@
 // The story scene of tests/fixtures/rooms/reset: the director, hero, girl and corpse, the story
 // controls and the reset service with all eleven entries, and room 3 (bare: it puts the hero back).
-// The other rooms the service reaches by name are not built yet; stand-ins take their registered
-// names and count what is asked of them.
+// Room 5 is bare: its key pickup, which a death in it puts back. The house, which the service
+// reaches by name, is not built yet; a stand-in takes its registered name.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,15 +23,11 @@
 
 namespace resettest {
 
-struct Room5StandIn : kf::Behaviour {
-  int keyBacks = 0;
-  void keyBack() { ++keyBacks; }
-  void setText30() {}
-};
 struct HouseStandIn : kf::Behaviour {
   kf::Object *girlImage = nullptr, *keyOn23 = nullptr;
   kf::Object *h2 = nullptr, *h3 = nullptr, *h4 = nullptr, *h5 = nullptr, *h6 = nullptr;
   void toNight() {}
+  void toDay() {}
 };
 
 // Under the names of the rooms to come, unless those rooms have come.
@@ -45,10 +41,6 @@ inline const std::vector<std::string>& standIns() {
       fill(b);
       made.push_back(name);
     };
-    make.operator()<Room5StandIn>("room5scr", [](auto& b) {
-      b.op("keyBack", &Room5StandIn::keyBack);
-      b.op("setText30", &Room5StandIn::setText30);
-    });
     make.operator()<HouseStandIn>("roomHscr", [](auto& b) {
       b.field("girlImage", &HouseStandIn::girlImage);
       b.field("keyOn23", &HouseStandIn::keyOn23);
@@ -58,6 +50,7 @@ inline const std::vector<std::string>& standIns() {
       b.field("h5", &HouseStandIn::h5);
       b.field("h6", &HouseStandIn::h6);
       b.op("toNight", &HouseStandIn::toNight);
+      b.op("toDay", &HouseStandIn::toDay);
     });
     return made;
   }();

@@ -13,7 +13,6 @@
 namespace {
 
 using refreshScrTest = ResetFixture;
-using resettest::Room5StandIn;
 
 // Where the fixture scene puts them.
 const kf::Vec3 kMovedStart[] = {{1, 1, 0}, {2, 1.5f, 0}, {3, 2, 0}, {4, 2.5f, 1}};
@@ -125,21 +124,21 @@ TEST_F(refreshScrTest, TheDeathResetRestartsTheHeroAsItsCaseSays) {
     kf::Vec3 hero;      // where he ends
     kf::Vec3 superKey;  // where the super key ends
     bool keyKept;       // the hero still holds his key
-    int keyBacks;
+    bool keyBack;       // room 5's key pickup is back at its home
   };
   const Case cases[] = {
-      {1, 6, 0, {-25, 0.5f, 0}, kKeyAway, false, 0},  // room 3 puts him back itself, keyless
-      {2, 9, 0, {10, 3, 0}, {10, 5, 0}, true, 0},
-      {3, 12, 0, {10, 3, 0}, {10, 5, 0}, true, 0},
-      {3, 12, 2, {10, 3, 0}, kKeyAway, true, 0},  // the platform is gone: the key stays
-      {4, 16, 0, {10, 3, 0}, kKeyAway, false, 1},
-      {5, 28, 0, {10, 3, 0}, kKeyAway, true, 0},
-      {5, 29, 0, {57.5f, 1.6f, 0}, kKeyAway, true, 0},
-      {5, 31, 0, {57.5f, 1.6f, 0}, kKeyAway, true, 0},
-      {6, 30, 0, {10, 3, 0}, kKeyAway, true, 0},
-      {6, 29, 0, {27, -1.6f, 0}, kKeyAway, true, 0},
-      {0, 28, 0, kHeroAway, kKeyAway, true, 0},
-      {7, 28, 0, kHeroAway, kKeyAway, true, 0},
+      {1, 6, 0, {-25, 0.5f, 0}, kKeyAway, false, false},  // room 3 puts him back itself, keyless
+      {2, 9, 0, {10, 3, 0}, {10, 5, 0}, true, false},
+      {3, 12, 0, {10, 3, 0}, {10, 5, 0}, true, false},
+      {3, 12, 2, {10, 3, 0}, kKeyAway, true, false},  // the platform is gone: the key stays
+      {4, 16, 0, {10, 3, 0}, kKeyAway, false, true},
+      {5, 28, 0, {10, 3, 0}, kKeyAway, true, false},
+      {5, 29, 0, {57.5f, 1.6f, 0}, kKeyAway, true, false},
+      {5, 31, 0, {57.5f, 1.6f, 0}, kKeyAway, true, false},
+      {6, 30, 0, {10, 3, 0}, kKeyAway, true, false},
+      {6, 29, 0, {27, -1.6f, 0}, kKeyAway, true, false},
+      {0, 28, 0, kHeroAway, kKeyAway, true, false},
+      {7, 28, 0, kHeroAway, kKeyAway, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("id " + std::to_string(c.id) + " at chapter " + std::to_string(c.chapter) +
@@ -151,6 +150,9 @@ TEST_F(refreshScrTest, TheDeathResetRestartsTheHeroAsItsCaseSays) {
     key->get<kf::Rigidbody>()->setVelocity({1, 1});
     hero().Set(kHeroAway.x, kHeroAway.y);
     hero().getKey();
+    kf::Object* key5 = find("Room5/Key");
+    key5->setActive(false);
+    key5->setLocalPosition({1, 2, 0});
 
     hero().die();  // as the shape does, right before the reset
     reset::afterDeath(c.id, vec);
@@ -161,7 +163,8 @@ TEST_F(refreshScrTest, TheDeathResetRestartsTheHeroAsItsCaseSays) {
       EXPECT_EQ(key->get<kf::Rigidbody>()->velocity(), kf::Vec2(0, 0));
     }
     EXPECT_EQ(hero().key, c.keyKept);
-    EXPECT_EQ(on<Room5StandIn>("Room5")->keyBacks, c.keyBacks);
+    EXPECT_EQ(key5->activeSelf(), c.keyBack);
+    EXPECT_TRUE(near(key5->localPosition(), c.keyBack ? kf::Vec3(7, 1, 0) : kf::Vec3(1, 2, 0)));
     EXPECT_EQ(roomScr::progress, c.chapter);
   }
 }
