@@ -11,9 +11,9 @@ void setActive(kf::Object* o, bool on) {
 }
 }  // namespace
 
-const gorshokScr::State* gorshokScr::stateOf(int id) {
+const gorshokScr::Growth* gorshokScr::stateOf(int id) {
   // heroY, sprout, tree, tree kept as it is, tree's y, mass
-  static const State kStates[] = {
+  static const Growth kStates[] = {
       {0, true, false, false, 0, 1},
       {22, false, true, false, 1, 25},
       {22.5f, false, false, true, 2, 40},
@@ -33,7 +33,7 @@ void gorshokScr::start() {
 }
 
 void gorshokScr::setState(int id) {
-  const State* s = stateOf(id);
+  const Growth* s = stateOf(id);
   if (!s) return;
   PlayerScr* hero = PlayerScr::instance;
   if (s->heroY != 0 && kf::alive(hero) && kf::alive(hero->body.tr) &&

@@ -21,14 +21,14 @@ class gorshokScr : public kf::Behaviour {
   kf::AudioSource* sMove = nullptr;
 
   static constexpr float kOnPot = 0.6f;  // a hero this close in x stands on it
-  struct State {
+  struct Growth {
     float heroY;  // 0: not lifted
     bool sprout, tree, treeKept;
     int treeY;  // 0 unchanged, else 1..3 for y1..y3
     float mass;
   };
   // The row of setState(id), or nullptr for an id that does nothing.
-  static const State* stateOf(int id);
+  static const Growth* stateOf(int id);
 
   void awake() override;
   void start() override;
