@@ -36,6 +36,8 @@ struct Touch {
 class Input {
  public:
   void push(const InputEvent& e) { queue_.push_back(e); }
+  // The events the next frame will apply, in order (a recorder writes them down).
+  const std::vector<InputEvent>& pending() const { return queue_; }
 
   // ---- the primary pointer, as behaviours see it ----
   // While a modal window is open the pointer reads as up: a press made under the window is never

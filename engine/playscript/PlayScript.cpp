@@ -481,6 +481,23 @@ class Parser {
       } else {
         r_.fail(w.text, "expected down, move or up after 'pointer', found '" + w.text + "'");
       }
+    } else if (cmd == "touch") {
+      // A finger of its own (1 and up; 0 is the mouse, the `pointer`).
+      c.number = whole("a finger number", 1, kMaxFinger);
+      const Word& w = r_.next("missing down, move or up");
+      if (w.quoted || (w.text != "down" && w.text != "move" && w.text != "up"))
+        r_.fail(w.text, "expected down, move or up after 'touch N', found '" + w.text + "'");
+      c.kind = w.text == "down" ? K::TouchDown : w.text == "move" ? K::TouchMove : K::TouchUp;
+      c.sel = selector();
+    } else if (cmd == "stick") {
+      c.kind = K::Stick;
+      c.vec.x = float(number("a number", -1, 1));
+      c.vec.y = float(number("a number", -1, 1));
+    } else if (cmd == "frametime") {
+      c.kind = K::FrameTime;
+      c.vec.x = float(number("seconds", 0, 1));
+    } else if (cmd == "together") {
+      c.kind = K::Together;
     } else if (cmd == "key" || cmd == "keydown" || cmd == "keyup") {
       c.kind = cmd == "key" ? K::Key : cmd == "keydown" ? K::KeyDown : K::KeyUp;
       c.text = name("key name");
@@ -553,6 +570,72 @@ class Parser {
     return c;
   }
 
+  // One `start` line into the header; each item once (prefs once a key).
+  void start(ScriptStart& st) {
+    const Word& w = r_.next("missing seed, scene, size, lang, date, light or pref");
+    const std::string& what = w.text;
+    auto once = [&](bool given) {
+      if (given) r_.fail(what, "'start " + what + "' is given twice");
+    };
+    if (what == "seed" && !w.quoted) {
+      once(st.seed.has_value());
+      st.seed = uint32_t(whole("a seed", 0, UINT32_MAX));
+    } else if (what == "scene" && !w.quoted) {
+      once(!st.scene.empty());
+      st.scene = name("scene index or name");
+      long index = 0;
+      if (st.scene.find_first_not_of("0123456789") == std::string::npos &&
+          (!parseWhole(st.scene, index) || index > INT_MAX))
+        r_.fail(st.scene, "scene index '" + st.scene + "' is out of range");
+    } else if (what == "size" && !w.quoted) {
+      once(st.width > 0);
+      const Word& sz = r_.next("missing WIDTHxHEIGHT");
+      int wd = 0, ht = 0;
+      char extra = 0;
+      if (sz.quoted || std::sscanf(sz.text.c_str(), "%5dx%5d%c", &wd, &ht, &extra) != 2 ||
+          wd < 16 || ht < 16 || wd > 16384 || ht > 16384)
+        r_.fail(sz.text, "bad size '" + sz.text + "' (WIDTHxHEIGHT, 16 to 16384)");
+      st.width = wd;
+      st.height = ht;
+    } else if (what == "lang" && !w.quoted) {
+      once(!st.language.empty());
+      st.language = name("language code");
+      if (st.language.size() != 2 || !std::isalpha(static_cast<unsigned char>(st.language[0])) ||
+          !std::isalpha(static_cast<unsigned char>(st.language[1])))
+        r_.fail(st.language, "expected a two-letter language code, found '" + st.language + "'");
+    } else if (what == "date" && !w.quoted) {
+      once(st.date.has_value());
+      Command c;
+      date(c);
+      if (c.kind != Command::Kind::Date)
+        r_.fail(r_.lastWord(), "'start date' takes a date (YYYY-MM-DD [HH:MM:SS])");
+      LocalDate d{int(c.vec.x), int(c.vec.y), int(c.vec.z), 0, 0, 0};
+      if (!r_.atEnd() && !(r_.peek()->text[0] == '#' && !r_.peek()->quoted)) {
+        const Word& t = r_.next("");
+        char extra = 0;
+        if (t.quoted || t.text.size() != 8 ||
+            std::sscanf(t.text.c_str(), "%2d:%2d:%2d%c", &d.hour, &d.minute, &d.second,
+                        &extra) != 3 ||
+            d.hour < 0 || d.hour > 23 || d.minute < 0 || d.minute > 59 || d.second < 0 ||
+            d.second > 59)
+          r_.fail(t.text, "bad time of day '" + t.text + "' (HH:MM:SS)");
+      }
+      st.date = d;
+    } else if (what == "light" && !w.quoted) {
+      once(st.light.has_value());
+      st.light = float(number("a brightness level", 0, 255));
+    } else if (what == "pref" && !w.quoted) {
+      std::string key = name("key");
+      for (auto& [k, v] : st.prefs)
+        if (k == key) r_.fail(key, "'start pref " + key + "' is given twice");
+      st.prefs.push_back({key, int(whole("a whole number", INT_MIN, INT_MAX))});
+    } else {
+      r_.fail(what, "expected seed, scene, size, lang, date, light or pref after 'start', found '" +
+                        what + "'");
+    }
+    r_.finish();
+  }
+
   void date(Command& c) {
     const Word& w = r_.next("missing date (YYYY-MM-DD, -1y or +1y)");
     const std::string& t = w.text;
@@ -584,21 +667,60 @@ class Parser {
 }  // namespace
 }  // namespace ps
 
+namespace {
+
+// What may go in a `together` block: the input of one frame, and the device
+// readings that take no frame.
+bool oneFrameInput(ps::Command::Kind k) {
+  using K = ps::Command::Kind;
+  switch (k) {
+    case K::PointerDown:
+    case K::PointerMove:
+    case K::PointerUp:
+    case K::TouchDown:
+    case K::TouchMove:
+    case K::TouchUp:
+    case K::Key:
+    case K::KeyDown:
+    case K::KeyUp:
+    case K::Tilt:
+    case K::Stick:
+    case K::Focus:
+    case K::Light:
+    case K::Date:
+    case K::ShiftYears:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 Script Script::parse(const std::string& text, const std::string& file) {
   using ps::Command;
+  Script s;
   auto all = std::make_shared<std::vector<Command>>();
-  // Open repeat blocks: where their body goes, and the command that opened them.
+  // Open blocks (repeat, together): where their body goes, and the command that opened them.
   std::vector<std::vector<Command>*> open{all.get()};
   std::vector<std::pair<int, std::string>> openedAt;
   std::istringstream in(text);
   std::string line;
   int number = 0;
+  bool commands = false;  // a command came: `start` lines are over
   while (std::getline(in, line)) {
     ++number;
     ps::LineReader r(file, number, line);
     if (r.empty()) continue;
     const ps::Word& first = r.next("");
     if (first.quoted) r.fail(first.text, "unknown command " + ps::quoteText(first.text));
+    if (first.text == "start") {
+      if (commands) r.fail("start", "'start' lines come first, before every command");
+      s.start.any = true;
+      ps::Parser(r).start(s.start);
+      continue;
+    }
+    commands = true;
     if (first.text == "end") {
       r.finish();
       if (openedAt.empty()) r.fail("end", "'end' without 'repeat'");
@@ -609,21 +731,40 @@ Script Script::parse(const std::string& text, const std::string& file) {
     ps::Parser p(r);
     Command c = p.command(first.text);
     c.line = number;
+    if (!openedAt.empty() && openedAt.back().second == "together" && !oneFrameInput(c.kind))
+      r.fail(first.text, "'" + first.text +
+                             "' cannot go in 'together', which holds the input of one frame "
+                             "(pointer, touch, key, keydown, keyup, tilt, stick, focus, light, "
+                             "date)");
     open.back()->push_back(std::move(c));
-    if (open.back()->back().kind == Command::Kind::Repeat) {
+    Command::Kind k = open.back()->back().kind;
+    if (k == Command::Kind::Repeat || k == Command::Kind::Together) {
       if (openedAt.size() >= kMaxRepeatDepth)
-        r.fail("repeat", "repeat blocks nested deeper than " + std::to_string(kMaxRepeatDepth));
+        r.fail(first.text, "repeat blocks nested deeper than " + std::to_string(kMaxRepeatDepth));
       open.push_back(&open.back()->back().body);
-      openedAt.push_back({number, "repeat"});
+      openedAt.push_back({number, first.text});
     }
   }
   if (!openedAt.empty())
-    throw ScriptError(file, openedAt.back().first, "repeat", "'repeat' without 'end'");
-  Script s;
+    throw ScriptError(file, openedAt.back().first, openedAt.back().second,
+                      "'" + openedAt.back().second + "' without 'end'");
   s.file = file;
   s.commands = std::move(all);
   return s;
 }
+
+ScriptValue::ScriptValue(const std::string& text, const std::string& file) : text_(text) {
+  ps::LineReader r(file, 0, text);
+  if (r.words().size() != 1)
+    throw ScriptError(file, 0, text, "expected one value to read, found '" + text + "'");
+  ps::Parser p(r);
+  operand_ = std::make_unique<ps::Operand>(p.operand());
+  if (operand_->kind == ps::Operand::Kind::Literal)
+    throw ScriptError(file, 0, text, "'" + text + "' is a literal, not a value to read");
+}
+ScriptValue::~ScriptValue() = default;
+ScriptValue::ScriptValue(ScriptValue&&) noexcept = default;
+ScriptValue& ScriptValue::operator=(ScriptValue&&) noexcept = default;
 
 Script Script::parseFile(const std::string& path) {
   std::string text, why;

@@ -11,9 +11,14 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/core/Reflect.h"
+#include "engine/services/Device.h"
 
 namespace kf {
 
@@ -21,7 +26,8 @@ class Engine;
 
 namespace ps {
 struct Command;
-}
+struct Operand;
+}  // namespace ps
 
 // The largest numbers a script (and the program's --frames) may give, so
 // that no count overflows and no wait outlasts any sensible run: a run or a
@@ -30,6 +36,8 @@ struct Command;
 constexpr long kMaxRunFrames = 24L * 60 * 60 * 60;
 constexpr long kMaxRepeatCount = 1000000;
 constexpr size_t kMaxRepeatDepth = 256;
+// `touch N`: fingers 1 to this (0 is the mouse).
+constexpr long kMaxFinger = 1000;
 
 struct ScriptOptions {
   std::string screenshotDir;  // empty: `screenshot` says it saved nothing
@@ -50,9 +58,26 @@ struct ScriptError : std::runtime_error {
   std::string word;
 };
 
+// The `start` lines at the top of a script (a recording writes them): how the
+// program was set up when the run began. The program applies them before the
+// first scene loads; an option given on its command line wins over its line.
+struct ScriptStart {
+  bool any = false;  // the script has `start` lines at all
+  std::optional<uint32_t> seed;
+  std::string scene;          // build index or name; empty: not given
+  int width = 0, height = 0;  // 0: not given
+  std::string language;
+  std::optional<LocalDate> date;
+  std::optional<float> light;
+  // The whole save the run began on: a script with `start` lines begins on
+  // exactly these keys (none: an empty save).
+  std::vector<std::pair<std::string, int>> prefs;
+};
+
 struct Script {
   std::string file;
   std::shared_ptr<const std::vector<ps::Command>> commands;
+  ScriptStart start;
 
   // Both throw ScriptError. Class, field and operation names are checked
   // against the registry here, so a misspelt name fails before the run.
@@ -66,6 +91,24 @@ struct Script {
 // or '\\', not starting with '.', no control characters, at most 200 bytes.
 // False, with `why`, for any other (the parser refuses the script).
 bool screenshotNameOk(const std::string& name, std::string& why);
+
+// A value as a condition reads it (`@PlayerScr.x`, `roomScr.progress`,
+// `scene`), parsed once and read at any frame: what a recorder checks.
+class ScriptValue {
+ public:
+  // Throws ScriptError naming `file` for a value a script could not read.
+  ScriptValue(const std::string& text, const std::string& file);
+  ~ScriptValue();
+  ScriptValue(ScriptValue&&) noexcept;
+  ScriptValue& operator=(ScriptValue&&) noexcept;
+  const std::string& text() const { return text_; }
+  // False, with `why`, when it cannot be read now (no live object of that class).
+  bool read(Engine& e, Value& out, std::string& why) const;
+
+ private:
+  std::string text_;
+  std::unique_ptr<ps::Operand> operand_;
+};
 
 // Exit statuses of a run.
 enum : int { kScriptPassed = 0, kScriptFailed = 1, kScriptUnparsable = 2 };

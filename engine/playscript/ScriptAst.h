@@ -91,7 +91,13 @@ struct Command {
     Expect,
     Screenshot,
     Repeat,
-    Log
+    Log,
+    Together,
+    FrameTime,
+    Stick,
+    TouchDown,
+    TouchMove,
+    TouchUp
   };
   Kind kind = Kind::Wait;
   int line = 0;
@@ -99,12 +105,12 @@ struct Command {
   Selector sel, to;
   Condition cond;
   long frames = 0;   // wait, hold, drag's `over`, a timeout
-  long number = 0;   // repeat count, pref value, scene index, years
-  Vec3 vec;          // tilt; light in x; date as year, month, day
+  long number = 0;   // repeat count, pref value, scene index, years, touch id
+  Vec3 vec;          // tilt; stick, light and frame time in x (and y); date as year, month, day
   bool on = false;   // focus gained
   std::string text;  // key, pref key, scene name, screenshot name
   std::vector<LogPart> log;
-  std::vector<Command> body;  // repeat
+  std::vector<Command> body;  // repeat, together
 };
 
 // A text as a script writes it: quoted, with \n, \" and \\.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <optional>
 
 #include "engine/physics/Physics.h"
 #include "engine/playscript/PlayScript.h"
@@ -96,56 +97,11 @@ bool carries(const Component* c, const ClassInfo* want) {
   return c->info && want && (c->info == want || c->info->isA(want));
 }
 
-class Runner {
+// Reads what scripts point at and read: selectors and values, through the
+// class registry and Engine::extraValue.
+class Reader {
  public:
-  Runner(Engine& e, const Script& s, const ScriptOptions& o)
-      : e_(e),
-        script_(s),
-        opts_(o),
-        out_(o.out ? *o.out : std::cout),
-        err_(o.err ? *o.err : std::cerr) {}
-
-  int run() {
-    if (!script_.commands) return kScriptPassed;
-    try {
-      if (e_.quitRequested()) throw Stopped{};
-      exec(*script_.commands);
-    } catch (const Stopped&) {
-    } catch (const Failed& f) {
-      err_ << f.message << '\n';
-      return kScriptFailed;
-    } catch (const std::exception& ex) {
-      // A fault in the game is a failed run too, placed at the command that met it.
-      err_ << script_.file << ":" << (current_ ? current_->line : 0)
-           << ": the run stopped on an error: " << ex.what() << '\n';
-      return kScriptFailed;
-    }
-    out_.flush();
-    return kScriptPassed;
-  }
-
- private:
-  struct Finger {
-    int id;
-    Vec2 pos;
-    std::string selector;  // as written at the press
-    Object* object;        // what the press pointed at, if anything
-  };
-
-  // ---- frames and failures ----
-
-  void frame() {
-    e_.frame(1.0f / kFramesPerSecond);
-    if (opts_.afterFrame && !opts_.afterFrame()) throw Stopped{};
-    if (e_.quitRequested()) throw Stopped{};
-  }
-  void frames(long n) {
-    for (long i = 0; i < n; ++i) frame();
-  }
-
-  [[noreturn]] void fail(const Command& c, const std::string& what) {
-    throw Failed{script_.file + ":" + std::to_string(c.line) + ": " + what};
-  }
+  explicit Reader(Engine& e) : e_(e) {}
 
   // ---- selectors ----
 
@@ -210,80 +166,6 @@ class Runner {
     return nullptr;
   }
 
-  Camera& camera(const Command& c) {
-    Camera* cam = e_.mainCamera();
-    if (!cam) fail(c, c.word + ": there is no main camera");
-    return *cam;
-  }
-
-  // The screen pixel (origin bottom left) a selector points at.
-  Vec2 point(const Command& c, const Selector& s, Object** hit = nullptr) {
-    if (hit) *hit = nullptr;
-    if (s.kind == Selector::Kind::Screen) {
-      Vec2 size = e_.screenSize();
-      return {s.point.x * size.x, (1 - s.point.y) * size.y};
-    }
-    if (s.kind == Selector::Kind::World) return camera(c).worldToScreen(s.point);
-    std::string why;
-    Object* o = resolve(s, why);
-    if (!o) fail(c, c.word + " " + s.text + ": " + why);
-    if (hit) *hit = o;
-    if (RectTransform* r = o->rect()) return r->centerScreen();
-    if (const Collider* col = o->get<Collider>())
-      return camera(c).worldToScreen(col->worldCenter());
-    return camera(c).worldToScreen(o->position().xy());
-  }
-
-  // ---- fingers ----
-
-  int freeFinger() const {
-    for (int id = 0;; ++id)
-      if (std::none_of(fingers_.begin(), fingers_.end(), [&](auto& f) { return f.id == id; }))
-        return id;
-  }
-
-  void pointer(InputEvent::Kind kind, int id, Vec2 pos) {
-    InputEvent ev;
-    ev.kind = kind;
-    ev.id = id;
-    ev.pos = pos;
-    e_.input.push(ev);
-  }
-
-  void press(const Command& c) {
-    Object* hit = nullptr;
-    Vec2 p = point(c, c.sel, &hit);
-    int id = freeFinger();
-    fingers_.push_back({id, p, c.sel.text, hit});
-    pointer(InputEvent::Kind::PointerDown, id, p);
-    frame();
-  }
-
-  // The finger pressed at this selector: matched by how it was written, else
-  // by the object it pointed at.
-  void release(const Command& c) {
-    auto it = std::find_if(fingers_.begin(), fingers_.end(),
-                           [&](auto& f) { return f.selector == c.sel.text; });
-    if (it == fingers_.end() && c.sel.isObject()) {
-      std::string why;
-      if (Object* o = resolve(c.sel, why))
-        it = std::find_if(fingers_.begin(), fingers_.end(), [&](auto& f) { return f.object == o; });
-    }
-    if (it == fingers_.end()) fail(c, c.word + " " + c.sel.text + ": no finger is pressed there");
-    Finger f = *it;
-    fingers_.erase(it);
-    pointer(InputEvent::Kind::PointerUp, f.id, f.pos);
-    frame();
-  }
-
-  void releaseLast() {
-    Finger f = fingers_.back();
-    fingers_.pop_back();
-    pointer(InputEvent::Kind::PointerUp, f.id, f.pos);
-    frame();
-  }
-
-  // ---- values and conditions ----
 
   Reading read(const Operand& o) {
     using K = Operand::Kind;
@@ -365,6 +247,138 @@ class Runner {
       }
     }
     return r;
+  }
+
+ protected:
+  Engine& e_;
+};
+
+class Runner : Reader {
+ public:
+  Runner(Engine& e, const Script& s, const ScriptOptions& o)
+      : Reader(e),
+        script_(s),
+        opts_(o),
+        out_(o.out ? *o.out : std::cout),
+        err_(o.err ? *o.err : std::cerr) {}
+
+  int run() {
+    if (!script_.commands) return kScriptPassed;
+    try {
+      if (e_.quitRequested()) throw Stopped{};
+      exec(*script_.commands);
+    } catch (const Stopped&) {
+    } catch (const Failed& f) {
+      err_ << f.message << '\n';
+      return kScriptFailed;
+    } catch (const std::exception& ex) {
+      // A fault in the game is a failed run too, placed at the command that met it.
+      err_ << script_.file << ":" << (current_ ? current_->line : 0)
+           << ": the run stopped on an error: " << ex.what() << '\n';
+      return kScriptFailed;
+    }
+    out_.flush();
+    return kScriptPassed;
+  }
+
+ private:
+  struct Finger {
+    int id;
+    Vec2 pos;
+    std::string selector;  // as written at the press
+    Object* object;        // what the press pointed at, if anything
+  };
+
+  // ---- frames and failures ----
+
+  // Inside `together` the events gather and the block runs one frame at its end.
+  void frame() {
+    if (batching_) return;
+    pendingMouse_.reset();
+    e_.frame(frameTime_);
+    if (opts_.afterFrame && !opts_.afterFrame()) throw Stopped{};
+    if (e_.quitRequested()) throw Stopped{};
+  }
+  void frames(long n) {
+    for (long i = 0; i < n; ++i) frame();
+  }
+
+  [[noreturn]] void fail(const Command& c, const std::string& what) {
+    throw Failed{script_.file + ":" + std::to_string(c.line) + ": " + what};
+  }
+
+  Camera& camera(const Command& c) {
+    Camera* cam = e_.mainCamera();
+    if (!cam) fail(c, c.word + ": there is no main camera");
+    return *cam;
+  }
+
+  // The screen pixel (origin bottom left) a selector points at.
+  Vec2 point(const Command& c, const Selector& s, Object** hit = nullptr) {
+    if (hit) *hit = nullptr;
+    if (s.kind == Selector::Kind::Screen) {
+      Vec2 size = e_.screenSize();
+      return {s.point.x * size.x, (1 - s.point.y) * size.y};
+    }
+    if (s.kind == Selector::Kind::World) return camera(c).worldToScreen(s.point);
+    std::string why;
+    Object* o = resolve(s, why);
+    if (!o) fail(c, c.word + " " + s.text + ": " + why);
+    if (hit) *hit = o;
+    if (RectTransform* r = o->rect()) return r->centerScreen();
+    if (const Collider* col = o->get<Collider>())
+      return camera(c).worldToScreen(col->worldCenter());
+    return camera(c).worldToScreen(o->position().xy());
+  }
+
+  // ---- fingers ----
+
+  int freeFinger() const {
+    for (int id = 0;; ++id)
+      if (std::none_of(fingers_.begin(), fingers_.end(), [&](auto& f) { return f.id == id; }))
+        return id;
+  }
+
+  void pointer(InputEvent::Kind kind, int id, Vec2 pos) {
+    if (id == 0) pendingMouse_ = pos;
+    InputEvent ev;
+    ev.kind = kind;
+    ev.id = id;
+    ev.pos = pos;
+    e_.input.push(ev);
+  }
+
+  void press(const Command& c) {
+    Object* hit = nullptr;
+    Vec2 p = point(c, c.sel, &hit);
+    int id = freeFinger();
+    fingers_.push_back({id, p, c.sel.text, hit});
+    pointer(InputEvent::Kind::PointerDown, id, p);
+    frame();
+  }
+
+  // The finger pressed at this selector: matched by how it was written, else
+  // by the object it pointed at.
+  void release(const Command& c) {
+    auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                           [&](auto& f) { return f.selector == c.sel.text; });
+    if (it == fingers_.end() && c.sel.isObject()) {
+      std::string why;
+      if (Object* o = resolve(c.sel, why))
+        it = std::find_if(fingers_.begin(), fingers_.end(), [&](auto& f) { return f.object == o; });
+    }
+    if (it == fingers_.end()) fail(c, c.word + " " + c.sel.text + ": no finger is pressed there");
+    Finger f = *it;
+    fingers_.erase(it);
+    pointer(InputEvent::Kind::PointerUp, f.id, f.pos);
+    frame();
+  }
+
+  void releaseLast() {
+    Finger f = fingers_.back();
+    fingers_.pop_back();
+    pointer(InputEvent::Kind::PointerUp, f.id, f.pos);
+    frame();
   }
 
   // A value that cannot be read makes its comparison false: `until` keeps
@@ -480,9 +494,43 @@ class Runner {
         frame();
         break;
       }
-      case K::PointerUp:
+      case K::PointerUp: {
         std::erase_if(fingers_, [](auto& f) { return f.id == 0; });
-        pointer(InputEvent::Kind::PointerUp, 0, e_.input.mouse());
+        // Where the mouse is after what this frame has pushed already (a `together` move).
+        Vec2 at = pendingMouse_ ? *pendingMouse_ : e_.input.mouse();
+        pointer(InputEvent::Kind::PointerUp, 0, at);
+        frame();
+        break;
+      }
+      case K::TouchDown:
+      case K::TouchMove:
+      case K::TouchUp: {
+        Vec2 p = point(c, c.sel);
+        int id = int(c.number);
+        std::erase_if(fingers_, [&](auto& f) { return f.id == id; });
+        if (c.kind != K::TouchUp) fingers_.push_back({id, p, "touch", nullptr});
+        pointer(c.kind == K::TouchDown   ? InputEvent::Kind::PointerDown
+                : c.kind == K::TouchMove ? InputEvent::Kind::PointerMove
+                                         : InputEvent::Kind::PointerUp,
+                id, p);
+        frame();
+        break;
+      }
+      case K::Stick: {
+        InputEvent ev;
+        ev.kind = InputEvent::Kind::Stick;
+        ev.pos = c.vec.xy();
+        e_.input.push(ev);
+        frame();
+        break;
+      }
+      case K::FrameTime:
+        frameTime_ = c.vec.x;
+        break;
+      case K::Together:
+        batching_ = true;
+        exec(c.body);
+        batching_ = false;
         frame();
         break;
       case K::Key:
@@ -602,13 +650,15 @@ class Runner {
       fail(c, "screenshot " + name + ": could not save " + path);
   }
 
-  Engine& e_;
   const Script& script_;
   const ScriptOptions& opts_;
   std::ostream& out_;
   std::ostream& err_;
   std::vector<Finger> fingers_;
   const Command* current_ = nullptr;
+  float frameTime_ = 1.0f / kFramesPerSecond;  // `frametime` changes it
+  bool batching_ = false;                      // in a `together` block
+  std::optional<Vec2> pendingMouse_;           // the mouse as this frame's events leave it
 };
 
 }  // namespace
@@ -630,6 +680,16 @@ bool screenshotNameOk(const std::string& name, std::string& why) {
   else
     return true;
   return false;
+}
+
+bool ScriptValue::read(Engine& e, Value& out, std::string& why) const {
+  ps::Reading r = ps::Reader(e).read(*operand_);
+  if (!r.ok) {
+    why = r.why;
+    return false;
+  }
+  out = r.value;
+  return true;
 }
 
 int runScript(Engine& engine, const Script& script, const ScriptOptions& opts) {

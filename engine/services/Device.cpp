@@ -20,23 +20,28 @@ LocalDate Device::now() const {
 
 void Device::setDate(int year, int month, int day) {
   LocalDate cur = now();
+  setDateTime({year, month, day, cur.hour, cur.minute, cur.second});
+}
+
+void Device::setDateTime(const LocalDate& d) {
   std::tm tm{};
-  tm.tm_year = std::clamp(year, kMinYear, kMaxYear) - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = cur.hour;
-  tm.tm_min = cur.minute;
-  tm.tm_sec = cur.second;
+  tm.tm_year = std::clamp(d.year, kMinYear, kMaxYear) - 1900;
+  tm.tm_mon = d.month - 1;
+  tm.tm_mday = d.day;
+  tm.tm_hour = d.hour;
+  tm.tm_min = d.minute;
+  tm.tm_sec = d.second;
   tm.tm_isdst = -1;
   errno = 0;
   std::time_t t = std::mktime(&tm);
   if (t == std::time_t(-1) && errno != 0) {
-    log::warn("the date " + std::to_string(year) + "-" + std::to_string(month) + "-" +
-              std::to_string(day) + " cannot be set; the date stays");
+    log::warn("the date " + std::to_string(d.year) + "-" + std::to_string(d.month) + "-" +
+              std::to_string(d.day) + " cannot be set; the date stays");
     return;
   }
   base_ = t;
   baseClock_ = clock_ ? clock_() : 0;
+  ++dateChanges_;
 }
 
 void Device::shiftYears(int years) {

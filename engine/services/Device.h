@@ -33,6 +33,11 @@ class Device {
   static constexpr int kMinYear = 1, kMaxYear = 9999;
   LocalDate now() const;
   void setDate(int year, int month, int day);
+  // The date and the time of day at once (a recording's start).
+  void setDateTime(const LocalDate& d);
+  // Counts the dates set or shifted, so a recorder can tell a change of date from the clock
+  // running past midnight.
+  unsigned dateChanges() const { return dateChanges_; }
   void shiftYears(int years);  // the simulated date a year back or on
   // Game time drives the clock in deterministic (headless) runs.
   void setClockSource(std::function<double()> secondsSinceStart) {
@@ -56,7 +61,8 @@ class Device {
   bool quitRequested() const { return quitRequested_; }
   void clearQuit() { quitRequested_ = false; }
 
-  // Random numbers; seeded for repeatable runs.
+  // Random numbers; seeded for repeatable runs, with kDefaultSeed unless told.
+  static constexpr uint32_t kDefaultSeed = 12345;
   void seed(uint32_t s) { rng_.seed(s); }
   float value();                // [0, 1)
   int range(int min, int max);  // [min, max)
@@ -70,7 +76,8 @@ class Device {
   std::function<double()> clock_;
   float brightness_ = 128;
   bool quitRequested_ = false;
-  std::mt19937 rng_{12345};
+  std::mt19937 rng_{kDefaultSeed};
+  unsigned dateChanges_ = 0;
 };
 
 }  // namespace kf

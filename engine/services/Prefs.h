@@ -34,6 +34,8 @@ class Prefs {
   // All of these in one write.
   void set(const std::vector<std::pair<std::string, int>>& values);
   void remove(const std::string& key);
+  // Every key held now (a recording writes the save it started from).
+  const std::map<std::string, int>& values() const { return values_; }
   const std::string& file() const { return file_; }
   // False when the stored file could not be read: nothing is written then.
   bool saving() const { return !readOnly_; }

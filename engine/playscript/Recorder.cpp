@@ -1,0 +1,314 @@
+#include "engine/playscript/Recorder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "engine/input/Input.h"
+#include "engine/playscript/ScriptAst.h"
+#include "engine/runtime/Engine.h"
+
+namespace kf {
+namespace {
+
+// The shortest decimal that reads back as exactly this float.
+std::string shortest(float v) {
+  char buf[32];
+  for (int digits = 6; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, double(v));
+    if (std::strtof(buf, nullptr) == v) break;
+  }
+  if (std::strcmp(buf, "-0") == 0) return "0";
+  return buf;
+}
+
+// A key or pref name as one word of a script.
+std::string word(const std::string& s) {
+  bool plain = !s.empty() && s[0] != '#' && s.find_first_of(" \t\r\n\"\\") == std::string::npos;
+  return plain ? s : ps::quoteText(s);
+}
+
+std::string twoDigits(int v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d", v);
+  return buf;
+}
+
+std::string dateText(const LocalDate& d) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return buf;
+}
+
+std::string valueText(const Value& v, bool& ok) {
+  ok = true;
+  if (auto d = std::get_if<double>(&v)) return shortest(float(*d));
+  if (auto b = std::get_if<bool>(&v)) return *b ? "true" : "false";
+  if (auto s = std::get_if<std::string>(&v)) return ps::quoteText(*s);
+  ok = false;  // an object: nothing a script can write down
+  return {};
+}
+
+}  // namespace
+
+std::string Recorder::fraction(float px, float size, bool flip) {
+  if (!(size > 0)) return "0";
+  auto back = [&](float f) { return flip ? (1 - f) * size : f * size; };
+  double exact = flip ? 1.0 - double(px) / size : double(px) / size;
+  float f = float(std::clamp(exact, -10.0, 10.0));
+  // The nearest float may read back a hair off the pixel; one of its neighbours does not.
+  float best = f;
+  for (int step = 0, tries = 0; tries < 9; ++tries) {
+    float c = f;
+    for (int i = 0; i < std::abs(step); ++i) c = std::nextafter(c, step > 0 ? 11.0f : -11.0f);
+    if (back(c) == px) {
+      best = c;
+      break;
+    }
+    step = step > 0 ? -step : -step + 1;  // 0, 1, -1, 2, -2, ...
+  }
+  return shortest(best);
+}
+
+std::string Recorder::header(const ScriptStart& st) {
+  std::string h;
+  if (st.seed) h += "start seed " + std::to_string(*st.seed) + "\n";
+  if (!st.scene.empty()) h += "start scene " + word(st.scene) + "\n";
+  if (st.width > 0)
+    h += "start size " + std::to_string(st.width) + "x" + std::to_string(st.height) + "\n";
+  if (!st.language.empty()) h += "start lang " + st.language + "\n";
+  if (st.date)
+    h += "start date " + dateText(*st.date) + " " + twoDigits(st.date->hour) + ":" +
+         twoDigits(st.date->minute) + ":" + twoDigits(st.date->second) + "\n";
+  if (st.light) h += "start light " + shortest(std::clamp(*st.light, 0.0f, 255.0f)) + "\n";
+  for (auto& [key, value] : st.prefs)
+    h += "start pref " + word(key) + " " + std::to_string(value) + "\n";
+  return h;
+}
+
+Recorder::Recorder(const std::string& path, const ScriptStart& start, RecordOptions opts,
+                   Engine& e)
+    : path_(path), opts_(std::move(opts)) {
+  for (auto& c : opts_.checks) checks_.emplace_back(c, "the recording's checks");
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (!opts_.replace) throw RecordError(path + ": the file exists already (it is kept)");
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+      throw RecordError(path + ": not a regular file (it is kept)");
+    if (::unlink(path.c_str()) != 0)
+      throw RecordError(path + ": cannot replace it: " + std::strerror(errno));
+  }
+  // A new file of our own: never written through a link planted meanwhile.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) throw RecordError(path + ": cannot create it: " + std::strerror(errno));
+  file_ = ::fdopen(fd, "w");
+  if (!file_) {
+    ::close(fd);
+    throw RecordError(path + ": cannot write it: " + std::strerror(errno));
+  }
+  frameTime_ = 1.0f / ps::kFramesPerSecond;
+  light_ = e.device.brightness();
+  dateChanges_ = e.device.dateChanges();
+  mouse_ = e.input.mouse();
+  lastCheck_ = frames_ = e.time.frame;
+  std::string top;
+  for (auto& line : opts_.note) top += "# " + line + "\n";
+  write(top + header(start));
+  flush();
+}
+
+Recorder::~Recorder() {
+  if (file_) std::fclose(file_);
+}
+
+void Recorder::write(const std::string& text) {
+  if (!file_ || text.empty()) return;
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
+    error_ = path_ + ": cannot write it: " + std::strerror(errno);
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+}
+
+void Recorder::flush() {
+  if (!file_) return;
+  if (std::fflush(file_) != 0 || std::ferror(file_)) {
+    error_ = path_ + ": cannot write it: " + std::strerror(errno);
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+}
+
+void Recorder::closeWait() {
+  waitAt_ = -1;
+  waitFrames_ = 0;
+}
+
+std::vector<std::string> Recorder::inputLines(Engine& e, const std::vector<InputEvent>& events) {
+  using K = InputEvent::Kind;
+  std::vector<std::string> out;
+  Vec2 size = e.screenSize();
+  auto at = [&](Vec2 p) {
+    return "screen " + fraction(p.x, size.x, false) + " " + fraction(p.y, size.y, true);
+  };
+  auto pointerKind = [](K k) { return k == K::PointerDown || k == K::PointerMove || k == K::PointerUp; };
+  std::vector<bool> done(events.size(), false);
+  for (size_t i = 0; i < events.size(); ++i) {
+    if (done[i]) continue;
+    const InputEvent& ev = events[i];
+    switch (ev.kind) {
+      case K::PointerMove: {
+        // A later move of the same pointer in this frame, with nothing of its own between,
+        // leaves it where that one does.
+        bool later = false;
+        for (size_t j = i + 1; j < events.size() && !later; ++j) {
+          if (!pointerKind(events[j].kind) || events[j].id != ev.id) continue;
+          if (events[j].kind != K::PointerMove) break;
+          later = true;
+        }
+        if (later) break;
+        if (ev.id == 0) {
+          out.push_back("pointer move " + at(ev.pos));
+          mouse_ = ev.pos;
+        } else {
+          out.push_back("touch " + std::to_string(ev.id) + " move " + at(ev.pos));
+        }
+        break;
+      }
+      case K::PointerDown:
+      case K::PointerUp: {
+        bool down = ev.kind == K::PointerDown;
+        if (ev.id != 0) {
+          out.push_back("touch " + std::to_string(ev.id) + (down ? " down " : " up ") + at(ev.pos));
+          break;
+        }
+        if (down) {
+          out.push_back("pointer down " + at(ev.pos));
+        } else {
+          // `pointer up` lifts where the mouse is: bring it to the lift's point first.
+          if (!(ev.pos == mouse_)) out.push_back("pointer move " + at(ev.pos));
+          out.push_back("pointer up");
+        }
+        mouse_ = ev.pos;
+        break;
+      }
+      case K::KeyDown:
+      case K::KeyUp: {
+        bool down = ev.kind == K::KeyDown, tapped = false;
+        // Down and up in the same frame, nothing of that key between: a `key`.
+        for (size_t j = i + 1; down && j < events.size(); ++j) {
+          if ((events[j].kind != K::KeyDown && events[j].kind != K::KeyUp) ||
+              events[j].key != ev.key)
+            continue;
+          tapped = done[j] = events[j].kind == K::KeyUp;
+          break;
+        }
+        out.push_back((tapped ? "key " : down ? "keydown " : "keyup ") + word(ev.key));
+        break;
+      }
+      case K::Tilt: {
+        auto g = [](float v) { return shortest(std::clamp(v, -100.0f, 100.0f)); };
+        out.push_back("tilt " + g(ev.tilt.x) + " " + g(ev.tilt.y) + " " + g(ev.tilt.z));
+        break;
+      }
+      case K::Stick: {
+        auto s = [](float v) { return shortest(std::clamp(v, -1.0f, 1.0f)); };
+        out.push_back("stick " + s(ev.pos.x) + " " + s(ev.pos.y));
+        break;
+      }
+      case K::Focus:
+        out.push_back(ev.focused ? "focus gained" : "focus lost");
+        break;
+      case K::Quit:
+        // Not input a script gives: the run ends here, as the replay's script does.
+        out.push_back("# the window was closed");
+        break;
+    }
+  }
+  return out;
+}
+
+void Recorder::beforeFrame(Engine& e, float dt) {
+  frameHasInput_ = false;
+  if (!file_) return;
+  std::string now;  // lines that take no frame
+  dt = std::clamp(dt, 0.0f, 1.0f);
+  if (dt != frameTime_) {
+    frameTime_ = dt;
+    now += "frametime " + shortest(dt) + "\n";
+  }
+  if (e.device.brightness() != light_) {
+    light_ = e.device.brightness();
+    now += "light " + shortest(std::clamp(light_, 0.0f, 255.0f)) + "\n";
+  }
+  if (e.device.dateChanges() != dateChanges_) {
+    dateChanges_ = e.device.dateChanges();
+    now += "date " + dateText(e.device.now()) + "\n";
+  }
+  std::vector<std::string> input = inputLines(e, e.input.pending());
+  size_t commands = std::count_if(input.begin(), input.end(),
+                                  [](const std::string& l) { return l[0] != '#'; });
+  if (now.empty() && input.empty()) return;
+  closeWait();
+  std::string text = now;
+  if (commands > 1) text += "together\n";
+  for (auto& l : input) text += (commands > 1 ? "  " : "") + l + "\n";
+  if (commands > 1) text += "end\n";
+  write(text);
+  frameHasInput_ = commands > 0;
+}
+
+void Recorder::afterFrame(Engine& e) {
+  ++frames_;
+  if (!file_) return;
+  if (!frameHasInput_) {
+    // The open wait grows in place: it is the file's last line.
+    if (waitAt_ < 0 || waitFrames_ >= kMaxRunFrames) {
+      closeWait();
+      waitAt_ = std::ftell(file_);
+    } else if (std::fseek(file_, waitAt_, SEEK_SET) != 0) {
+      error_ = path_ + ": cannot write it: " + std::strerror(errno);
+    }
+    ++waitFrames_;
+    write("wait " + std::to_string(waitFrames_) + "\n");
+  }
+  frameHasInput_ = false;
+  if (frames_ - lastCheck_ >= opts_.checkEvery) check(e);
+  flush();
+}
+
+void Recorder::check(Engine& e) {
+  lastCheck_ = frames_;
+  closeWait();
+  std::string line = "expect frame == " + std::to_string(e.time.frame) +
+                     " and scene == " + std::to_string(e.sceneIndex());
+  for (auto& c : checks_) {
+    Value v;
+    std::string why;
+    bool ok = false;
+    if (!c.read(e, v, why)) continue;
+    std::string text = valueText(v, ok);
+    if (ok) line += " and " + c.text() + " == " + text;
+  }
+  write(line + "\n");
+}
+
+void Recorder::finish(Engine& e) {
+  if (!file_) return;
+  if (frames_ != lastCheck_) check(e);
+  write("# the recording ends at frame " + std::to_string(e.time.frame) + "\n");
+  flush();
+  if (file_) {
+    ::fsync(::fileno(file_));
+    if (std::fclose(file_) != 0 && error_.empty())
+      error_ = path_ + ": cannot write it: " + std::strerror(errno);
+    file_ = nullptr;
+  }
+}
+
+}  // namespace kf
