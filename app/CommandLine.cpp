@@ -47,6 +47,7 @@ std::string parseSize(const std::string& s, Options& o) {
   if (w < 16 || h < 16 || w > 16384 || h > 16384) return "size out of range (16 to 16384): " + s;
   o.width = int(w);
   o.height = int(h);
+  o.hasSize = true;
   return {};
 }
 
@@ -95,6 +96,12 @@ int parseCommandLine(int argc, char** argv, Options& o) {
   app.add_option("--content", o.content, "The game's content folder")
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory);
+  app.add_option("--record", o.record,
+                 "Play in the window and write every input into FILE as a play script that "
+                 "--headless --script FILE plays again frame by frame (an existing FILE is kept "
+                 "unless --force)")
+      ->type_name("FILE");
+  app.add_flag("--force", o.force, "Let --record replace an existing file");
   app.add_option("--lang", o.language,
                  "The system language the game sees, a two-letter code such as en or ru "
                  "(default: from LANGUAGE, LC_ALL, LC_MESSAGES, LANG)")
@@ -116,6 +123,10 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     if (err.empty() && digits && !wholeNumber(o.scene, INT_MAX, index))
       err = "--scene: expected a build index (a whole number up to " + std::to_string(INT_MAX) +
             ") or a scene name, got " + o.scene;
+    if (err.empty() && !o.record.empty() && (o.headless || !o.script.empty()))
+      err = "--record writes down what a player does in the window: not with --headless or "
+            "--script";
+    if (err.empty() && o.force && o.record.empty()) err = "--force goes with --record";
     if (!err.empty()) throw CLI::ValidationError(err);
     if (!o.language.empty() &&
         (o.language.size() != 2 || !std::isalpha(static_cast<unsigned char>(o.language[0])) ||

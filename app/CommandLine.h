@@ -22,6 +22,9 @@ struct Options {
   std::string font;
   std::string content;  // empty: the game's own content folder
   std::string language;
+  bool hasSize = false;  // --size was given
+  std::string record;    // --record FILE: every input written down as a play script
+  bool force = false;    // --record may replace an existing file
 };
 
 // Fills `opts`. Returns -1 to go on, else the status to exit with at once

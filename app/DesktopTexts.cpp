@@ -19,7 +19,9 @@ std::vector<kf::TrickTexts> desktopTrickTexts() {
         "F11: fullscreen    F1: close this help"},
        "Brightness",
        "Date",
-       "Tilt"},
+       "Tilt",
+       "Recording every input to",
+       "Recording stopped, cannot write"},
       {"Жесты телефона на этом компьютере",
        {"Мышь: ваш палец.  Сенсорный экран: несколько пальцев сразу",
         "Влево, Вправо (A, D): кнопки-стрелки; можно держать обе сразу", "Вверх, W, Пробел: прыжок",
@@ -33,6 +35,8 @@ std::vector<kf::TrickTexts> desktopTrickTexts() {
         "F11: полный экран    F1: закрыть справку"},
        "Яркость",
        "Дата",
-       "Наклон"},
+       "Наклон",
+       "Запись всего ввода в файл",
+       "Запись остановлена, не удаётся писать в файл"},
   };
 }

@@ -20,6 +20,9 @@ struct GameHooks {
   // The game's own checks for --check-content, beyond what the scene files say: one line per
   // fault.
   std::function<std::vector<std::string>()> checkContent;
+  // What a recording checks every few seconds beside the frame and the scene, as play-script
+  // values (`@PlayerScr.x`): a replay that drifts fails at the first check that differs.
+  std::vector<std::string> recordChecks;
 };
 
 // Called once the build list is loaded, before the first scene.

@@ -257,6 +257,16 @@ void DeviceTricks::frame(Engine& e, float dt, Vec2 stick, SDL_Window* w) {
   }
 }
 
+std::vector<std::string> DeviceTricks::helpLines() const {
+  const TrickTexts& h = texts();
+  if (h.lines.empty()) return {};
+  std::vector<std::string> lines;
+  if (!recordFile_.empty())
+    lines.push_back((recordFailed_ ? h.recordingFailed : h.recording) + " " + recordFile_);
+  lines.insert(lines.end(), h.lines.begin(), h.lines.end());
+  return lines;
+}
+
 const TrickTexts& DeviceTricks::texts() const {
   static const TrickTexts kNone;
   if (texts_.empty()) return kNone;
@@ -309,10 +319,11 @@ void DeviceTricks::draw(SdlRenderer& r, Vec2 screen, const Engine& e) {
     std::snprintf(buf, sizeof buf, "%s %+.0f° %+.0f°", h.tilt.c_str(), roll_, pitch_);
     r.drawOverlay(label(buf, cx, cy - 52 * s, 14 * s, ink, {0.5f, 0.5f}), screen);
   }
-  if (help_ && !h.lines.empty()) {
+  const std::vector<std::string> lines = helpLines();
+  if (help_ && !lines.empty()) {
     float px = 20 * s, line = px * 1.5f;
     float w = std::min(screen.x - 40 * s, 1100 * s);
-    float hgt = line * (h.lines.size() + 2.5f);
+    float hgt = line * (lines.size() + 2.5f);
     float x = (screen.x - w) / 2, y = (screen.y - hgt) / 2;
     r.drawOverlay(panel(x, y, w, hgt, {0.05f, 0.06f, 0.1f, 0.88f}), screen);
     float ty = y + hgt - line;
@@ -320,8 +331,10 @@ void DeviceTricks::draw(SdlRenderer& r, Vec2 screen, const Engine& e) {
     title.bold = true;
     r.drawOverlay(title, screen);
     ty -= line * 1.5f;
-    for (const std::string& l : h.lines) {
-      r.drawOverlay(label(l, x + px, ty, px, ink, {0, 0.5f}), screen);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      bool rec = !recordFile_.empty() && i == 0;
+      Color c = rec ? Color{1, 0.4f, 0.35f, 1} : ink;
+      r.drawOverlay(label(lines[i], x + px, ty, px, c, {0, 0.5f}), screen);
       ty -= line;
     }
   }

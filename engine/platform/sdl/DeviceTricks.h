@@ -42,6 +42,10 @@ struct TrickTexts {
   std::string brightness = "Brightness";
   std::string date = "Date";
   std::string tilt = "Tilt";
+  // The F1 help's first line while a play is recorded, and once writing it failed; the file's
+  // name follows each.
+  std::string recording = "Recording every input to";
+  std::string recordingFailed = "Recording stopped, cannot write";
 };
 
 class DeviceTricks {
@@ -64,6 +68,14 @@ class DeviceTricks {
   void frame(Engine& e, float dt, Vec2 rightStick, SDL_Window* w);
   // The brief indicators and the F1 help, over the picture.
   void draw(SdlRenderer& r, Vec2 screen, const Engine& e);
+  // The F1 help says that a play is being recorded into `file` (empty: none), or that writing
+  // it failed.
+  void setRecording(std::string file, bool failed) {
+    recordFile_ = std::move(file);
+    recordFailed_ = failed;
+  }
+  // The lines the F1 help shows now, the recording's first.
+  std::vector<std::string> helpLines() const;
   // Collects the openers that have ended (frame does it too).
   void reapChildren() { launcher_.reap(); }
   const Launcher& launcher() const { return launcher_; }
@@ -81,6 +93,8 @@ class DeviceTricks {
   std::vector<TrickTexts> texts_;
   std::function<int()> language_;
   bool help_ = false;
+  std::string recordFile_;
+  bool recordFailed_ = false;
 
   // Brightness: the backlight when there is one.
   std::string backlight_;  // folder under /sys/class/backlight

@@ -39,7 +39,7 @@ SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.head
   }
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) subsystems_ |= SDL_INIT_GAMECONTROLLER;
   if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) subsystems_ |= SDL_INIT_SENSOR;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = (opts_.fixedSize ? 0 : SDL_WINDOW_RESIZABLE) | SDL_WINDOW_ALLOW_HIGHDPI;
   if (opts_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(opts_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              opts_.width, opts_.height, flags);
@@ -177,7 +177,7 @@ void SdlPlatform::pollEvents(Engine& e) {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (ev.key.keysym.scancode == SDL_SCANCODE_F11) {
-          if (ev.type == SDL_KEYDOWN && !ev.key.repeat) toggleFullscreen();
+          if (ev.type == SDL_KEYDOWN && !ev.key.repeat && !opts_.fixedSize) toggleFullscreen();
           break;
         }
         // The tricks push their own events; what came before goes first.

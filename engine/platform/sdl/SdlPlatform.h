@@ -31,6 +31,9 @@ struct SdlOptions {
   std::string language;                // empty: the system's (headless: "en")
   std::string title;                   // the window's
   std::vector<TrickTexts> trickTexts;  // the overlays' words, one entry a language
+  // The window keeps its size (no resizing, F11 does nothing): a recorded play is replayed on
+  // a screen of one size.
+  bool fixedSize = false;
 };
 
 class SdlPlatform : public Platform {
@@ -45,6 +48,11 @@ class SdlPlatform : public Platform {
   void attach(Engine& e);
   // Which entry of SdlOptions::trickTexts the overlays speak now.
   void setLanguage(std::function<int()> f) { tricks_.setLanguage(std::move(f)); }
+  // The F1 help names the file a play is recorded into (DeviceTricks::setRecording).
+  void setRecording(std::string file, bool failed) {
+    tricks_.setRecording(std::move(file), failed);
+  }
+  const DeviceTricks& tricks() const { return tricks_; }
 
   bool headless() const { return opts_.headless; }
   SDL_Window* window() const { return window_; }
