@@ -124,8 +124,9 @@ int parseCommandLine(int argc, char** argv, Options& o) {
       err = "--scene: expected a build index (a whole number up to " + std::to_string(INT_MAX) +
             ") or a scene name, got " + o.scene;
     if (err.empty() && !o.record.empty() && (o.headless || !o.script.empty()))
-      err = "--record writes down what a player does in the window: not with --headless or "
-            "--script";
+      err =
+          "--record writes down what a player does in the window: not with --headless or "
+          "--script";
     if (err.empty() && o.force && o.record.empty()) err = "--force goes with --record";
     if (!err.empty()) throw CLI::ValidationError(err);
     if (!o.language.empty() &&

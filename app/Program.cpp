@@ -258,8 +258,7 @@ int runProgram(int argc, char** argv, const ProgramHooks& ph) {
       if (!recorder->ok() && !recordFailed) {
         // The game plays on; the player is told, here and in the F1 help.
         recordFailed = true;
-        std::fprintf(stderr, "kettlefern: the recording stopped: %s\n",
-                     recorder->error().c_str());
+        std::fprintf(stderr, "kettlefern: the recording stopped: %s\n", recorder->error().c_str());
         platform->setRecording(opts.record, true);
       }
     }

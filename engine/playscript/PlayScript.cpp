@@ -286,8 +286,9 @@ class Parser {
       size_t from = r_.pos() - 1;
       // A few screens off the edge at most; in the world, as far as a scene may place things.
       double far = s.kind == Selector::Kind::Screen ? 10 : 1e5;
-      s.point.x = float(number("a number", -far, far));
-      s.point.y = float(number("a number", -far, far));
+      s.screenX = number("a number", -far, far);
+      s.screenY = number("a number", -far, far);
+      s.point = {float(s.screenX), float(s.screenY)};
       s.text = w.text + " " + r_.words()[from + 1].text + " " + r_.words()[from + 2].text;
       return s;
     }
@@ -614,8 +615,8 @@ class Parser {
         const Word& t = r_.next("");
         char extra = 0;
         if (t.quoted || t.text.size() != 8 ||
-            std::sscanf(t.text.c_str(), "%2d:%2d:%2d%c", &d.hour, &d.minute, &d.second,
-                        &extra) != 3 ||
+            std::sscanf(t.text.c_str(), "%2d:%2d:%2d%c", &d.hour, &d.minute, &d.second, &extra) !=
+                3 ||
             d.hour < 0 || d.hour > 23 || d.minute < 0 || d.minute > 59 || d.second < 0 ||
             d.second > 59)
           r_.fail(t.text, "bad time of day '" + t.text + "' (HH:MM:SS)");
@@ -754,9 +755,12 @@ Script Script::parse(const std::string& text, const std::string& file) {
 }
 
 ScriptValue::ScriptValue(const std::string& text, const std::string& file) : text_(text) {
-  ps::LineReader r(file, 0, text);
-  if (r.words().size() != 1)
+  // After a word of its own, so that `#Name.x` is a selector and not a comment.
+  const std::string line = "expect " + text;
+  ps::LineReader r(file, 0, line);
+  if (r.words().size() != 2)
     throw ScriptError(file, 0, text, "expected one value to read, found '" + text + "'");
+  r.next("");
   ps::Parser p(r);
   operand_ = std::make_unique<ps::Operand>(p.operand());
   if (operand_->kind == ps::Operand::Kind::Literal)

@@ -58,21 +58,15 @@ std::string valueText(const Value& v, bool& ok) {
 
 std::string Recorder::fraction(float px, float size, bool flip) {
   if (!(size > 0)) return "0";
-  auto back = [&](float f) { return flip ? (1 - f) * size : f * size; };
-  double exact = flip ? 1.0 - double(px) / size : double(px) / size;
-  float f = float(std::clamp(exact, -10.0, 10.0));
-  // The nearest float may read back a hair off the pixel; one of its neighbours does not.
-  float best = f;
-  for (int step = 0, tries = 0; tries < 9; ++tries) {
-    float c = f;
-    for (int i = 0; i < std::abs(step); ++i) c = std::nextafter(c, step > 0 ? 11.0f : -11.0f);
-    if (back(c) == px) {
-      best = c;
-      break;
-    }
-    step = step > 0 ? -step : -step + 1;  // 0, 1, -1, 2, -2, ...
+  double f = std::clamp(flip ? 1.0 - double(px) / size : double(px) / size, -10.0, 10.0);
+  // The shortest decimal whose reading back, as the runner reads `screen X Y`, is the pixel.
+  char buf[40];
+  for (int digits = 6; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, f);
+    double g = std::strtod(buf, nullptr);
+    if (float(flip ? (1 - g) * size : g * size) == px) break;
   }
-  return shortest(best);
+  return std::strcmp(buf, "-0") == 0 ? "0" : buf;
 }
 
 std::string Recorder::header(const ScriptStart& st) {
@@ -91,8 +85,7 @@ std::string Recorder::header(const ScriptStart& st) {
   return h;
 }
 
-Recorder::Recorder(const std::string& path, const ScriptStart& start, RecordOptions opts,
-                   Engine& e)
+Recorder::Recorder(const std::string& path, const ScriptStart& start, RecordOptions opts, Engine& e)
     : path_(path), opts_(std::move(opts)) {
   for (auto& c : opts_.checks) checks_.emplace_back(c, "the recording's checks");
   struct stat st {};
@@ -156,7 +149,9 @@ std::vector<std::string> Recorder::inputLines(Engine& e, const std::vector<Input
   auto at = [&](Vec2 p) {
     return "screen " + fraction(p.x, size.x, false) + " " + fraction(p.y, size.y, true);
   };
-  auto pointerKind = [](K k) { return k == K::PointerDown || k == K::PointerMove || k == K::PointerUp; };
+  auto pointerKind = [](K k) {
+    return k == K::PointerDown || k == K::PointerMove || k == K::PointerUp;
+  };
   std::vector<bool> done(events.size(), false);
   for (size_t i = 0; i < events.size(); ++i) {
     if (done[i]) continue;
@@ -251,8 +246,8 @@ void Recorder::beforeFrame(Engine& e, float dt) {
     now += "date " + dateText(e.device.now()) + "\n";
   }
   std::vector<std::string> input = inputLines(e, e.input.pending());
-  size_t commands = std::count_if(input.begin(), input.end(),
-                                  [](const std::string& l) { return l[0] != '#'; });
+  size_t commands =
+      std::count_if(input.begin(), input.end(), [](const std::string& l) { return l[0] != '#'; });
   if (now.empty() && input.empty()) return;
   closeWait();
   std::string text = now;

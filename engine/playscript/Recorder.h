@@ -27,8 +27,8 @@ struct RecordOptions {
   // Values each check compares beyond `frame` and `scene` (`@PlayerScr.x`,
   // `roomScr.progress`); one that cannot be read at a check is left out of it.
   std::vector<std::string> checks;
-  long checkEvery = 3 * 60;  // frames between checks
-  bool replace = false;      // an existing file may be replaced
+  long checkEvery = 3 * 60;       // frames between checks
+  bool replace = false;           // an existing file may be replaced
   std::vector<std::string> note;  // comment lines at the top
 };
 

@@ -18,8 +18,10 @@ struct Selector {
   Kind kind = Kind::Name;
   std::string cls;     // Type, TypeField, Bound
   std::string member;  // Name: name or path; TypeField: field; Bound: operation
-  Vec2 point;          // Screen: 0 to 1 from the top left; World: world units
-  std::string text;    // as written, for messages and for matching a release to its press
+  Vec2 point;          // World: world units
+  // Screen: 0 to 1 from the top left, in doubles so that a recorded pixel reads back exactly.
+  double screenX = 0, screenY = 0;
+  std::string text;  // as written, for messages and for matching a release to its press
   bool isObject() const { return kind != Kind::Screen && kind != Kind::World; }
 };
 

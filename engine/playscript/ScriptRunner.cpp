@@ -166,7 +166,6 @@ class Reader {
     return nullptr;
   }
 
-
   Reading read(const Operand& o) {
     using K = Operand::Kind;
     Reading r;
@@ -318,7 +317,7 @@ class Runner : Reader {
     if (hit) *hit = nullptr;
     if (s.kind == Selector::Kind::Screen) {
       Vec2 size = e_.screenSize();
-      return {s.point.x * size.x, (1 - s.point.y) * size.y};
+      return {float(s.screenX * size.x), float((1 - s.screenY) * size.y)};
     }
     if (s.kind == Selector::Kind::World) return camera(c).worldToScreen(s.point);
     std::string why;

@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   const fs::path rec = work / "play.rec";
   fs::remove(rec);
   // Chapter 4 of the story: the arrows walk the hero, Space jumps.
-  kf::Prefs(( work / "data").string()).set({{"progress", 4}, {"lang", 0}});
+  kf::Prefs((work / "data").string()).set({{"progress", 4}, {"lang", 0}});
 
   // What the player does, by frame.
   std::map<long, std::vector<SDL_Event>> plan;
@@ -116,13 +116,14 @@ int main(int argc, char** argv) {
     if (it == plan.end()) return;
     for (SDL_Event ev : it->second) {
       ev.common.timestamp = SDL_GetTicks();
-      if (SDL_PushEvent(&ev) != 1) expectThat(false, std::string("SDL_PushEvent: ") + SDL_GetError());
+      if (SDL_PushEvent(&ev) != 1)
+        expectThat(false, std::string("SDL_PushEvent: ") + SDL_GetError());
     }
   };
-  std::vector<std::string> args = {"kettlefern", "--content", content, "--data-dir",
-                                   (work / "data").string(), "--scene", "1", "--lang", "en",
-                                   "--size", "1280x720", "--frames", "420", "--record",
-                                   rec.string()};
+  std::vector<std::string> args = {
+      "kettlefern", "--content", content,  "--data-dir", (work / "data").string(),
+      "--scene",    "1",         "--lang", "en",         "--size",
+      "1280x720",   "--frames",  "420",    "--record",   rec.string()};
   std::vector<char*> cargs;
   for (auto& a : args) cargs.push_back(a.data());
   cargs.push_back(nullptr);
@@ -145,11 +146,10 @@ int main(int argc, char** argv) {
   expectThat(xs.size() >= 2 && xs.front() != xs.back(), "the hero moves between the checks");
 
   std::string out;
-  int replay = shell("'" + bin + "' --headless --content '" + content + "' --script '" +
-                         rec.string() + "'",
-                     out);
-  expectThat(replay == 0, "the replay holds every check (status " + std::to_string(replay) +
-                              "):\n" + out);
+  int replay = shell(
+      "'" + bin + "' --headless --content '" + content + "' --script '" + rec.string() + "'", out);
+  expectThat(replay == 0,
+             "the replay holds every check (status " + std::to_string(replay) + "):\n" + out);
 
   // A recording made to drift: the right key held half a second longer.
   std::string drifted = text;
@@ -158,9 +158,8 @@ int main(int argc, char** argv) {
   if (at != std::string::npos) drifted.insert(at + 14, "wait 30\n");
   const fs::path bad = work / "drifted.rec";
   std::ofstream(bad) << drifted;
-  int drift = shell("'" + bin + "' --headless --content '" + content + "' --script '" +
-                        bad.string() + "'",
-                    out);
+  int drift = shell(
+      "'" + bin + "' --headless --content '" + content + "' --script '" + bad.string() + "'", out);
   expectThat(drift == 1 && out.find("expect failed: frame == ") != std::string::npos &&
                  out.find("@PlayerScr.x is") != std::string::npos,
              "the drifted replay fails at a check naming the hero:\n" + out);
