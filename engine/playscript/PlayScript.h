@@ -92,7 +92,7 @@ struct Script {
 // False, with `why`, for any other (the parser refuses the script).
 bool screenshotNameOk(const std::string& name, std::string& why);
 
-// A value as a condition reads it (`@PlayerScr.x`, `roomScr.progress`,
+// A value as a condition reads it (`@Hero.x`, `Story.chapter`,
 // `scene`), parsed once and read at any frame: what a recorder checks.
 class ScriptValue {
  public:

@@ -24,8 +24,8 @@ class Engine;
 struct InputEvent;
 
 struct RecordOptions {
-  // Values each check compares beyond `frame` and `scene` (`@PlayerScr.x`,
-  // `roomScr.progress`); one that cannot be read at a check is left out of it.
+  // Values each check compares beyond `frame` and `scene` (`@Hero.x`,
+  // `Story.chapter`); one that cannot be read at a check is left out of it.
   std::vector<std::string> checks;
   long checkEvery = 3 * 60;       // frames between checks
   bool replace = false;           // an existing file may be replaced
