@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,7 +73,8 @@ TEST_F(CommandLine, HelpExplainsEveryOption) {
   EXPECT_EQ(r.status, 0);
   for (const char* opt :
        {"--headless", "--data-dir", "--scene", "--seed", "--script", "--screenshot-dir", "--frames",
-        "--log", "--size", "--date", "--check-content", "--fullscreen", "--font", "--content"})
+        "--log", "--size", "--date", "--check-content", "--fullscreen", "--font", "--content",
+        "--record", "--force"})
     EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
 }
 
@@ -90,12 +93,46 @@ TEST_F(CommandLine, ACommandLineThatCannotBeUnderstoodExitsWithTwo) {
       {"--frames", "5184001"},
       {"--scene", "99999999999"},
       {"--size", "99999999999x720"},
+      {"--record", "x.play", "--headless"},
+      {"--record", "x.play", "--script", "y.play"},
+      {"--force"},
   };
   for (auto& args : bad) {
     Outcome r = run(args);
     EXPECT_EQ(r.status, 2) << args[0] << " " << (args.size() > 1 ? args[1] : "") << "\n"
                            << r.output;
   }
+}
+
+// A recording is made in a window (SDL's dummy display here) and replays headless on a save of its
+// own; an existing file is never written over without --force.
+TEST_F(CommandLine, ARecordingKeepsAnExistingFileAndReplaysOnItsOwnSave) {
+  const std::string rec = (dir / "play.rec").string(), data = (dir / "data").string();
+  { std::ofstream(rec) << "notes\n"; }
+  Outcome kept = run(
+      {"--content", kFixtures + "/platform", "--data-dir", data, "--frames", "3", "--record", rec});
+  EXPECT_EQ(kept.status, 1) << kept.output;
+  EXPECT_NE(kept.output.find("--force replaces an existing file"), std::string::npos)
+      << kept.output;
+  std::ifstream in(rec);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, "notes");
+
+  Outcome made = run({"--content", kFixtures + "/platform", "--data-dir", data, "--frames", "30",
+                      "--record", rec, "--force"});
+  ASSERT_EQ(made.status, 0) << made.output;
+  std::ifstream r(rec);
+  std::stringstream text;
+  text << r.rdbuf();
+  EXPECT_NE(text.str().find("start scene 0\n"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("expect frame == 30 and scene == 0"), std::string::npos) << text.str();
+
+  // The replay does not write into the folder the play was recorded on.
+  fs::remove_all(data);
+  Outcome replay = run({"--headless", "--content", kFixtures + "/platform", "--script", rec});
+  EXPECT_EQ(replay.status, 0) << replay.output;
+  EXPECT_FALSE(fs::exists(data));
 }
 
 TEST_F(CommandLine, CheckContentPrintsEveryErrorAndFailsOnAny) {
