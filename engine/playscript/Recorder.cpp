@@ -268,6 +268,9 @@ void Recorder::afterFrame(Engine& e) {
       waitAt_ = std::ftell(file_);
     } else if (std::fseek(file_, waitAt_, SEEK_SET) != 0) {
       error_ = path_ + ": cannot write it: " + std::strerror(errno);
+      std::fclose(file_);
+      file_ = nullptr;
+      return;
     }
     ++waitFrames_;
     write("wait " + std::to_string(waitFrames_) + "\n");
