@@ -15,6 +15,7 @@ void installGameHooks(kf::Engine& engine, GameHooks& hooks) {
   hooks.checkContent = [] { return links::checkTable(links::table(), kf::Registry::get()); };
   // What each scene must hold for the level mode.
   engine.sceneCheck = checkLevelScene;
-  // The hero's place and the story's chapter.
-  hooks.recordChecks = {"@PlayerScr.x", "@PlayerScr.y", "roomScr.progress"};
+  // The hero's place (the story's or a level's, whichever is live) and the story's chapter.
+  hooks.recordChecks = {"@PlayerScr.x", "@PlayerScr.y", "@lvlPlayerScr.x", "@lvlPlayerScr.y",
+                        "roomScr.progress"};
 }
