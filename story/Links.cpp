@@ -32,18 +32,6 @@ Member::Member(const LinkedClass& c, Kind k, const char* n, kf::ArgKind a)
 
 // ---- the table ----
 
-namespace roomHscr {
-const LinkedClass cls{"roomHscr", kComing};
-const Member toNight{cls, Kind::Op, "toNight"};
-const Member toDay{cls, Kind::Op, "toDay"};
-const Member girlImage{cls, Kind::Object, "girlImage"};
-const Member keyOn23{cls, Kind::Object, "keyOn23"};
-const Member h2{cls, Kind::Object, "h2"};
-const Member h3{cls, Kind::Object, "h3"};
-const Member h4{cls, Kind::Object, "h4"};
-const Member h5{cls, Kind::Object, "h5"};
-const Member h6{cls, Kind::Object, "h6"};
-}  // namespace roomHscr
 
 namespace bonusWorldScr {
 const LinkedClass cls{"bonusWorldScr", kComing};

@@ -41,10 +41,6 @@ struct Member {
 
 // ---- the table: what the game expects of the classes that are coming ----
 
-namespace roomHscr {
-extern const LinkedClass cls;
-extern const Member toNight, toDay, girlImage, keyOn23, h2, h3, h4, h5, h6;
-}  // namespace roomHscr
 
 namespace bonusWorldScr {
 extern const LinkedClass cls;

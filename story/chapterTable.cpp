@@ -7,6 +7,7 @@
 #include "core/Keys.h"
 #include "core/MyConst.h"
 #include "engine/runtime/Engine.h"
+#include "rooms/house/roomHscr.h"
 #include "rooms/last/roomLscr.h"
 #include "rooms/room4/room4scr.h"
 #include "rooms/room4/superKeyScr.h"
@@ -48,7 +49,17 @@ void superKey(float x, float y) {
   }
 }
 
-void houseOn(const links::Member& section) { links::setActive(section, true); }
+roomHscr* house() { return kf::alive(roomHscr::instance) ? roomHscr::instance : nullptr; }
+
+void houseNight() {
+  if (roomHscr* h = house()) h->toNight();
+}
+
+// One of the house's objects, by its field.
+void houseShow(kf::Object* roomHscr::*field, bool on) {
+  roomHscr* h = house();
+  if (h && kf::alive(h->*field)) (h->*field)->setActive(on);
+}
 
 void raiseLastDoor() {
   roomLscr* room = kf::alive(roomLscr::instance) ? roomLscr::instance : nullptr;
@@ -172,54 +183,57 @@ void roomScr::layoutChapter(int partId) {
       hero(-2.5f, -2);
       houseCamera();
       camera(0, 0, camVec.z);
-      links::call(links::roomHscr::toNight);
+      houseNight();
       break;
     case 20:
       activateFloor(3);
       hero(-2.5f, -2);
       houseCamera();
-      links::call(links::roomHscr::toNight);
+      houseNight();
       camera(0, 0, camVec.z);
+      // She is back where she stood up, not wherever the scene keeps her: on the far side of the
+      // step the chapter asks the two of them to cross.
+      girlAt(roomHscr::kGirlUp.x, roomHscr::kGirlUp.y);
       break;
     case 21:
       activateFloor(3);
-      links::call(links::roomHscr::toNight);
+      houseNight();
       hero(20, -2);
       girlAt(18, -2);
       houseCamera();
-      links::setActive(links::roomHscr::girlImage, false);
+      houseShow(&roomHscr::girlImage, false);
       break;
     case 22:
       activateFloor(3);
-      houseOn(links::roomHscr::h2);
+      houseShow(&roomHscr::h2, true);
       SetCam(51.5f, 0);
       hero(48, 0);
       girlAt(47, 0);
-      links::setActive(links::roomHscr::girlImage, false);
+      houseShow(&roomHscr::girlImage, false);
       break;
     case 23:
       activateFloor(3);
-      houseOn(links::roomHscr::h3);
+      houseShow(&roomHscr::h3, true);
       SetCam(70, 0);
       hero(63, 1.5f);
       girlAt(63, -1);
       // The key was picked up here and the menu's share page was opened since: she keeps it.
       if (MyConst::isKeyOn23 == 2) {
         if (girlScr* g = kf::alive(girl) ? girl : girlScr::instance) g->getKey();
-        links::setActive(links::roomHscr::keyOn23, false);
+        houseShow(&roomHscr::keyOn23, false);
         MyConst::isKeyOn23 = 0;
       }
       break;
     case 24:
       activateFloor(3);
-      houseOn(links::roomHscr::h4);
+      houseShow(&roomHscr::h4, true);
       SetCam(97, 0);
       hero(92, -0.4f);
       girlAt(103, -0.4f, true);
       break;
     case 25:
       activateFloor(3);
-      houseOn(links::roomHscr::h5);
+      houseShow(&roomHscr::h5, true);
       // This section lies below the ground row: its top edge sits at y 0 on any screen.
       SetCam(120, -0.5f * MyConst::SCR_H * MyConst::pY);
       hero(114, -2.4f);
@@ -227,7 +241,7 @@ void roomScr::layoutChapter(int partId) {
       break;
     case 26:
       activateFloor(3);
-      houseOn(links::roomHscr::h6);
+      houseShow(&roomHscr::h6, true);
       SetCam(141, 0);
       hero(134, -1.6f);
       girlAt(136, -1.6f, true);

@@ -5,6 +5,7 @@
 #include "core/MyConst.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "rooms/house/roomHscr.h"
 #include "rooms/reset/refresh.h"
 #include "rooms/room23/room3scr.h"
 #include "rooms/room4/room4scr.h"
@@ -135,7 +136,8 @@ void refreshScr::refresh() {
   if (p == 23) {
     MyConst::isKeyOn23 = 0;
     keysAway();
-    links::setActive(links::roomHscr::keyOn23, true);
+    if (roomHscr* h = roomHscr::instance; kf::alive(h) && kf::alive(h->keyOn23))
+      h->keyOn23->setActive(true);
     closeDoor(entry(kDoor23, "closing the chapter-23 door"));
   }
   if (p == 24)

@@ -6,10 +6,10 @@
 #include "core/MyConst.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
+#include "rooms/house/roomHscr.h"
 #include "rooms/props/puzzle/doItScr.h"
 #include "rooms/room5/gorshokScr.h"
 #include "rooms/room5/moonAndSun.h"
-#include "story/Links.h"
 #include "story/PlayerScr.h"
 #include "story/roomCamera.h"
 #include "story/roomScr.h"
@@ -204,14 +204,13 @@ void room5scr::enterToHouse() {
   play(portalOpen);
   setActive(floorGroup(kHouseFloor), true);
   const bool night = moonAndSun::instance && moonAndSun::instance->isNight();
-  // The house is another helper's room: reached through the links table until it is in.
-  if (night) {
-    links::call(links::roomHscr::toNight);
-    director->plus(19);
-  } else {
-    links::call(links::roomHscr::toDay);
-    director->plus(18);
+  if (roomHscr* house = roomHscr::instance; kf::alive(house)) {
+    if (night)
+      house->toNight();
+    else
+      house->toDay();
   }
+  director->plus(night ? 19 : 18);
   hero->Set(kInHouse.x, kInHouse.y);
   director->camVec.x = 0;
   director->camVec.y = 0;

@@ -47,7 +47,8 @@ TEST_P(storyFrameTest, CharactersStandWhereTheChapterPutsThem) {
   EXPECT_EQ(hero->body.isGrounded, laidOut > 1 && laidOut != 34);
   EXPECT_NEAR(hero->body.tr->position().x, heroAt.x, 0.05f);
   EXPECT_NEAR(hero->body.tr->position().y, heroAt.y, 0.6f);
-  EXPECT_EQ(withGirl, chapter >= 21 && chapter <= 27);
+  // She is back from chapter 20, where the house stands her up by her picture.
+  EXPECT_EQ(withGirl, chapter >= 20 && chapter <= 27);
   if (withGirl) {
     EXPECT_TRUE(girl->body.isGrounded);
     EXPECT_NEAR(girl->body.tr->position().x, girlAt.x, 0.05f);

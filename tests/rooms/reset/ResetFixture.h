@@ -1,7 +1,6 @@
 // The story scene of tests/fixtures/rooms/reset: the director, hero, girl and corpse, the story
 // controls and the reset service with all eleven entries, and room 3 (bare: it puts the hero back).
-// Room 5 is bare: its key pickup, which a death in it puts back. The house, which the service
-// reaches by name, is not built yet; a stand-in takes its registered name.
+// Room 5 is bare: its key pickup, which a death in it puts back.
 #pragma once
 
 #include <gtest/gtest.h>
