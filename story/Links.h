@@ -41,7 +41,6 @@ struct Member {
 
 // ---- the table: what the game expects of the classes that are coming ----
 
-
 namespace bonusWorldScr {
 extern const LinkedClass cls;
 extern const Member playSound;
