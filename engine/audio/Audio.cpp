@@ -1,5 +1,7 @@
 #include "engine/audio/Audio.h"
 
+#include <chrono>
+
 #include "engine/core/Log.h"
 
 namespace kf {
@@ -13,20 +15,61 @@ AudioDevice* currentDevice() { return gLibrary ? gLibrary->device() : nullptr; }
 AudioLibrary* AudioLibrary::current() { return gLibrary; }
 void AudioLibrary::setCurrent(AudioLibrary* lib) { gLibrary = lib; }
 
+AudioLibrary::~AudioLibrary() {
+  cancel_ = true;
+  making_.clear();  // each waits for its thread, which stops at its next voice
+}
+
+AudioLibrary::Made AudioLibrary::make(const std::string& dir, const std::string& path,
+                                      const std::atomic<bool>* cancel) {
+  Made m;
+  try {
+    auto clip = std::make_unique<AudioClip>();
+    clip->path = path;
+    clip->pcm = synthesizeFolderFile(dir, path, 44100, cancel);
+    m.clip = std::move(clip);
+  } catch (const std::exception& e) {
+    m.error = std::string("sound ") + e.what();
+  }
+  return m;
+}
+
+const AudioClip* AudioLibrary::keep(const std::string& path, Made m) {
+  if (!m.clip) log::error(m.error);
+  return (clips_[path] = std::move(m.clip)).get();
+}
+
 const AudioClip* AudioLibrary::get(const std::string& path) {
   if (path.empty()) return nullptr;
   auto it = clips_.find(path);
   if (it != clips_.end()) return it->second.get();
-  auto clip = std::make_unique<AudioClip>();
-  clip->path = path;
-  try {
-    clip->pcm = synthesizeFolderFile(contentDir_, path);
-  } catch (const std::exception& e) {
-    log::error(std::string("sound ") + e.what());
-    clips_[path] = nullptr;
+  if (auto m = making_.find(path); m != making_.end()) {
+    Made made = m->second.get();
+    making_.erase(m);
+    return keep(path, std::move(made));
+  }
+  return keep(path, make(contentDir_, path, nullptr));
+}
+
+const AudioClip* AudioLibrary::getSoon(const std::string& path, bool& pending) {
+  pending = false;
+  if (path.empty()) return nullptr;
+  auto it = clips_.find(path);
+  if (it != clips_.end()) return it->second.get();
+  auto m = making_.find(path);
+  if (m == making_.end()) {
+    making_[path] =
+        std::async(std::launch::async, &AudioLibrary::make, contentDir_, path, &cancel_);
+    pending = true;
     return nullptr;
   }
-  return (clips_[path] = std::move(clip)).get();
+  if (m->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    pending = true;
+    return nullptr;
+  }
+  Made made = m->second.get();
+  making_.erase(m);
+  return keep(path, std::move(made));
 }
 
 AudioSource::AudioSource(const AudioSource& o)
@@ -42,9 +85,20 @@ void AudioSource::play() {
     if (AudioDevice* dev = currentDevice()) dev->stop(voice_);
   voice_ = -1;
   playing_ = true;
+  waiting_ = false;
   elapsed_ = 0;
-  if (AudioDevice* dev = currentDevice())
-    if (const AudioClip* c = gLibrary->get(clip)) voice_ = dev->play(*c, volume, loop);
+  startVoice();
+}
+
+void AudioSource::startVoice() {
+  AudioDevice* dev = currentDevice();
+  if (!dev) return;
+  const AudioClip* c = nullptr;
+  if (loop)
+    c = gLibrary->getSoon(clip, waiting_);
+  else
+    c = gLibrary->get(clip);
+  if (c) voice_ = dev->play(*c, volume, loop);
 }
 
 void AudioSource::stop() {
@@ -52,6 +106,7 @@ void AudioSource::stop() {
     if (AudioDevice* dev = currentDevice()) dev->stop(voice_);
   voice_ = -1;
   playing_ = false;
+  waiting_ = false;
 }
 
 void AudioSource::setVolume(float v) {
@@ -62,6 +117,7 @@ void AudioSource::setVolume(float v) {
 
 void AudioSource::tick(float dt) {
   if (!playing_) return;
+  if (waiting_) startVoice();
   elapsed_ += dt;
   if (loop) return;
   float len = length();

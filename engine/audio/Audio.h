@@ -2,9 +2,17 @@
 // content/sounds. The audio device is optional: with none, a source still
 // plays for its clip's length of game time, so the game's logic never
 // depends on whether anyone can hear it.
+//
+// With a device, a looping clip (music, a bed of rain) is made on a thread
+// of its own the first time a source plays it, and is heard from its start
+// as soon as it is ready: no frame waits for a long recipe. The source counts
+// as playing meanwhile, as it would without a device. A clip that ends is
+// made at once, so that it is heard when its event happens.
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,8 +59,11 @@ class AudioSource : public Component {
   AudioSource(const AudioSource& o);
 
  private:
+  void startVoice();
+
   bool playing_ = false;
   bool autoPlayed_ = false;
+  bool waiting_ = false;  // to be heard once its clip is made
   float elapsed_ = 0;
   int voice_ = -1;
 };
@@ -61,10 +72,21 @@ class AudioSource : public Component {
 // every source finds its clips there, and the device it plays on.
 class AudioLibrary {
  public:
+  AudioLibrary() = default;
+  AudioLibrary(const AudioLibrary&) = delete;
+  AudioLibrary& operator=(const AudioLibrary&) = delete;
+  ~AudioLibrary();  // clips still being made are abandoned
+
   static AudioLibrary* current();  // null with no engine
   static void setCurrent(AudioLibrary* lib);
 
+  // The clip, made now if it is not yet (waiting for it when it is being
+  // made in the background); null when the recipe is bad (logged once).
   const AudioClip* get(const std::string& path);
+  // The clip when it is made; else starts making it in the background
+  // (once) and returns null with `pending` set. Null with `pending` clear:
+  // a bad recipe.
+  const AudioClip* getSoon(const std::string& path, bool& pending);
   void setContentDir(std::string dir) { contentDir_ = std::move(dir); }
   // Where sound goes; null when nothing can hear it (headless).
   AudioDevice* device() const { return device_ ? device_() : nullptr; }
@@ -73,7 +95,17 @@ class AudioLibrary {
  private:
   std::string contentDir_ = "content";
   std::function<AudioDevice*()> device_;
-  std::map<std::string, std::unique_ptr<AudioClip>> clips_;
+  struct Made {
+    std::unique_ptr<AudioClip> clip;  // null when the recipe is bad
+    std::string error;
+  };
+  static Made make(const std::string& dir, const std::string& path,
+                   const std::atomic<bool>* cancel);
+  const AudioClip* keep(const std::string& path, Made m);
+
+  std::map<std::string, std::unique_ptr<AudioClip>> clips_;  // null: a bad recipe
+  std::map<std::string, std::future<Made>> making_;
+  std::atomic<bool> cancel_{false};
 };
 
 }  // namespace kf

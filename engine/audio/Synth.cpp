@@ -504,7 +504,7 @@ float PcmBuffer::seconds() const {
          static_cast<float>(sampleRate);
 }
 
-PcmBuffer synthesize(const json& recipe, int sampleRate) {
+PcmBuffer synthesize(const json& recipe, int sampleRate, const std::atomic<bool>* cancel) {
   if (sampleRate < 8000 || sampleRate > 192000)
     fail("sampleRate", "must be between 8000 and 192000");
   checkKeys(recipe, "",
@@ -547,7 +547,10 @@ PcmBuffer synthesize(const json& recipe, int sampleRate) {
   if (length > kMaxSeconds) fail("duration", "sound is longer than 120 seconds");
 
   std::vector<float> mix(static_cast<size_t>(std::lround(length * sampleRate)), 0.0f);
-  for (const Voice& v : voices) render(v, mix, sampleRate, pcm.loop);
+  for (const Voice& v : voices) {
+    if (cancel && cancel->load(std::memory_order_relaxed)) throw SynthError("cancelled");
+    render(v, mix, sampleRate, pcm.loop);
+  }
   if (auto it = recipe.find("echo"); it != recipe.end()) applyEcho(*it, mix, sampleRate, pcm.loop);
 
   const double gain = number(recipe, "gain", "", 1, 0, 100);
@@ -566,7 +569,8 @@ PcmBuffer synthesize(const json& recipe, int sampleRate) {
 }
 
 namespace {
-PcmBuffer synthesizeText(const std::string& text, const std::string& path, int sampleRate) {
+PcmBuffer synthesizeText(const std::string& text, const std::string& path, int sampleRate,
+                         const std::atomic<bool>* cancel) {
   if (jsonDepth(text, kMaxJsonDepth) > kMaxJsonDepth)
     throw SynthError(path + ": nested deeper than " + std::to_string(kMaxJsonDepth));
   json recipe;
@@ -576,7 +580,7 @@ PcmBuffer synthesizeText(const std::string& text, const std::string& path, int s
     throw SynthError(path + ": " + e.what());
   }
   try {
-    return synthesize(recipe, sampleRate);
+    return synthesize(recipe, sampleRate, cancel);
   } catch (const SynthError& e) {
     throw SynthError(path + ": " + e.what());
   }
@@ -586,14 +590,15 @@ PcmBuffer synthesizeText(const std::string& text, const std::string& path, int s
 PcmBuffer synthesizeFile(const std::string& path, int sampleRate) {
   std::string text, why;
   if (!readRegularFile(path, kMaxSceneFileBytes, text, why)) throw SynthError(path + ": " + why);
-  return synthesizeText(text, path, sampleRate);
+  return synthesizeText(text, path, sampleRate, nullptr);
 }
 
-PcmBuffer synthesizeFolderFile(const std::string& folder, const std::string& path, int sampleRate) {
+PcmBuffer synthesizeFolderFile(const std::string& folder, const std::string& path, int sampleRate,
+                               const std::atomic<bool>* cancel) {
   std::string text, why;
   if (!readFolderFile(folder, path, kMaxSceneFileBytes, text, why))
     throw SynthError(path + ": " + why);
-  return synthesizeText(text, path, sampleRate);
+  return synthesizeText(text, path, sampleRate, cancel);
 }
 
 void writeWav16(const PcmBuffer& pcm, const std::string& path) {

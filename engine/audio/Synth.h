@@ -52,6 +52,7 @@
 // Everything is deterministic: noise comes from a fixed seeded generator.
 #pragma once
 
+#include <atomic>
 #include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
@@ -73,14 +74,17 @@ struct PcmBuffer {
 };
 
 // Throws SynthError naming the offending field, e.g. "voices[2].wave: unknown waveform".
-PcmBuffer synthesize(const nlohmann::json& recipe, int sampleRate = 44100);
+// `cancel`, when given and set (from another thread), ends the work early with a
+// SynthError: a sound being made in the background is dropped when nobody waits for it.
+PcmBuffer synthesize(const nlohmann::json& recipe, int sampleRate = 44100,
+                     const std::atomic<bool>* cancel = nullptr);
 // As synthesize; errors (including unreadable files and bad JSON) start with the path.
 // The file must be a regular file of at most kMaxSceneFileBytes.
 PcmBuffer synthesizeFile(const std::string& path, int sampleRate = 44100);
 // A recipe named inside `folder` (the content folder), read under
 // readFolderFile's rules; errors start with `path`.
 PcmBuffer synthesizeFolderFile(const std::string& folder, const std::string& path,
-                               int sampleRate = 44100);
+                               int sampleRate = 44100, const std::atomic<bool>* cancel = nullptr);
 // 16-bit PCM WAV, for listening to a recipe outside the game.
 void writeWav16(const PcmBuffer& pcm, const std::string& path);
 
