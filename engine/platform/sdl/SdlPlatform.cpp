@@ -39,6 +39,9 @@ SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.head
   }
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) subsystems_ |= SDL_INIT_GAMECONTROLLER;
   if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) subsystems_ |= SDL_INIT_SENSOR;
+  // The renderer draws in painter's order: a depth buffer would be a
+  // screenful of memory never read (SDL asks for one unless told).
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   Uint32 flags = (opts_.fixedSize ? 0 : SDL_WINDOW_RESIZABLE) | SDL_WINDOW_ALLOW_HIGHDPI;
   if (opts_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(opts_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -292,6 +295,7 @@ SDL_Surface* SdlPlatform::renderOffscreen(const DrawList& list) {
       return nullptr;
     }
     offDraw_ = std::make_unique<SdlRenderer>(offSurface_, fonts_, opts_.contentDir);
+    offDraw_->stills();
   }
   DrawList l = list;
   l.screen = {float(w), float(h)};

@@ -253,6 +253,9 @@ void SdlRenderer::draw(const DrawList& list) {
       drawItem(it, uiToPixels(it, screen));
     }
     clip_ = world;
+    // Stills: the last picture's rasters that this one does not show go
+    // before its own are made.
+    if (gather && !ahead_) svg_.trimNow();
   }
   gathering_ = false;
   hidden_ = false;
@@ -335,7 +338,7 @@ void SdlRenderer::drawPicture(const DrawItem& it, const Xf& base) {
   // Big enough that neither side of a tile is drawn from fewer pixels than shown.
   float need = std::max(su * tileW / nat.x, sv * tileH / nat.y) * std::max(nat.x, nat.y);
   if (sight == Sight::Near || gathering_) {
-    svg_.prepare(it.sprite.path, need);
+    if (ahead_ || sight != Sight::Near) svg_.prepare(it.sprite.path, need);
     return;
   }
   const Raster* t = svg_.get(it.sprite.path, need);
@@ -370,7 +373,8 @@ void SdlRenderer::drawSliced(const DrawItem& it, const Xf& xf) {
   if (nat.x <= 0 || nat.y <= 0) return;
   float scale = std::max(len(xf.a, xf.b), len(xf.c, xf.d));
   if (sight == Sight::Near || gathering_) {
-    svg_.prepare(it.sprite.path, std::max(nat.x, nat.y) * scale);
+    if (ahead_ || sight != Sight::Near)
+      svg_.prepare(it.sprite.path, std::max(nat.x, nat.y) * scale);
     return;
   }
   const Raster* t = svg_.get(it.sprite.path, std::max(nat.x, nat.y) * scale);

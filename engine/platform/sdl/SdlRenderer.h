@@ -49,6 +49,13 @@ class SdlRenderer {
 
   TextCache& text() { return text_; }
   const SvgCache& pictures() const { return svg_; }
+  // One picture at a time, far apart (screenshots): nothing is made ahead
+  // for a frame that may never come, and only the last picture's rasters
+  // are sure to be kept.
+  void stills() {
+    ahead_ = false;
+    svg_.budget = 0;
+  }
 
   // From an item's local units to SDL pixels (origin top left, y down).
   struct Xf {
@@ -90,6 +97,7 @@ class SdlRenderer {
   SDL_Rect clip_{};         // software: where copies may draw; empty: anywhere
   bool hidden_ = false;     // drawing what a later item covers: made ready, not drawn
   bool gathering_ = false;  // a first pass that asks for every picture shown, drawing nothing
+  bool ahead_ = true;       // pictures near the view or hidden are made ready too
 };
 
 }  // namespace kf

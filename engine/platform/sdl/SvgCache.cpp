@@ -325,25 +325,31 @@ const Raster* SvgCache::raster(const std::string& path, float pixels, bool prepa
 void SvgCache::endFrame() {
   collect();
   ++frame_;
-  auto drop = [&](auto it) {
-    bytes_ -= pixelBytes(it->second.t);
-    release(it->second.t);
-    return rasters_.erase(it);
-  };
   if (frame_ % 60 == 0)
     for (auto it = rasters_.begin(); it != rasters_.end();)
       it = frame_ - it->second.lastUsed > kKeepFrames ? drop(it) : std::next(it);
   // Over the budget: the least recently used go first, never one of the
   // frame just drawn.
+  trim(frame_ - 1);
+}
+
+void SvgCache::trim(long keepFrom) {
   while (bytes_ > budget) {
     auto oldest = rasters_.end();
     for (auto it = rasters_.begin(); it != rasters_.end(); ++it)
-      if (it->second.lastUsed < frame_ - 1 &&
+      if (it->second.lastUsed < keepFrom &&
           (oldest == rasters_.end() || it->second.lastUsed < oldest->second.lastUsed))
         oldest = it;
     if (oldest == rasters_.end()) break;
     drop(oldest);
   }
+}
+
+std::map<SvgCache::Key, SvgCache::Entry>::iterator SvgCache::drop(
+    std::map<Key, Entry>::iterator it) {
+  bytes_ -= pixelBytes(it->second.t);
+  release(it->second.t);
+  return rasters_.erase(it);
 }
 
 }  // namespace kf

@@ -70,6 +70,9 @@ class SvgCache {
   // Drops rasters not used for a while (old window sizes, finished scenes),
   // and the least recently used ones beyond the byte budget.
   void endFrame();
+  // Drops the least recently used rasters beyond the budget, none used in
+  // the frame being drawn: called once every picture it shows was asked for.
+  void trimNow() { trim(frame_); }
 
   static int quantise(float pixels);
   // The bytes of pixels kept, and the most kept at the end of a frame:
@@ -107,6 +110,8 @@ class SvgCache {
   // Takes what the worker has finished into the kept rasters.
   void collect();
   Entry& keep(const Key& key, const std::string& path, SDL_Surface* s);
+  void trim(long keepFrom);  // never a raster used since frame keepFrom
+  std::map<Key, Entry>::iterator drop(std::map<Key, Entry>::iterator it);
   void work();
 
   SDL_Renderer* renderer_;

@@ -70,5 +70,37 @@ TEST(PictureSight, OnlyWhatIsShownIsRasterisedAtOnceAndWhatIsNearComesAhead) {
   }
 }
 
+// A renderer of stills (screenshots) makes only what its picture shows, and
+// keeps of the last picture only what the next one shows too.
+TEST(PictureSight, StillsMakeNothingAheadAndKeepOnlyWhatTheNextPictureShows) {
+  Engine engine;
+  engine.platform().setScreenSize({640, 360});
+  ASSERT_TRUE(engine.loadSceneFromJson(scene(""), "sight"));
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_ARGB8888);
+  {
+    SdlRenderer r(target, findFonts(), kContent);
+    r.stills();
+    for (int i = 0; i < 20; ++i) {
+      r.draw(engine.drawList());
+      r.endFrame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(r.pictures().holds("art/halves.svg"));
+    EXPECT_FALSE(r.pictures().holds("art/panel.svg")) << "near the view, but not in the picture";
+    Uint32 mid = static_cast<Uint32*>(target->pixels)[180 * target->pitch / 4 + 300] & 0xFFFFFF;
+    EXPECT_EQ(mid, 0xFF0000u);
+
+    // The camera moves onto the other picture: the first one goes.
+    Object* camera = engine.find("Camera");
+    ASSERT_NE(camera, nullptr);
+    camera->setPosition(12, 0);
+    r.draw(engine.drawList());
+    r.endFrame();
+    EXPECT_TRUE(r.pictures().holds("art/panel.svg"));
+    EXPECT_FALSE(r.pictures().holds("art/halves.svg"));
+  }
+  SDL_FreeSurface(target);
+}
+
 }  // namespace
 }  // namespace kf
