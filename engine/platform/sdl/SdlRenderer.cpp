@@ -158,7 +158,11 @@ SdlRenderer::Sight SdlRenderer::sightOf(Rect local, const Xf& xf) const {
     return x1 >= area.x - gx && x0 <= area.x + area.w + gx && y1 >= area.y - gy &&
            y0 <= area.y + area.h + gy;
   };
-  if (meets(0)) return Sight::Shown;
+  // Shown only when it covers some of the area: a picture that merely
+  // touches an edge (one laid beside the view, waiting to slide in) shows
+  // nothing yet and is made ready instead.
+  if (x1 > area.x && x0 < area.x + area.w && y1 > area.y && y0 < area.y + area.h)
+    return Sight::Shown;
   return meets(kNearBy) ? Sight::Near : Sight::Away;
 }
 

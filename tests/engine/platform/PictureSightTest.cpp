@@ -70,6 +70,34 @@ TEST(PictureSight, OnlyWhatIsShownIsRasterisedAtOnceAndWhatIsNearComesAhead) {
   }
 }
 
+// A picture laid beside the view, touching its edge (one waiting to slide
+// in), shows nothing yet: it is made ready on the cache's threads, not at once.
+TEST(PictureSight, APictureTouchingTheEdgeComesAheadNotAtOnce) {
+  Engine engine;
+  engine.platform().setScreenSize({640, 360});
+  // The view's top edge is at y 5 (180 pixels above the middle): the panel spans y 5 to 7.
+  ASSERT_TRUE(engine.loadSceneFromJson(R"({"objects": [
+    {"name": "Camera", "components": [{"type": "Camera", "orthographicSize": 5}]},
+    {"name": "Shown", "components": [{"type": "SpriteRenderer", "sprite": "art/halves.svg", "size": [4, 2]}]},
+    {"name": "Beside", "position": [0, 6],
+     "components": [{"type": "SpriteRenderer", "sprite": "art/panel.svg", "size": [4, 2]}]}]})",
+                                       "beside"));
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_ARGB8888);
+  {
+    SdlRenderer r(target, findFonts(), kContent);
+    r.draw(engine.drawList());
+    EXPECT_TRUE(r.pictures().holds("art/halves.svg"));
+    EXPECT_FALSE(r.pictures().holds("art/panel.svg")) << "made at once for a sliver of no pixels";
+    for (int i = 0; i < 200 && !r.pictures().holds("art/panel.svg"); ++i) {
+      r.endFrame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      r.draw(engine.drawList());
+    }
+    EXPECT_TRUE(r.pictures().holds("art/panel.svg")) << "ready before it slides in";
+  }
+  SDL_FreeSurface(target);
+}
+
 // A renderer of stills (screenshots) makes only what its picture shows, and
 // keeps of the last picture only what the next one shows too.
 TEST(PictureSight, StillsMakeNothingAheadAndKeepOnlyWhatTheNextPictureShows) {
