@@ -193,13 +193,18 @@ class Behaviour : public Component {
  public:
   bool isBehaviour() const override { return true; }
 
+  static constexpr unsigned char kQuietFixed = 1, kQuietUpdate = 2, kQuietLate = 4;
+  unsigned char quiet = 0;  // per-frame hooks found to be the base's (above)
+
   virtual void awake() {}      // creation: once, when first active in the hierarchy
   virtual void onEnable() {}   // every time it becomes enabled and active
   virtual void onDisable() {}  // the way back
   virtual void start() {}      // once, before the first update
-  virtual void fixedUpdate() {}
-  virtual void update() {}
-  virtual void lateUpdate() {}
+  // The base's per-frame hooks do nothing and say so in `quiet`: the frame
+  // then skips them for this behaviour. An override never calls them.
+  virtual void fixedUpdate() { quiet |= kQuietFixed; }
+  virtual void update() { quiet |= kQuietUpdate; }
+  virtual void lateUpdate() { quiet |= kQuietLate; }
   virtual void onDestroy() {}
   virtual void onFocus(bool /*focused*/) {}
 

@@ -387,10 +387,11 @@ void Engine::forget(Component* c) {
 // The behaviours listed when the dispatch began, in creation order: those woken meanwhile wait for
 // the next one. The list only shrinks between frames (dead ones go at the end of a frame).
 template <class F>
-void Engine::dispatch(F&& fn, bool needStarted) {
+void Engine::dispatch(F&& fn, bool needStarted, unsigned char quietBit) {
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
+    if (b->quiet & quietBit) continue;
     if (!b->object || b->object->destroyed()) continue;
     if (!b->enabled || !b->enabledHookDone) continue;
     if (needStarted && !b->started) continue;
@@ -414,7 +415,7 @@ void Engine::runStarts() {
 
 void Engine::fixedStep() {
   time.inFixedStep = true;
-  dispatch([](Behaviour* b) { b->fixedUpdate(); });
+  dispatch([](Behaviour* b) { b->fixedUpdate(); }, true, Behaviour::kQuietFixed);
   physics_->step(time.fixedDelta);
   time.inFixedStep = false;
 }
@@ -479,12 +480,12 @@ void Engine::frame(float realDelta) {
   input.setPointerBlocked(ui_->openModal() != nullptr);  // a window may have opened just now
   // 5. per-frame hooks
   runStarts();
-  dispatch([](Behaviour* b) { b->update(); });
+  dispatch([](Behaviour* b) { b->update(); }, true, Behaviour::kQuietUpdate);
   // 6. delayed calls, routines
   runDelayed();
   runRoutines();
   // 7. late hooks
-  dispatch([](Behaviour* b) { b->lateUpdate(); });
+  dispatch([](Behaviour* b) { b->lateUpdate(); }, true, Behaviour::kQuietLate);
   // By index over those listed now: neither list shrinks before the destroys below.
   for (size_t i = 0, n = animators_.size(); i < n && i < animators_.size(); ++i)
     if (animators_[i]->isActiveAndEnabled()) animators_[i]->apply(time.time);

@@ -198,7 +198,8 @@ class Engine final : public ObjectHost {
   void pointerHooks();
   void processDestroys();
   template <class F>
-  void dispatch(F&& fn, bool needStarted = true);
+  // Skips behaviours whose `quiet` has `quietBit`: the hook is the base's no-op.
+  void dispatch(F&& fn, bool needStarted = true, unsigned char quietBit = 0);
   template <class F>
   static bool walkTree(Object* o, F& fn);
 

@@ -36,6 +36,12 @@ class Tracer : public Behaviour {
   }
 };
 
+// A tracer that also has a late hook: its update is its parent class's.
+class LateTracer : public Tracer {
+ public:
+  void lateUpdate() override { trace(label + ".late"); }
+};
+
 }  // namespace
 
 KF_REGISTER(Tracer) {
@@ -45,6 +51,8 @@ KF_REGISTER(Tracer) {
   c.op("ping", &Tracer::ping);
   c.op("loadMenu", &Tracer::loadMenu);
 }
+
+KF_REGISTER(LateTracer) { c.base<Tracer>(); }
 
 namespace {
 
@@ -290,4 +298,21 @@ TEST_F(EngineTest, RoutinesRunInStartOrderAndStopAtOnce) {
   o2->setActive(false);
   frames(1);
   EXPECT_EQ(log, "") << "a routine stops with its object";
+}
+
+// The frame skips the per-frame hooks a behaviour leaves to the base class, and
+// never one that it or a class between has: each runs every frame.
+TEST_F(EngineTest, PerFrameHooksRunEveryFrameAndOnlyTheBasesNoOpsAreSkipped) {
+  ASSERT_TRUE(engine.loadSceneFromJson(R"({"objects": [
+    {"name": "A", "components": [{"type": "Tracer", "label": "a"}]},
+    {"name": "L", "components": [{"type": "LateTracer", "label": "l"}]}]})"));
+  frames(4);
+  EXPECT_EQ(only(".update"),
+            (std::vector<std::string>{"a.update", "l.update", "a.update", "l.update", "a.update",
+                                      "l.update", "a.update", "l.update"}));
+  EXPECT_EQ(only(".late"), (std::vector<std::string>(4, "l.late")));
+  auto* a = engine.find("A")->get<Tracer>();
+  auto* l = engine.find("L")->get<LateTracer>();
+  EXPECT_EQ(a->quiet, Behaviour::kQuietLate | Behaviour::kQuietFixed);
+  EXPECT_EQ(l->quiet, Behaviour::kQuietFixed);
 }
