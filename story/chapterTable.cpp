@@ -67,6 +67,12 @@ void raiseLastDoor() {
   if (door) door->setLocalPosition(kf::Vec3(door->localPosition().x, 3, 7));
 }
 
+// Chapter 34 is steered under the gradient the last room shows when the hero floats into it.
+void lastGradient() {
+  roomLscr* room = kf::alive(roomLscr::instance) ? roomLscr::instance : nullptr;
+  if (room && kf::alive(room->grad)) room->grad->setActive(true);
+}
+
 void padMode0() {
   if (kf::alive(RoomUI::instance)) RoomUI::instance->setMode(0);
 }
@@ -279,6 +285,7 @@ void roomScr::layoutChapter(int partId) {
       if (partId >= 33) heroGravity(0);
       SetCam(partId == 34 ? 0 : 16, 0);
       raiseLastDoor();
+      if (partId == 34) lastGradient();
       break;
     default:
       break;
