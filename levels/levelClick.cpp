@@ -1,12 +1,12 @@
 #include "levels/levelClick.h"
 
+#include "bonus/bonusWorldScr.h"
 #include "engine/runtime/Engine.h"
 #include "levels/worldScr.h"
-#include "story/Links.h"
 
 void uiClick() {
   if (kf::Engine::get().sceneIndex() == worldScr::kBonusScene) {
-    links::call(links::bonusWorldScr::playSound, 0);
+    if (bonusWorldScr* b = bonusWorldScr::find()) b->playSound(0);
     return;
   }
   levelClick();

@@ -32,11 +32,6 @@ Member::Member(const LinkedClass& c, Kind k, const char* n, kf::ArgKind a)
 
 // ---- the table ----
 
-namespace bonusWorldScr {
-const LinkedClass cls{"bonusWorldScr", kComing};
-const Member playSound{cls, Kind::Op, "playSound", ArgKind::Int};
-}  // namespace bonusWorldScr
-
 // ---- reaching them ----
 
 namespace {

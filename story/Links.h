@@ -41,11 +41,6 @@ struct Member {
 
 // ---- the table: what the game expects of the classes that are coming ----
 
-namespace bonusWorldScr {
-extern const LinkedClass cls;
-extern const Member playSound;
-}  // namespace bonusWorldScr
-
 // ---- reaching them ----
 
 // The live behaviour of `cls`: the first active one, else any one that has been created.
