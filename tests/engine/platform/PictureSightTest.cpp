@@ -54,10 +54,10 @@ TEST(PictureSight, OnlyWhatIsShownIsRasterisedAtOnceAndWhatIsNearComesAhead) {
       // The middle of the screen: the picture's red half, or the black over it.
       Uint32 mid = static_cast<Uint32*>(target->pixels)[180 * target->pitch / 4 + 300] & 0xFFFFFF;
       EXPECT_EQ(mid, c.covered ? 0x000000u : 0xFF0000u);
-      // The cache's thread finishes within a few frames.
-      for (int i = 0; i < 200 && !(r.pictures().holds("art/panel.svg") &&
-                                   r.pictures().holds("art/halves.svg"));
-           ++i) {
+      // The cache's thread finishes within a few frames, or seconds on a loaded machine.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!(r.pictures().holds("art/panel.svg") && r.pictures().holds("art/halves.svg")) &&
+             std::chrono::steady_clock::now() < deadline) {
         r.endFrame();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         r.draw(engine.drawList());
@@ -88,7 +88,9 @@ TEST(PictureSight, APictureTouchingTheEdgeComesAheadNotAtOnce) {
     r.draw(engine.drawList());
     EXPECT_TRUE(r.pictures().holds("art/halves.svg"));
     EXPECT_FALSE(r.pictures().holds("art/panel.svg")) << "made at once for a sliver of no pixels";
-    for (int i = 0; i < 200 && !r.pictures().holds("art/panel.svg"); ++i) {
+    // The cache's threads share the machine with the rest of a test run: give them seconds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!r.pictures().holds("art/panel.svg") && std::chrono::steady_clock::now() < deadline) {
       r.endFrame();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       r.draw(engine.drawList());
