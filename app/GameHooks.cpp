@@ -4,6 +4,7 @@
 #include "core/ScriptValues.h"
 #include "core/mainScr.h"
 #include "engine/runtime/Engine.h"
+#include "levels/last/lastLevelCheck.h"
 #include "levels/levelCheck.h"
 #include "story/Links.h"
 #include "story/PlayerScr.h"
@@ -45,7 +46,11 @@ void installGameHooks(kf::Engine& engine, GameHooks& hooks) {
   // Every link to a room by name must name what the game registers, or a room that is coming.
   hooks.checkContent = [] { return links::checkTable(links::table(), kf::Registry::get()); };
   // What each scene must hold for the level mode.
-  engine.sceneCheck = checkLevelScene;
+  engine.sceneCheck = [](const std::string& file, int buildIndex, const kf::Scene& scene,
+                         std::vector<std::string>& errors) {
+    checkLevelScene(file, buildIndex, scene, errors);
+    checkLastLevelScene(file, buildIndex, scene, errors);
+  };
   // The hero's place (the story's or a level's, whichever is live) and the story's chapter.
   hooks.recordChecks = {"@PlayerScr.x", "@PlayerScr.y", "@lvlPlayerScr.x", "@lvlPlayerScr.y",
                         "roomScr.progress"};

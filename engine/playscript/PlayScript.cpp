@@ -321,6 +321,8 @@ class Parser {
     if (t.empty()) r_.fail(t, "missing value");
     if (t == "scene")
       o.kind = Operand::Kind::Scene;
+    else if (t == "asked")
+      o.kind = Operand::Kind::Asked;
     else if (t == "timescale")
       o.kind = Operand::Kind::TimeScale;
     else if (t == "frame")

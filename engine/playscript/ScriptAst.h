@@ -33,6 +33,7 @@ struct Operand {
     Pref,
     Extra,
     Scene,
+    Asked,
     TimeScale,
     Frame,
     Time,

@@ -224,6 +224,9 @@ class Reader {
       case K::Scene:
         r.value = double(e_.sceneIndex());
         break;
+      case K::Asked:
+        r.value = double(e_.askedScene());
+        break;
       case K::TimeScale:
         r.value = double(e_.time.timeScale);
         break;

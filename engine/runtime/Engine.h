@@ -117,6 +117,9 @@ class Engine final : public ObjectHost {
   // Builds a scene from JSON text (tests); errors name `label`.
   bool loadSceneFromJson(const std::string& json, const std::string& label = "test");
   int sceneIndex() const;  // build index of the active scene, -1 for a named one
+  // The build index the last loadScene(int) asked for, also one refused as missing (-1: none yet).
+  // A scene's way out can be seen taken before the scene it leads to exists.
+  int askedScene() const { return asked_; }
   Scene* activeScene() { return scenes_.empty() ? nullptr : scenes_.front().get(); }
   const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
 
@@ -223,6 +226,7 @@ class Engine final : public ObjectHost {
     int index = -1;
     std::string name;
   } pending_;
+  int asked_ = -1;
   std::vector<std::string> pendingAdds_;        // named scenes to load on top, in order
   std::vector<Scene*> pendingCloses_;           // scenes on top to take away
   std::vector<std::unique_ptr<Scene>> closed_;  // taken away; freed at the next replacing load

@@ -154,6 +154,7 @@ void Engine::discard(Scene& s) {
 // ---- scenes ----
 
 void Engine::loadScene(int buildIndex) {
+  asked_ = buildIndex;
   if (buildIndex < 0 || buildIndex >= int(build.scenes.size()) ||
       build.scenes[buildIndex].empty()) {
     log::error("scene " + std::to_string(buildIndex) +

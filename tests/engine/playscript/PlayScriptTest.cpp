@@ -449,6 +449,18 @@ TEST_F(PlayScriptTest, LoadChangesTheSceneAsTheGameWould) {
       << err.str();
 }
 
+// A scene's way out can be checked before the scene it leads to is built: `asked` holds the last
+// index asked for, also a missing one, which leaves the current scene running.
+TEST_F(PlayScriptTest, AskedIsTheLastSceneAskedForByIndexEvenAMissingOne) {
+  engine->build.scenes = {"playscript/probe.json", "", "playscript/other.json"};
+  EXPECT_EQ(run("expect asked == -1\nload 2\nexpect asked == 2 and scene == 2"), kScriptPassed)
+      << err.str();
+  engine->loadScene(1);
+  EXPECT_EQ(run("wait 1\nexpect asked == 1 and scene == 2"), kScriptPassed) << err.str();
+  engine->loadScene(7);
+  EXPECT_EQ(run("expect asked == 7"), kScriptPassed) << err.str();
+}
+
 TEST_F(PlayScriptTest, QuittingEndsTheRunWithoutRunningLaterChecks) {
   EXPECT_EQ(run("wait 2\nkey escape\nexpect PsProbe.leftClicks == 99"), kScriptPassed) << err.str();
   EXPECT_EQ(engine->time.frame, 3);
