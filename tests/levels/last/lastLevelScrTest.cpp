@@ -153,9 +153,15 @@ TEST_F(lastLevelScrTest, TheDoorsButtonShowsInTheDoorAndFreezesTheTwo) {
   EXPECT_TRUE(obj("Ending")->activeInHierarchy());
   EXPECT_FALSE(obj("LevelUI/Pad")->activeSelf());
   // The closing steps: g1 past local x 7 in 0.1-second beats, then the ending is asked for.
-  seconds(1.1f);
+  // The two fade out meanwhile, 0.02 a step.
+  seconds(0.7f);
+  EXPECT_NE(engine.askedScene(), 12);
+  EXPECT_NEAR(at<kf::SpriteRenderer>("Player")->color.a, 0.3f, 0.05f);
+  EXPECT_EQ(at<kf::SpriteRenderer>("Player")->color.a,
+            at<kf::SpriteRenderer>("Girl/Look")->color.a);
+  seconds(0.3f);
   EXPECT_EQ(engine.askedScene(), 12);
-  EXPECT_EQ(engine.sceneIndex(), 11);
-  EXPECT_EQ(at<kf::SpriteRenderer>("Player")->color.a, 0);
+  frame();
+  EXPECT_EQ(engine.sceneIndex(), 12);
   EXPECT_EQ(engine.prefs.getInt("level", 1), 1);  // nothing stored
 }
