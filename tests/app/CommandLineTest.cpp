@@ -168,6 +168,26 @@ TEST_F(CommandLine, CheckContentReadsEveryPictureAndSoundAndHoldsThePhysicsToIts
   EXPECT_EQ(r.output.find(": Good:"), std::string::npos) << r.output;
 }
 
+// The program's own check, with the game's hooks: level scenes without their director and level
+// buttons past the nine levels (and the bonus world) are named by file, object and field.
+TEST_F(CommandLine, CheckContentNamesLevelScenesWithoutADirectorAndButtonsPastTheLevels) {
+  Outcome r = run({"--check-content", "--content", kFixtures + "/platform/levels"});
+  EXPECT_EQ(r.status, 1);
+  for (const char* e :
+       {"scenes/unnamed.json: _Scriptor: worldScr: a level scene needs a root object "
+        "\"_Scriptor\" carrying the level director (scene 3, level 1)",
+        "scenes/bare.json: _Scriptor: worldScr: a level scene needs a root object \"_Scriptor\" "
+        "carrying the level director (scene 4, level 2)",
+        "scenes/menu.json: Canvas/Levels/Ten: levelButton.id: 10 is no level (1 to 9) nor the "
+        "bonus world (11)",
+        "scenes/menu.json: Canvas/Levels/TenByCaption: levelButton.id: 0 takes the level from the "
+        "caption of the first child, and \"10\" is not a level from 1 to 9",
+        "content: 4 errors"})
+    EXPECT_NE(r.output.find(e), std::string::npos) << e << "\n" << r.output;
+  for (const char* fine : {"good.json", "/Nine", "/Bonus"})
+    EXPECT_EQ(r.output.find(fine), std::string::npos) << fine << "\n" << r.output;
+}
+
 TEST_F(CommandLine, AScriptThatCannotBeReadExitsWithTwo) {
   for (std::string script : {dir.string(), std::string("/dev/zero")}) {
     Outcome r = run({"--headless", "--content", kFixtures + "/platform", "--data-dir",
