@@ -197,7 +197,9 @@ void SvgCache::collect() {
       if (s) SDL_FreeSurface(s);
       continue;
     }
-    keep(key, key.first, s).lastUsed = frame_ - 1;
+    Entry& e = keep(key, key.first, s);
+    e.lastUsed = frame_ - 1;
+    e.ahead = true;
   }
 }
 
@@ -289,7 +291,7 @@ const Raster* SvgCache::raster(const std::string& path, float pixels, bool prepa
     return it->second.t.ok() ? &it->second.t : nullptr;
   }
   SDL_Surface* made = nullptr;
-  bool have = false;
+  bool have = false, ahead = false;
   if (!workers_.empty() || prepared) {
     std::unique_lock lock(m_);
     auto job = jobs_.find(key);
@@ -300,6 +302,7 @@ const Raster* SvgCache::raster(const std::string& path, float pixels, bool prepa
         queue_.erase(std::find(queue_.begin(), queue_.end(), key));
         jobs_.erase(job);
       } else {
+        ahead = job->second.finished;
         finished_.wait(lock, [&] { return job->second.finished; });
         made = job->second.done;
         have = true;
@@ -319,6 +322,7 @@ const Raster* SvgCache::raster(const std::string& path, float pixels, bool prepa
   }
   if (!have) made = rasterise(src.bytes, side);
   Entry& e = keep(key, path, made);
+  e.ahead = ahead;
   return e.t.ok() ? &e.t : nullptr;
 }
 

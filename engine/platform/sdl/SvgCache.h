@@ -83,6 +83,14 @@ class SvgCache {
     auto it = rasters_.lower_bound({path, 0});
     return it != rasters_.end() && it->first.first == path;
   }
+  // Whether a kept raster of `path` came from the cache's threads with no
+  // frame waiting for it.
+  bool madeAhead(const std::string& path) const {
+    for (auto it = rasters_.lower_bound({path, 0}); it != rasters_.end() && it->first.first == path;
+         ++it)
+      if (it->second.ahead) return true;
+    return false;
+  }
   size_t budget = size_t(48) << 20;
 
  private:
@@ -103,6 +111,7 @@ class SvgCache {
   struct Entry {
     Raster t;
     long lastUsed = 0;
+    bool ahead = false;  // made by the cache's threads, no frame waiting for it
   };
   Source& source(const std::string& path);
   void probeFlat(Source& src);

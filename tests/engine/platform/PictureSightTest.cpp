@@ -87,7 +87,9 @@ TEST(PictureSight, APictureTouchingTheEdgeComesAheadNotAtOnce) {
     SdlRenderer r(target, findFonts(), kContent);
     r.draw(engine.drawList());
     EXPECT_TRUE(r.pictures().holds("art/halves.svg"));
-    EXPECT_FALSE(r.pictures().holds("art/panel.svg")) << "made at once for a sliver of no pixels";
+    // The cache's threads may have it already: what counts is that the frame did not make it.
+    EXPECT_TRUE(!r.pictures().holds("art/panel.svg") || r.pictures().madeAhead("art/panel.svg"))
+        << "made at once for a sliver of no pixels";
     // The cache's threads share the machine with the rest of a test run: give them seconds.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!r.pictures().holds("art/panel.svg") && std::chrono::steady_clock::now() < deadline) {
