@@ -173,6 +173,9 @@ int runProgram(int argc, char** argv, const ProgramHooks& ph) {
     if (!script.start.prefs.empty()) engine.prefs.set(script.start.prefs);
   }
   if (opts.seed) engine.device.seed(*opts.seed);
+  // A player's window runs on the system's clock, read afresh each time: the computer's date set
+  // back while the game runs is the phone's. Headless runs and scripts keep the game's time.
+  if (!opts.headless && opts.script.empty()) engine.device.setClockSource(nullptr);
   if (opts.hasDate)
     engine.device.setDate(opts.year, opts.month, opts.day);
   else if (script.start.date)

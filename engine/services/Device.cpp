@@ -2,20 +2,72 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
 
 namespace kf {
 
-Device::Device() { base_ = std::time(nullptr); }
+namespace {
+
+std::time_t wallClock() { return std::time(nullptr); }
+
+double steadyClock() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+Device::Device() : wall_(wallClock), steady_(steadyClock) {
+  base_ = wall_();
+  drift_ = double(wall_()) - steady_();
+}
+
+std::time_t Device::clockTime() const {
+  if (clock_) return base_ + std::time_t(clock_() - baseClock_);
+  return wall_() + offset_;
+}
 
 LocalDate Device::now() const {
-  double secs = clock_ ? clock_() : 0;
-  std::time_t t = base_ + std::time_t(secs - baseClock_);
+  std::time_t t = clockTime();
   std::tm tm{};
   localtime_r(&t, &tm);
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+void Device::setClockSource(std::function<double()> secondsSinceStart) {
+  const std::time_t shown = clockTime();
+  clock_ = std::move(secondsSinceStart);
+  if (clock_) {
+    base_ = shown;
+    baseClock_ = clock_();
+  } else {
+    offset_ = dateSet_ ? shown - wall_() : 0;
+    drift_ = double(wall_()) - steady_();
+  }
+}
+
+void Device::setSystemClock(std::function<std::time_t()> wall, std::function<double()> steady) {
+  const std::time_t shown = clockTime();
+  wall_ = wall ? std::move(wall) : wallClock;
+  steady_ = steady ? std::move(steady) : steadyClock;
+  drift_ = double(wall_()) - steady_();
+  if (!clock_) offset_ = dateSet_ ? shown - wall_() : 0;
+}
+
+void Device::noticeJump() {
+  if (clock_) return;  // the system's clock is not read
+  const double drift = double(wall_()) - steady_();
+  if (std::abs(drift - drift_) > kJumpSeconds) ++dateChanges_;
+  drift_ = drift;
+}
+
+unsigned Device::dateChanges() {
+  noticeJump();
+  return dateChanges_;
 }
 
 void Device::setDate(int year, int month, int day) {
@@ -39,8 +91,13 @@ void Device::setDateTime(const LocalDate& d) {
               std::to_string(d.day) + " cannot be set; the date stays");
     return;
   }
-  base_ = t;
-  baseClock_ = clock_ ? clock_() : 0;
+  if (clock_) {
+    base_ = t;
+    baseClock_ = clock_();
+  } else {
+    offset_ = t - wall_();
+  }
+  dateSet_ = true;
   ++dateChanges_;
 }
 

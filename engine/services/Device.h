@@ -27,7 +27,9 @@ class Device {
   std::string systemLanguage() const { return language_; }
   void setSystemLanguage(std::string code) { language_ = std::move(code); }
 
-  // The local date and time. A set date keeps the clock running from it.
+  // The local date and time. With no date set it is the system's, read at each call, so a
+  // date the player changes on the computer is seen at once (at the next focus change, say). A
+  // set date keeps running from where it was set: it is an offset from the clock it runs on.
   // Years stay within kMinYear..kMaxYear: a date set or shifted past them
   // stops at the nearer one (a script's `date +2147483647y` included).
   static constexpr int kMinYear = 1, kMaxYear = 9999;
@@ -35,14 +37,22 @@ class Device {
   void setDate(int year, int month, int day);
   // The date and the time of day at once (a recording's start).
   void setDateTime(const LocalDate& d);
-  // Counts the dates set or shifted, so a recorder can tell a change of date from the clock
-  // running past midnight.
-  unsigned dateChanges() const { return dateChanges_; }
+  // Counts the dates set or shifted and the jumps of the system's clock (the player setting the
+  // computer's date), so a recorder can tell a change of date from the clock running past
+  // midnight. Not const: it looks at the system's clock for a jump first.
+  unsigned dateChanges();
   void shiftYears(int years);  // the simulated date a year back or on
-  // Game time drives the clock in deterministic (headless) runs.
-  void setClockSource(std::function<double()> secondsSinceStart) {
-    clock_ = std::move(secondsSinceStart);
-  }
+  // Game time drives the clock in deterministic (headless) runs: the date then runs on from the
+  // system's at the moment this is called (or from the date set) by game seconds, and the system's
+  // clock is no longer read. Null goes back to the system's clock (a player's window). Either way
+  // the date shown does not move, and with no date set it stays the system's.
+  void setClockSource(std::function<double()> secondsSinceStart);
+  // The system's clocks, for tests: the wall clock (seconds since the epoch; the player may set
+  // it anywhere) and a steady one (seconds, never set), which tells a jump of the first.
+  void setSystemClock(std::function<std::time_t()> wall, std::function<double()> steady);
+  // A jump of the wall clock past the steady one by more than this is the date being changed;
+  // less is the clock being corrected.
+  static constexpr double kJumpSeconds = 10;
 
   // Screen brightness, 0 to 255 (the phone's scale).
   float brightness() const { return brightness_; }
@@ -71,9 +81,18 @@ class Device {
  private:
   std::string language_ = "en";
   std::string lastUrl_;
-  std::time_t base_ = 0;  // local time at clock second 0
+  std::time_t clockTime() const;  // the clock the date runs on, now
+  void noticeJump();
+  // Game clock: the date is base_ + game seconds since baseClock_. System clock: the wall clock
+  // + offset_ (0 with no date set).
+  std::time_t base_ = 0;
   double baseClock_ = 0;
   std::function<double()> clock_;
+  std::time_t offset_ = 0;
+  bool dateSet_ = false;
+  std::function<std::time_t()> wall_;
+  std::function<double()> steady_;
+  double drift_ = 0;  // wall - steady at the last look
   float brightness_ = 128;
   bool quitRequested_ = false;
   std::mt19937 rng_{kDefaultSeed};

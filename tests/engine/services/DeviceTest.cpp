@@ -1,6 +1,8 @@
-// The device's simulated date: a script or the date keys may shift it by any number of years.
+// The device's date: the system's clock in a player's window, read at each call, or game time in a
+// deterministic run; a script or the date keys may shift it by any number of years.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <limits>
 #include <string>
 #include <utility>
@@ -43,6 +45,122 @@ TEST(DeviceDate, YearsSetOrShiftedPastTheCalendarStopAtItsEnds) {
     EXPECT_EQ(now.month, 6);
     EXPECT_EQ(now.day, 15);
   }
+}
+
+// The system's clocks as a test sets them: the wall clock the player may change, and a steady one.
+struct FakeClocks {
+  std::time_t wall = 0;
+  double steady = 1000;
+  FakeClocks() { wall = at(2030, 6, 15, 12); }
+  static std::time_t at(int y, int mo, int d, int h) {
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+  }
+  void pass(int seconds) {  // time goes by
+    wall += seconds;
+    steady += seconds;
+  }
+  void attach(Device& d) {
+    d.setSystemClock([this] { return wall; }, [this] { return steady; });
+  }
+};
+
+std::string text(const LocalDate& d) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d", d.year, d.month, d.day, d.hour,
+                d.minute);
+  return buf;
+}
+
+// On the system's clock the date is read at each call: the player's change of the computer's date
+// while the game runs is seen at once. A set date (--date, F7 / F8) is an offset from that clock:
+// it runs on with it, jumps with it, and F7 then F8 give back the system's date exactly.
+TEST(DeviceDate, OnTheSystemClockTheDateFollowsItAndASetDateKeepsItsOffset) {
+  struct Case {
+    const char* name;
+    std::vector<int> shifts;  // F7 / F8 presses, in years
+    bool setDate;             // --date 2020-02-29 first
+    int passSeconds;          // then the clock runs
+    int jumpYears;            // then the player sets the computer's date (on the 15 June)
+    const char* want;
+  };
+  const Case cases[] = {
+      {"system", {}, false, 0, 0, "2030-06-15 12:00"},
+      {"system, an hour on", {}, false, 3600, 0, "2030-06-15 13:00"},
+      {"system set a year back", {}, false, 0, -1, "2029-06-15 12:00"},
+      {"F7", {-1}, false, 0, 0, "2029-06-15 12:00"},
+      {"F7, a day on", {-1}, false, 86400, 0, "2029-06-16 12:00"},
+      {"F7, system set a year back", {-1}, false, 0, -1, "2028-06-15 12:00"},
+      {"F7 then F8", {-1, 1}, false, 0, 0, "2030-06-15 12:00"},
+      {"--date, an hour on", {}, true, 3600, 0, "2020-02-29 13:00"},
+      {"--date then F7", {-1}, true, 0, 0, "2019-02-28 12:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeClocks clocks;
+    Device d;
+    d.setClockSource(nullptr);
+    clocks.attach(d);
+    if (c.setDate) d.setDate(2020, 2, 29);
+    for (int years : c.shifts) d.shiftYears(years);
+    clocks.pass(c.passSeconds);
+    if (c.jumpYears) clocks.wall = FakeClocks::at(2030 + c.jumpYears, 6, 15, 12);
+    EXPECT_EQ(text(d.now()), c.want);
+  }
+}
+
+// In a deterministic run game time drives the date and the system's clock is not read; going back
+// to the system's clock keeps the date shown, which is the system's when none was set.
+TEST(DeviceDate, GameTimeDrivesTheDateUntilTheSystemClockIsTakenBack) {
+  FakeClocks clocks;
+  double game = 0;
+  Device d;
+  clocks.attach(d);
+  d.setClockSource([&] { return game; });
+  EXPECT_EQ(text(d.now()), "2030-06-15 12:00");
+  clocks.wall = FakeClocks::at(2029, 6, 15, 12);  // not seen
+  game = 120;
+  EXPECT_EQ(text(d.now()), "2030-06-15 12:02");
+  d.setClockSource(nullptr);  // no date set: the system's
+  EXPECT_EQ(text(d.now()), "2029-06-15 12:00");
+
+  d.setClockSource([&] { return game; });
+  d.setDate(2031, 1, 1);
+  game = 180;
+  EXPECT_EQ(text(d.now()), "2031-01-01 12:01");
+  d.setClockSource(nullptr);  // a set date stays as shown, then runs on the system's clock
+  EXPECT_EQ(text(d.now()), "2031-01-01 12:01");
+  clocks.pass(60);
+  EXPECT_EQ(text(d.now()), "2031-01-01 12:02");
+}
+
+// A recorder writes a `date` line when the count moves: a jump of the computer's date counts, the
+// clock running on or a small correction does not, nor anything on game time.
+TEST(DeviceDate, AJumpOfTheSystemClockCountsAsAChangeOfDate) {
+  FakeClocks clocks;
+  Device d;
+  d.setClockSource(nullptr);
+  clocks.attach(d);
+  unsigned n = d.dateChanges();
+  clocks.pass(86400 * 3);
+  EXPECT_EQ(d.dateChanges(), n);
+  clocks.wall -= 2;  // corrected by the network
+  EXPECT_EQ(d.dateChanges(), n);
+  clocks.wall = FakeClocks::at(2029, 6, 15, 12);
+  EXPECT_EQ(d.dateChanges(), n + 1);
+  EXPECT_EQ(d.dateChanges(), n + 1);  // once
+  d.shiftYears(-1);
+  EXPECT_EQ(d.dateChanges(), n + 2);
+
+  double game = 0;
+  d.setClockSource([&] { return game; });
+  clocks.wall = FakeClocks::at(2020, 6, 15, 12);
+  EXPECT_EQ(d.dateChanges(), n + 2);
 }
 
 // A web link reaches the backend's opener only as a plain http(s) address; the rest is refused
