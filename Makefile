@@ -77,11 +77,15 @@ screenshots: build
 	SDL_AUDIODRIVER=dummy ./$(BUILD)/kettlefern --headless --seed 1 --data-dir $(BUILD)/screenshots-data \
 	  --script dist/screenshots.play --screenshot-dir dist/screenshots
 
-# The save killed with SIGKILL at 500 random moments (`make check` runs 50 in ctest); SEED=N
-# repeats a run's moments.
+# The save killed with SIGKILL at 500 random moments (`make check` runs 50 in ctest), then the
+# game itself at 300 moments of chapters 15 to 26 (ctest: 60); SEED=N repeats a run's moments.
 KILLS ?= 500
+STORY_KILLS ?= 300
 kill-soak: build
 	./$(BUILD)/tests/kf_prefs_kill_soak --kills $(KILLS) $(if $(SEED),--seed $(SEED))
+	SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ./$(BUILD)/tests/kf_story_kill_soak \
+	  --bin $(BUILD)/kettlefern --content content --plays tests/play --kills $(STORY_KILLS) \
+	  $(if $(SEED),--seed $(SEED))
 
 # The fuzz targets of tests/fuzz (scene loader, save reader, play-script
 # parser), built with clang's libFuzzer in a folder of their own. `make fuzz`
