@@ -516,6 +516,7 @@ void BodySync::buildShapes(Collider* c, b2Body* body, Rigidbody* rb, const float
   fd.friction = rb ? rb->friction : kDefaultFriction;
   fd.restitution = rb ? rb->bounciness : 0;
   fd.isSensor = c->isTrigger;
+  fd.filter.groupIndex = int16(c->group);
   fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
   auto addPolygon = [&](const std::vector<b2Vec2>& pts) {
     for (auto& part : convexParts(pts)) {

@@ -335,7 +335,8 @@ void Rigidbody::onRemoved() {
 
 // ---- Collider ----
 
-Collider::Collider(const Collider& o) : Component(o), offset(o.offset), isTrigger(o.isTrigger) {}
+Collider::Collider(const Collider& o)
+    : Component(o), offset(o.offset), isTrigger(o.isTrigger), group(o.group) {}
 
 Collider::~Collider() {
   if (!activated_) return;

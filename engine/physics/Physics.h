@@ -88,6 +88,9 @@ class Collider : public Component {
  public:
   Vec2 offset;
   bool isTrigger = false;
+  // Colliders that share a negative group never touch each other (two characters that walk
+  // through one another); 0, the default, and positive groups touch everything.
+  int group = 0;
 
   void setTrigger(bool on);
   // The body this collider belongs to: its own object's, or the nearest above.

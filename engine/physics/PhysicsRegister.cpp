@@ -30,6 +30,7 @@ KF_REGISTER(Rigidbody) {
 KF_REGISTER(Collider) {
   c.field("offset", &Collider::offset).within(-1e5, 1e5);
   c.field("isTrigger", &Collider::isTrigger);
+  c.field("group", &Collider::group).within(-32768, 32767);
 }
 
 KF_REGISTER(BoxCollider) {
