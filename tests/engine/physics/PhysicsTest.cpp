@@ -361,6 +361,32 @@ TEST_F(PhysicsTest, CollisionEnterOnceWhileResting) {
   EXPECT_FALSE(e.physics().isTouching(col("Box"), col("Ground")));
 }
 
+// Two boxes of the same negative group fall through each other onto the ground; a box of no group
+// lands on them. A child collider of group 0 on a grouped body still carries the other.
+TEST_F(PhysicsTest, ASharedNegativeGroupPassesThroughEverythingElseTouches) {
+  ASSERT_TRUE(load(R"({"objects": [
+    {"name": "Ground", "position": [0, -1], "components": [{"type": "BoxCollider", "size": [20, 1]}]},
+    {"name": "A", "position": [0, 0], "components": [
+      {"type": "Rigidbody", "freezeRotation": true}, {"type": "BoxCollider", "group": -1}]},
+    {"name": "B", "position": [0, 2], "components": [
+      {"type": "Rigidbody", "freezeRotation": true}, {"type": "BoxCollider", "group": -1}]},
+    {"name": "C", "position": [0, 4], "components": [
+      {"type": "Rigidbody", "freezeRotation": true}, {"type": "BoxCollider"}]},
+    {"name": "D", "position": [5, 0], "components": [
+      {"type": "Rigidbody", "freezeRotation": true}, {"type": "BoxCollider", "group": -1}],
+      "children": [{"name": "Top", "position": [0, 0.55],
+        "components": [{"type": "BoxCollider", "size": [1, 0.1]}]}]},
+    {"name": "E", "position": [5, 2], "components": [
+      {"type": "Rigidbody", "freezeRotation": true}, {"type": "BoxCollider", "group": -1}]}
+  ]})"));
+  EXPECT_EQ(col("A")->group, -1);
+  steps(200);
+  EXPECT_NEAR(obj("A")->position().y, 0.0f, 0.02f);
+  EXPECT_NEAR(obj("B")->position().y, 0.0f, 0.02f);  // through A, onto the ground
+  EXPECT_NEAR(obj("C")->position().y, 1.0f, 0.03f);  // on top of both
+  EXPECT_NEAR(obj("E")->position().y, 1.1f, 0.03f);  // on D's top, not on D's box
+}
+
 TEST_F(PhysicsTest, HooksReachTheBodysObjectToo) {
   ASSERT_TRUE(load(R"({"objects": [
     {"name": "T", "components": [{"type": "CircleCollider", "radius": 1, "isTrigger": true}]},
