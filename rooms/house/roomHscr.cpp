@@ -5,6 +5,7 @@
 #include "core/Keys.h"
 #include "core/MyConst.h"
 #include "core/Sound.h"
+#include "engine/physics/Physics.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
 #include "rooms/last/roomLscr.h"
@@ -73,6 +74,22 @@ void roomHscr::onEnable() {
 
 void roomHscr::start() {
   if (roomScr::progress >= 20) setActive(girlObject(), true);
+}
+
+void roomHscr::onDisable() { passThrough(false); }
+
+void roomHscr::passThrough(bool on) {
+  const int group = on ? kPassThrough : 0;
+  kf::Object* bodies[] = {kf::alive(PlayerScr::instance) ? PlayerScr::instance->object : nullptr,
+                          girlObject()};
+  for (kf::Object* o : bodies) {
+    if (!kf::alive(o)) continue;
+    // The character's own box; the riding platform on his head keeps group 0 and so meets her.
+    if (auto* box = o->get<kf::BoxCollider>(); box && box->group != group) {
+      box->group = group;
+      box->rebuild();
+    }
+  }
 }
 
 void roomHscr::onFocus(bool) {
@@ -168,6 +185,7 @@ void roomHscr::next(int chapter) {
 
 void roomHscr::update() {
   const int p = roomScr::progress;
+  passThrough(p >= 20 && p <= 26);
   PlayerScr* h = hero();
   girlScr* g = girlOf(girl);
   // A threshold is looked at only between fades: the one just crossed is laid out first.
@@ -211,7 +229,10 @@ void roomHscr::fade() {
         alp = 0;
         black(0);
         if (u) setActive(u->black, false);
-        if (roomScr::progress == 27) object->setActive(false);
+        if (roomScr::progress == 27) {
+          passThrough(false);
+          object->setActive(false);
+        }
       } else {
         black(alp);
       }

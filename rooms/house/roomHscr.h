@@ -6,6 +6,10 @@
 // darkest point the next section is laid out. The fade into chapter 27 gives the floor of the last
 // room back and ends this script's group.
 //
+// Inside the house the two walk through each other (their boxes share a negative collider group):
+// she meets him only on his head, where the riding platform carries her, and neither shoves the
+// other along the floor. Outside it, in the last room, he may stand on her again.
+//
 // The year is persisted ("year", 0 none) the moment it is recorded or cleared, so a kill of the
 // program never loses it; the chapter is persisted by the director as each threshold is crossed,
 // and the chapter table lays out the same places the fade does.
@@ -49,11 +53,14 @@ class roomHscr : public kf::Behaviour {
   static constexpr int kCaption21 = 37;  // "She was afraid\nof nothing"
   // The stone's words before the year (text 34 of the table carries this year already).
   static constexpr const char* kRip = "RIP ";
+  // The collider group the hero's and the girl's boxes share while the house runs.
+  static constexpr int kPassThrough = -1;
 
   void awake() override;
   void onEnable() override;
   void start() override;
   void update() override;
+  void onDisable() override;
   void onFocus(bool focused) override;
   void onDestroy() override;
 
@@ -70,5 +77,7 @@ class roomHscr : public kf::Behaviour {
  private:
   void next(int chapter);  // the chapter moves on under a fade
   void fade();
+  // The hero's and the girl's boxes pass through each other (on) or touch again (off).
+  void passThrough(bool on);
   kf::Object* girlObject() const;
 };
