@@ -6,7 +6,6 @@
 #include "engine/runtime/Engine.h"
 #include "levels/last/lastLevelCheck.h"
 #include "levels/levelCheck.h"
-#include "story/Links.h"
 #include "story/PlayerScr.h"
 #include "story/girlScr.h"
 
@@ -43,8 +42,6 @@ void installGameHooks(kf::Engine& engine, GameHooks& hooks) {
   };
   hooks.language = [] { return MyConst::lang; };
   hooks.boot = mainScr::boot;
-  // Every link to a room by name must name what the game registers, or a room that is coming.
-  hooks.checkContent = [] { return links::checkTable(links::table(), kf::Registry::get()); };
   // What each scene must hold for the level mode.
   engine.sceneCheck = [](const std::string& file, int buildIndex, const kf::Scene& scene,
                          std::vector<std::string>& errors) {

@@ -12,7 +12,6 @@
 #include "rooms/room4/room4scr.h"
 #include "rooms/room4/superKeyScr.h"
 #include "rooms/room5/room5scr.h"
-#include "story/Links.h"
 #include "story/PlayerScr.h"
 #include "story/RoomUI.h"
 #include "story/girlScr.h"

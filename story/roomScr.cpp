@@ -13,7 +13,6 @@
 #include "localisation/LocText.h"
 #include "rooms/room4/room4scr.h"
 #include "rooms/room4/superKeyScr.h"
-#include "story/Links.h"
 #include "story/PlayerScr.h"
 #include "story/RoomUI.h"
 #include "story/girlScr.h"

@@ -11,7 +11,6 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Object.h"
-#include "story/Links.h"
 
 class girlScr;
 

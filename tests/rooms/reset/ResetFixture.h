@@ -20,48 +20,9 @@
 #include "story/roomScr.h"
 #include "tests/SceneLookup.h"
 
-namespace resettest {
-
-struct HouseStandIn : kf::Behaviour {
-  kf::Object *girlImage = nullptr, *keyOn23 = nullptr;
-  kf::Object *h2 = nullptr, *h3 = nullptr, *h4 = nullptr, *h5 = nullptr, *h6 = nullptr;
-  void toNight() {}
-  void toDay() {}
-};
-
-// Under the names of the rooms to come, unless those rooms have come.
-inline const std::vector<std::string>& standIns() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> made;
-    auto& reg = kf::Registry::get();
-    auto make = [&]<class T>(const char* name, auto fill) {
-      if (reg.find(name)) return;
-      kf::ClassBuilder<T> b(kf::detail::registerClass<T>(name));
-      fill(b);
-      made.push_back(name);
-    };
-    make.operator()<HouseStandIn>("roomHscr", [](auto& b) {
-      b.field("girlImage", &HouseStandIn::girlImage);
-      b.field("keyOn23", &HouseStandIn::keyOn23);
-      b.field("h2", &HouseStandIn::h2);
-      b.field("h3", &HouseStandIn::h3);
-      b.field("h4", &HouseStandIn::h4);
-      b.field("h5", &HouseStandIn::h5);
-      b.field("h6", &HouseStandIn::h6);
-      b.op("toNight", &HouseStandIn::toNight);
-      b.op("toDay", &HouseStandIn::toDay);
-    });
-    return made;
-  }();
-  return names;
-}
-
-}  // namespace resettest
-
 class ResetFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    resettest::standIns();
     engine.build.contentDir = KF_FIXTURE_DIR "/rooms/reset";
     engine.audio.setContentDir(KF_CONTENT_DIR);
     engine.build.scenes = {"", "story.json"};
