@@ -114,7 +114,9 @@ void roomHscr::dateCheck() {
   setActive(girlImage, false);
   setActive(text20, true);
   if (text1) text1->text.clear();
-  writeKey(Keys::year, 0);
+  // The stone's year goes with the chapter it solves, in one write: a kill between two writes
+  // would bring back chapter 19 with no year and ask for the solved puzzle again.
+  writeKeys({{Keys::year, 0}, {Keys::progress, 20}});
   setActive(text21, true);
   if (RoomUI* u = ui()) {
     setActive(u->b_change, true);
