@@ -125,11 +125,17 @@ void roomLscr::update() {
     stretchShown();
   }
   const int p = roomScr::progress;
-  // The walk back meets the last door closed; the first chapters find it up, the way right free.
+  // The walk back meets the last door closed and chapter 30's barrier standing; the first
+  // chapters find the door up and the barrier gone, the way right free. Reached without a reload
+  // (through the house), the barrier those chapters took away is put back here.
   if (p != doorFor_) {
     if (p >= 27 && p <= 31 && (doorFor_ < 27 || doorFor_ > 31)) {
       setDoorY(lastDoor, lastRoom::kDoorClosed);
       flagL = false;
+      if (p <= 30) {
+        setActive(platform30, true);
+        flag30 = false;
+      }
     }
     for (kf::Object* c : walkCaptions) setActive(c, p <= 6);
     if (p >= 27 && !rooms.empty()) setActive(rooms[0], true);

@@ -187,6 +187,25 @@ TEST_F(lastRoom_, Chapter30AnyMoveRestartsTheStandStillCount) {
   }
 }
 
+// The barrier of chapter 30 is off while the stretch is walked right in the first chapters; the
+// story played on from there through the house (no reload) must meet it standing again on the
+// walk back, not already taken away.
+TEST_F(lastRoom_, TheWalkBackFromTheHouseMeetsTheBarrierOfChapter30) {
+  open(26);
+  kf::Object* barrier = room->platform30;
+  ASSERT_TRUE(barrier);
+  EXPECT_FALSE(barrier->activeSelf());
+  // The house's last step: chapter 27, the stretch and its first props shown under the fade.
+  roomScr* d = roomScr::instance;
+  ASSERT_TRUE(d && d->floors.size() > 4 && !room->rooms.empty());
+  d->plus(27);
+  d->floors[4]->setActive(true);
+  room->rooms[0]->setActive(true);
+  frames(3);
+  EXPECT_TRUE(barrier->activeSelf());
+  EXPECT_FALSE(room->flag30);
+}
+
 // Chapter 31, the arrows as the pad's buttons press and lift them. One arrow after the other, or
 // both for less than 0.3 s at a time, never raises the door. Both held longer raise it from
 // wherever it stands, and in the frame it reaches 3 the chapter is 32.
