@@ -90,6 +90,12 @@ int parseCommandLine(int argc, char** argv, Options& o) {
   app.add_flag("--check-content", o.checkContent,
                "Load every scene and template, print every error, exit 1 if there is any");
   app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 switches)");
+  app.add_option("--renderer", o.renderer,
+                 "Who draws the window: gpu (SDL's renderer, whatever its driver), software (the "
+                 "game's own drawing into the window), or auto (default: software where the GPU "
+                 "renderer would be a software one, such as Mesa's llvmpipe)")
+      ->type_name("auto|gpu|software")
+      ->check(CLI::IsMember({"auto", "gpu", "software"}));
   app.add_option("--font", o.font, "Font file for every text (default: DejaVu Sans)")
       ->type_name("FILE")
       ->check(CLI::ExistingFile);

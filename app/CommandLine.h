@@ -25,6 +25,8 @@ struct Options {
   bool hasSize = false;  // --size was given
   std::string record;    // --record FILE: every input written down as a play script
   bool force = false;    // --record may replace an existing file
+  std::string renderer =
+      "auto";  // --renderer: auto, gpu (SDL's renderer) or software (the blitter)
 };
 
 // Fills `opts`. Returns -1 to go on, else the status to exit with at once

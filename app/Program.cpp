@@ -132,6 +132,9 @@ int runProgram(int argc, char** argv, const ProgramHooks& ph) {
   so.title = kWindowTitle;
   so.trickTexts = desktopTrickTexts();
   so.fixedSize = !opts.record.empty();
+  so.draw = opts.renderer == "gpu"        ? kf::WindowDraw::Renderer
+            : opts.renderer == "software" ? kf::WindowDraw::Blitter
+                                          : kf::WindowDraw::Auto;
   std::unique_ptr<kf::SdlPlatform> platform;
   try {
     platform = std::make_unique<kf::SdlPlatform>(so);

@@ -74,7 +74,7 @@ TEST_F(CommandLine, HelpExplainsEveryOption) {
   for (const char* opt :
        {"--headless", "--data-dir", "--scene", "--seed", "--script", "--screenshot-dir", "--frames",
         "--log", "--size", "--date", "--check-content", "--fullscreen", "--font", "--content",
-        "--record", "--force"})
+        "--record", "--force", "--renderer"})
     EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
 }
 
@@ -96,6 +96,7 @@ TEST_F(CommandLine, ACommandLineThatCannotBeUnderstoodExitsWithTwo) {
       {"--record", "x.play", "--headless"},
       {"--record", "x.play", "--script", "y.play"},
       {"--force"},
+      {"--renderer", "opengl"},
   };
   for (auto& args : bad) {
     Outcome r = run(args);

@@ -27,6 +27,19 @@ SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.head
   // putting it through an OpenGL texture would cost a software GL's start-up
   // and memory for nothing. Windows with a renderer never use it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Who draws the window is settled before anything else is loaded: a child
+  // asked about the renderer starts as a copy of this process.
+  DrawPath path = DrawPath::Renderer;
+  if (!opts_.headless) {
+    const char* env = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    path = choosePath(opts_.draw, env ? env : "", gpuNodesHere());
+    RendererFound found;
+    if (path == DrawPath::Probe && probeRenderer(found)) {
+      log::debug("a window here gets renderer " + found.name +
+                 (found.glRenderer.empty() ? "" : " (" + found.glRenderer + ")"));
+      path = blitterFor(found) ? DrawPath::Blitter : DrawPath::Probe;
+    }
+  }
   fonts_ = findFonts(opts_.fontFile);
   if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
   size_ = {float(opts_.width), float(opts_.height)};
@@ -46,49 +59,51 @@ SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.head
   if (opts_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(opts_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              opts_.width, opts_.height, flags);
-  if (window_) {
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  }
-  if (!renderer_) {
-    std::string err = SDL_GetError();
+  auto fail = [&](std::string err) {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | subsystems_);
     TTF_Quit();
     throw std::runtime_error("cannot open a window: " + err);
-  }
-  SDL_RendererInfo info;
-  bool software = false;
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-    vsync_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
-    software = info.flags & SDL_RENDERER_SOFTWARE;
-    log::debug(std::string("renderer ") + info.name + (vsync_ ? ", vsync" : ""));
-  }
+  };
+  if (!window_) fail(SDL_GetError());
   SDL_DisplayMode mode;
   if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0)
     refresh_ = mode.refresh_rate;
-  // With no GPU behind it SDL's renderer re-samples every scaled, tinted or
-  // turned copy on its own: the banded blitter draws the same list several
-  // times faster straight into the window's surface. A window can have one
-  // or the other, so the renderer goes.
-  if (software) {
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
-    if (SDL_Surface* s = SDL_GetWindowSurface(window_)) {
-      surface_ = true;
-      vsync_ = false;
-      draw_ = std::make_unique<SdlRenderer>(blitTarget(s), fonts_, opts_.contentDir);
-      log::debug("drawing the window with the banded blitter");
-    } else {
-      renderer_ = SDL_CreateRenderer(window_, -1, 0);
-      if (!renderer_) {
-        std::string err = SDL_GetError();
-        SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | subsystems_);
-        TTF_Quit();
-        throw std::runtime_error("cannot open a window: " + err);
+  // The window's surface, drawn by the blitter: no renderer is made at all,
+  // so no GL driver is loaded.
+  auto blitWindow = [&] {
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (!s) return false;
+    surface_ = true;
+    vsync_ = false;
+    draw_ = std::make_unique<SdlRenderer>(blitTarget(s), fonts_, opts_.contentDir);
+    log::debug("drawing the window with the banded blitter");
+    return true;
+  };
+  if (path != DrawPath::Blitter || !blitWindow()) {
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) fail(SDL_GetError());
+    RendererFound found = inspect(renderer_);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
+    log::debug("renderer " + found.name +
+               (found.glRenderer.empty() ? "" : " (" + found.glRenderer + ")") +
+               (vsync_ ? ", vsync" : ""));
+    // With no GPU behind it SDL's renderer re-samples every scaled, tinted
+    // or turned copy on its own, and a software GL is no faster: the banded
+    // blitter draws the same list several times faster straight into the
+    // window's surface. A window can have one or the other, so the renderer
+    // goes, unless the user asked for it.
+    if (path != DrawPath::Renderer && blitterFor(found)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      if (!blitWindow()) {
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) fail(SDL_GetError());
       }
     }
   }

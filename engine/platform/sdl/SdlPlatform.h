@@ -1,7 +1,8 @@
 // The desktop platform: a window with an SDL renderer, SDL2_mixer sound, the
 // mouse, touchscreen, keyboard and gamepads, and the phone's device tricks.
-// Without a GPU (SDL's software renderer) the window is drawn with the banded
-// blitter into its own surface. Headless, it opens nothing: no window, no
+// Without a GPU (SDL's software renderer, or a GL that is a software
+// rasteriser: WindowDraw.h) the window is drawn with the banded blitter into
+// its own surface. Headless, it opens nothing: no window, no
 // sound, no display; frames last exactly 1/60 s, and screenshots are drawn in
 // software by the same drawing code as the window.
 #pragma once
@@ -19,6 +20,7 @@
 #include "engine/platform/sdl/FramePacer.h"
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/platform/sdl/WindowDraw.h"
 
 namespace kf {
 
@@ -34,6 +36,8 @@ struct SdlOptions {
   // The window keeps its size (no resizing, F11 does nothing): a recorded play is replayed on
   // a screen of one size.
   bool fixedSize = false;
+  // Who draws the window: Auto picks the blitter where SDL's renderer would be software.
+  WindowDraw draw = WindowDraw::Auto;
 };
 
 class SdlPlatform : public Platform {

@@ -281,7 +281,9 @@ const Raster* SvgCache::raster(const std::string& path, float pixels, bool prepa
   Source& src = source(path);
   if (!src.ok) return nullptr;
   int side = std::min(quantise(pixels), maxSide_);
-  if (limit_ > 0) side = std::min(side, quantise(float(limit_)));
+  // At most the screen's own size, not the step above it: the largest
+  // pictures (a sky) are the ones whose every pixel counts.
+  if (limit_ > 0) side = std::min(side, limit_);
   if (side > kFlatCheck) probeFlat(src);
   if (src.flat == 1) side = kFlatSide;
   Key key{path, side};

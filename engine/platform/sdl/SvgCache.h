@@ -35,7 +35,9 @@ struct Raster {
   bool ok() const { return tex || surf; }
 };
 // Hands a rendered surface over to the renderer's kind (null: software),
-// which takes it (freed or kept).
+// which takes it: a texture's surface is freed as soon as the texture is
+// made, so a picture lies in memory twice only for that moment; a software
+// one keeps the surface's own pixels, never a copy.
 Raster upload(SDL_Renderer* r, SDL_Surface* s);
 void release(Raster& t);
 
@@ -64,8 +66,8 @@ class SvgCache {
   // True, with its colour (0xAARRGGBB), when the picture is one colour all over.
   bool flatColour(const std::string& path, Uint32& colour);
   // The largest side a raster is made at: a picture shown larger than the
-  // screen is drawn from a raster of about the screen's size (0: no limit
-  // but the renderer's).
+  // screen is drawn from a raster whose longer side is the screen's (0: no
+  // limit but the renderer's).
   void limit(int side) { limit_ = side; }
   // Drops rasters not used for a while (old window sizes, finished scenes),
   // and the least recently used ones beyond the byte budget.

@@ -190,6 +190,8 @@ const Raster* TextCache::get(const std::string& text, int pt, bool bold, TextAli
         SDL_Rect dst{x, int(i) * skip, s->w, s->h};
         SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
         SDL_BlitSurface(s, nullptr, all, &dst);
+        SDL_FreeSurface(s);  // each line goes once it is in the block
+        rendered[i] = nullptr;
       }
       e.t = upload(renderer_, all);
     }

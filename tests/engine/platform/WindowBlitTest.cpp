@@ -99,5 +99,35 @@ TEST(WindowBlit, AWindowWithoutAGpuShowsTheScreenshotsPicture) {
   }
 }
 
+// The user can have either: SdlOptions::draw first, then SDL_RENDER_DRIVER.
+// The dummy driver's one renderer is software, so on its own it gets the blitter.
+TEST(WindowBlit, TheUserChoosesTheRendererOrTheBlitter) {
+  ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  struct Case {
+    WindowDraw draw;
+    const char* env;  // SDL_RENDER_DRIVER, null: unset
+    bool blits;
+  };
+  const Case cases[] = {
+      {WindowDraw::Auto, nullptr, true},      {WindowDraw::Auto, "software", true},
+      {WindowDraw::Renderer, nullptr, false}, {WindowDraw::Renderer, "software", false},
+      {WindowDraw::Blitter, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.draw)) + " " + (c.env ? c.env : "unset"));
+    std::unique_ptr<ScopedEnv> env;
+    if (c.env) env = std::make_unique<ScopedEnv>("SDL_RENDER_DRIVER", c.env);
+    SdlOptions o;
+    o.width = 160;
+    o.height = 90;
+    o.contentDir = kContent;
+    o.draw = c.draw;
+    SdlPlatform platform(o);
+    EXPECT_EQ(platform.blitsWindow(), c.blits);
+    EXPECT_EQ(platform.screenSize(), (Vec2{160, 90}));
+    platform.present(DrawList{});
+  }
+}
+
 }  // namespace
 }  // namespace kf
