@@ -134,6 +134,11 @@ void moonAndSun::shade() {
     alp = 0;
     cover->color = kf::Color{0, 0, 0, 0};
   }
+  if (dusk) {
+    kf::Color c = kDuskColor;
+    c.a = alp * kDusk;
+    dusk->color = c;
+  }
 }
 
 KF_REGISTER(moonAndSun) {
@@ -151,6 +156,7 @@ KF_REGISTER(moonAndSun) {
   c.field("a2", &moonAndSun::a2);
   c.field("alp", &moonAndSun::alp);
   c.field("centreX", &moonAndSun::centreX);
+  c.field("dusk", &moonAndSun::dusk);
   c.staticField("instance", &moonAndSun::instance);
   c.op("release", &moonAndSun::release);
 }

@@ -3,7 +3,9 @@
 // itself and ignores the finger meanwhile: dragged left it runs a day backwards (the sun sinks at
 // the left horizon and rises again from the right), dragged right a day forwards, a small drag
 // only swings back to noon. Each day tells the room (dayGo) when the sun is down. The darkening
-// cover follows the pivot's angle on every step.
+// cover behind the ground follows the pivot's angle on every step, and the dusk, a lighter cover
+// over the ground but under the hero, the captions and the door's button, follows it at a part of
+// its strength: a black sky over a room still lit as by day reads as a fault, not as night.
 //
 // Only a day counts as night, during its darkest stretch; a swing back to noon never does. A tap
 // without a drag leaves the dial as it was: there is nothing to play out.
@@ -11,6 +13,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Object.h"
+#include "engine/render/Render.h"
 
 class moonAndSun : public kf::Behaviour {
  public:
@@ -23,15 +26,19 @@ class moonAndSun : public kf::Behaviour {
   int go = 0;                 // 0 none, 1 a day backwards, 2 a day forwards, 3 back to noon
   float hod = 0;              // 0..1 for the swing back, 0..2 for a day
   kf::AudioSource* sCreak = nullptr;
-  float dx = 90;       // the pivot's angle, degrees
-  float a1 = 140;      // the left horizon
-  float a2 = 40;       // the right horizon
-  float alp = 0;       // the cover's alpha
-  float centreX = 67;  // where the drag gives noon
+  float dx = 90;                       // the pivot's angle, degrees
+  float a1 = 140;                      // the left horizon
+  float a2 = 40;                       // the right horizon
+  float alp = 0;                       // the cover's alpha
+  float centreX = 67;                  // where the drag gives noon
+  kf::SpriteRenderer* dusk = nullptr;  // the cover over the ground (none: the sky alone darkens)
 
   static inline moonAndSun* instance = nullptr;
 
   static constexpr float kDayStep = 0.025f, kNoonStep = 0.05f;
+  // The dusk's colour; its alpha is the cover's darkness times kDusk.
+  static constexpr kf::Color kDuskColor{0.02f, 0.03f, 0.12f, 0};
+  static constexpr float kDusk = 0.45f;
 
   void awake() override;
   void start() override;
