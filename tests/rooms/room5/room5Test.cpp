@@ -147,6 +147,30 @@ TEST_F(room5, TheSunSetsOnOneSideAndRisesOnTheOther) {
   }
 }
 
+// The night darkens the sky fully and the ground, under the hero, by a part of that: without the
+// second cover a black sky over a room lit as by day looked like a fault of the picture.
+TEST_F(room5, TheNightDimsTheGroundByAPartOfTheSkysDarkness) {
+  open(17);
+  kf::SpriteRenderer* sky = room().sunset;
+  kf::SpriteRenderer* dusk = dial().dusk;
+  ASSERT_NE(sky, nullptr);
+  ASSERT_NE(dusk, nullptr);
+  EXPECT_LT(dusk->sortingOrder,
+            PlayerScr::instance->object->get<kf::SpriteRenderer>()->sortingOrder);
+  EXPECT_GT(dusk->sortingOrder, pot().object->get<kf::SpriteRenderer>()->sortingOrder);
+  struct Case {
+    float angle, skyAlpha;
+  };
+  const Case cases[] = {{90, 0}, {120, 0.5f}, {135, 1}, {50, 1}, {90, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    dial().tr2->setLocalRotation(c.angle);
+    frame();
+    EXPECT_NEAR(sky->color.a, c.skyAlpha, 1e-4f);
+    EXPECT_NEAR(dusk->color.a, c.skyAlpha * moonAndSun::kDusk, 1e-4f);
+  }
+}
+
 // Going in at the height of a swing back to noon is by day; in the middle of a day, by night.
 TEST_F(room5, OnlyADaysDarkStretchIsNight) {
   open(17);
