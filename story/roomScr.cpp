@@ -8,6 +8,7 @@
 #include "core/MyConst.h"
 #include "core/Sound.h"
 #include "engine/core/Log.h"
+#include "engine/render/Render.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
 #include "localisation/LocText.h"
@@ -243,7 +244,25 @@ void roomScr::lateUpdate() {
     kf::Object* house = floor(3);
     if (kf::alive(house) && house->activeInHierarchy()) return;
     snapRooms(false);
+    keepHeroInView();
   }
+}
+
+// The way back has places to stand astride two screens (the foothold by chapter 27's wall, where
+// chapter 28 begins): there the glide stops short of the screen's centre by as much of the hero
+// as would be cut off, so he is always wholly in the picture. Away from the edges, and as soon as
+// he walks on, the camera is back on the centre.
+void roomScr::keepHeroInView() {
+  roomCamera* cam = roomCamera::instance;
+  const auto* sprite = pl_tr->get<kf::SpriteRenderer>();
+  const float half = sprite ? std::fabs(sprite->size.x * pl_tr->lossyScale().x) / 2 : 0;
+  const float x = pl_tr->position().x;
+  const float centre = 16.0f * columnOf(x);
+  const float want = std::clamp(centre, x + half - cam->needWidth, x - half + cam->needWidth);
+  if (want == centre && !heroAstride_) return;
+  heroAstride_ = want != centre;
+  const Vec3 aim = cam->isMove ? cam->vec : cam->tr->position();
+  if (std::fabs(aim.x - want) > 1e-4f) cam->moveToId2(want, aim.y);
 }
 
 // Room by room: the camera glides to the hero's cell when he leaves the one on screen. Before the

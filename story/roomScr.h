@@ -87,9 +87,12 @@ class roomScr : public kf::Behaviour {
 
  private:
   void snapRooms(bool clampFirst);
+  void keepHeroInView();
   void followCharacter();
   void followSuperKey();
   kf::Object* floor(size_t i) const { return i < floors.size() ? floors[i] : nullptr; }
   void activateFloor(size_t i);
   void layoutChapter(int partId);
+
+  bool heroAstride_ = false;  // the camera stands off a screen's centre to show all of the hero
 };

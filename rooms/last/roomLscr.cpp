@@ -1,6 +1,7 @@
 #include "rooms/last/roomLscr.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "core/Keys.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr int kStoryScene = 1;
 constexpr int kHappyEndScene = 2;
 constexpr int kLastFloor = 4;
+constexpr int kFirstFloor = 0;  // the first room's floor group
 // The captions of the last door, the breaking pad and the floating hero (chapters 31 to 33).
 constexpr int kText31 = 49, kText32 = 50, kText33 = 51;
 // Where the secret brings the girl out, and where buttonL goes (local, under the room's parent).
@@ -45,11 +47,13 @@ bool on(const kf::Object* o) { return kf::alive(o) && o->activeSelf(); }
 
 RoomUI* ui() { return kf::alive(RoomUI::instance) ? RoomUI::instance : nullptr; }
 
-kf::Object* stretch() {
+kf::Object* floorGroup(size_t i) {
   roomScr* d = roomScr::instance;
-  if (!kf::alive(d) || d->floors.size() <= kLastFloor) return nullptr;
-  return kf::alive(d->floors[kLastFloor]) ? d->floors[kLastFloor] : nullptr;
+  if (!kf::alive(d) || d->floors.size() <= i) return nullptr;
+  return kf::alive(d->floors[i]) ? d->floors[i] : nullptr;
 }
+
+kf::Object* stretch() { return floorGroup(kLastFloor); }
 
 void setDoorY(kf::Object* door, float y) {
   if (!kf::alive(door)) return;
@@ -248,6 +252,9 @@ void roomLscr::steer() {
     h->Set(0, 0);
     if (kf::alive(h->body.rb)) h->body.rb->setVelocity({0, 0});
     time = 0;
+    // He is back on the spot where the story began: the first room is under him for the wait.
+    // Not before: floating in low over its step he would be caught on the step's face.
+    setActive(floorGroup(kFirstFloor), true);
   }
 }
 

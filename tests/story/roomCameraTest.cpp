@@ -2,11 +2,16 @@
 // room by room or after the hero.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/story/StoryFixture.h"
 
 namespace {
 
-class roomCameraTest : public StoryFixture {};
+class roomCameraTest : public StoryFixture {
+ protected:
+  int columnOfCamera() { return int(std::lround(camera().x / 16)); }
+};
 
 TEST_F(roomCameraTest, ShowsSixteenUnitsAcrossAndNineUpOnEveryScreen) {
   // Wider than 16:9 the rooms are drawn between bars: 16 units across a 21:9 picture would leave
@@ -53,6 +58,43 @@ INSTANTIATE_TEST_SUITE_P(
                       SnapCase{3, -24.0f, -2, -32, 2},
                       // Before the way back the camera stops at column 5; on it, it goes on.
                       SnapCase{3, 100, 5, 80, 0}, SnapCase{30, 100, 5, 96, 0}));
+
+// On the way back a hero standing astride two screens is shown whole: the camera stops short of
+// the screen's centre by the cut part of him (his picture is 0.8 across), and goes back to the
+// centre once he walks on. Before the way back the camera keeps to the centres.
+struct AstrideCase {
+  int chapter;
+  float heroX;
+  float cameraX;
+};
+
+class HeroAstride : public roomCameraTest, public ::testing::WithParamInterface<AstrideCase> {};
+
+TEST_P(HeroAstride, TheCameraShowsAllOfHim) {
+  const AstrideCase& c = GetParam();
+  open(c.chapter);
+  SCOPED_TRACE(c.heroX);
+  hero().object->add<kf::SpriteRenderer>()->size = {0.8f, 1};
+  director().SetCam(c.chapter == 28 ? 64 : 0, 0);
+  roomScr::roomIdx = columnOfCamera();
+  hero().Set(c.heroX, 0);
+  runFor(2);
+  EXPECT_NEAR(camera().x, c.cameraX, 1e-3f);
+  EXPECT_NEAR(camera().y, 0, 1e-3f);
+  // He walks on into the screen: the camera is back on its centre.
+  const float centre = 16 * std::round(c.cameraX / 16);
+  hero().Set(centre + 2, 0);
+  runFor(1);
+  EXPECT_NEAR(camera().x, centre, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(WayBack, HeroAstride,
+                         ::testing::Values(AstrideCase{28, 71.9f, 64.3f},
+                                           AstrideCase{28, 72.1f, 79.7f},
+                                           AstrideCase{28, 71.5f, 64}, AstrideCase{28, 72.5f, 80},
+                                           AstrideCase{28, 56.2f, 63.8f},
+                                           // The first chapters snap to the centres only.
+                                           AstrideCase{3, 7.9f, 0}));
 
 TEST_F(roomCameraTest, OneRoomGlideTakesAboutHalfASecond) {
   open(3);

@@ -316,4 +316,27 @@ TEST_F(lastRoom_, AFingerHeldSixSecondsOnTheLastDoorRaisesIt) {
   EXPECT_EQ(roomScr::progress, 32);
 }
 
+// Chapter 34 floats him over the first room's spot with that room away (coming in low over its
+// step he would be caught on the step's face); steered past x 0 he is set down on the spot where
+// the story began, and the first room is there under him for the wait before the story begins
+// again: he stands on its floor instead of hanging in the sky.
+TEST_F(lastRoom_, Chapter35SetsTheHeroDownInTheFirstRoom) {
+  open(34);
+  kf::Object* firstRoom = roomScr::instance->floors[0];
+  ASSERT_TRUE(firstRoom);
+  EXPECT_FALSE(firstRoom->activeSelf());
+  kf::InputEvent tilt;
+  tilt.kind = kf::InputEvent::Kind::Tilt;
+  tilt.tilt = {-1, 0, 0};
+  engine.input.push(tilt);
+  for (int i = 0; i < 240 && roomScr::progress == 34; ++i) frame();
+  ASSERT_EQ(roomScr::progress, 35);
+  EXPECT_TRUE(firstRoom->activeSelf());
+  runFor(1);
+  const kf::Vec3 at = PlayerScr::instance->object->position();
+  EXPECT_NEAR(at.x, 0, 0.05f);
+  EXPECT_NEAR(at.y, 0, 0.05f);
+  EXPECT_EQ(roomScr::progress, 35);
+}
+
 }  // namespace
