@@ -34,9 +34,11 @@ void leftT::onPointerDown(const kf::PointerHit&) {
 }
 
 void leftT::onPointerDrag(const kf::PointerHit& hit) {
-  vec = padSlot::onScreen(kf::Vec3(hit.world.x, hit.world.y + kLift, 0), object);
+  const kf::Vec3 held(hit.world.x, hit.world.y + kLift, 0);
+  vec = padSlot::onScreen(held, object);
   object->setPosition(vec);
-  padSlot::drop(object, vec, fin, &RoomUI::b_right, ausBlop);
+  fin = padSlot::where(&RoomUI::b_right);
+  padSlot::drop(object, held, fin, &RoomUI::b_right, ausBlop);
 }
 
 KF_REGISTER(leftT) {

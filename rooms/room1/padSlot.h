@@ -23,6 +23,9 @@ kf::Vec3 where(Button button);
 kf::Vec3 onScreen(kf::Vec3 p, const kf::Object* piece);
 
 // `piece`, dragged to `at`, goes into the slot at `slot` when close enough; true when it did.
+// `at` is where the finger holds it, before onScreen: on a screen wider than the rooms the pad
+// stands in the bars beside them, where the finger reaches the slot and the piece cannot. The
+// slot is read again at each move (the pad follows the window's shape).
 bool drop(kf::Object* piece, kf::Vec3 at, kf::Vec3 slot, Button button, kf::AudioSource* sound);
 
 }  // namespace padSlot

@@ -34,9 +34,10 @@ void rightT::onPointerDown(const kf::PointerHit&) {
 
 void rightT::onPointerDrag(const kf::PointerHit& hit) {
   if (!can) return;
-  const kf::Vec3 p = padSlot::onScreen(kf::Vec3(hit.world.x, hit.world.y + kLift, 0), object);
-  object->setPosition(p);
-  padSlot::drop(object, p, fin, &RoomUI::b_left, aus);
+  const kf::Vec3 held(hit.world.x, hit.world.y + kLift, 0);
+  object->setPosition(padSlot::onScreen(held, object));
+  fin = padSlot::where(&RoomUI::b_left);
+  padSlot::drop(object, held, fin, &RoomUI::b_left, aus);
 }
 
 KF_REGISTER(rightT) {

@@ -178,4 +178,54 @@ TEST_F(RightArrowTest, DraggedFromContinueOntoTheEmptySlotItBringsTheRightButton
   EXPECT_EQ(caption(), text(13));
 }
 
+// The pad's slots are where the pad shows them on every screen shape. Wider than 16:9 the pad
+// stands in the bars beside the rooms, where a piece (kept in the shown world) cannot go: the
+// finger brought over the slot puts it in all the same.
+class ArrowOnEveryScreen : public Room1Fixture, public ::testing::WithParamInterface<kf::Vec2> {
+ protected:
+  void SetUp() override {
+    Room1Fixture::SetUp();
+    engine.platform().setScreenSize(GetParam());
+  }
+  void dragOnto(kf::Vec2 from, kf::Object* slot) {
+    const kf::Vec2 to = slot->position().xy();
+    down(from);
+    slideFinger(from, to, 30);
+    up(to);
+  }
+};
+
+TEST_P(ArrowOnEveryScreen, TheLeftPieceGoesIntoItsSlot) {
+  open(2);
+  auto* spot = on<shaker>("Room1/Part2/Spot");
+  auto* piece = on<rightT>("Room1/Part2/ArrowLeft");
+  ASSERT_TRUE(spot && piece);
+  for (int n = 2; n <= 10; ++n) {
+    spot->onTriggerEnter(heroCollider());
+    frame();
+  }
+  runFor(2);
+  ASSERT_TRUE(piece->can);
+  dragOnto(screenOf(piece->object->position().xy()), RoomUI::instance->b_left);
+  EXPECT_FALSE(piece->object->activeSelf());
+  EXPECT_TRUE(RoomUI::instance->b_left->activeSelf());
+  EXPECT_EQ(stored(), 3);
+}
+
+TEST_P(ArrowOnEveryScreen, TheRightPieceGoesIntoItsSlot) {
+  open(3);
+  auto* piece = on<leftT>("Room1/Part3/ArrowRight");
+  ASSERT_TRUE(piece);
+  RoomUI::instance->clkPause();
+  frames(16);
+  dragOnto(piece->resume->position().xy(), RoomUI::instance->b_right);
+  EXPECT_FALSE(piece->object->activeSelf());
+  EXPECT_TRUE(RoomUI::instance->b_right->activeSelf());
+  EXPECT_EQ(stored(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ArrowOnEveryScreen,
+                         ::testing::Values(kf::Vec2{1280, 720}, kf::Vec2{2520, 1080},
+                                           kf::Vec2{3840, 1080}, kf::Vec2{1440, 1080}));
+
 }  // namespace
