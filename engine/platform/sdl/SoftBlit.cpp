@@ -107,14 +107,19 @@ inline uint32_t tinted(uint32_t texel, uint32_t tr, uint32_t tg, uint32_t tb) {
 // The texel column of each pixel of a run along a texture row, read from
 // the 16.16 steps the run would take one by one. The steps stay inside the
 // texture but at its clamped ends, so those are clamped here once.
-inline void columns(uint32_t* out, int n, int64_t u, int64_t du, uint32_t maxU) {
+// Returns whether they are consecutive (a picture shown at its own size),
+// which lets a run read its texels as they lie.
+inline bool columns(uint32_t* out, int n, int64_t u, int64_t du, uint32_t maxU) {
   int64_t last = u + int64_t(n - 1) * du;
   if (u >= 0 && last >= 0 && (u >> 16) <= int64_t(maxU) && (last >> 16) <= int64_t(maxU)) {
     for (int i = 0; i < n; ++i, u += du) out[i] = uint32_t(u >> 16);
-    return;
+  } else {
+    for (int i = 0; i < n; ++i, u += du)
+      out[i] = uint32_t(std::min(std::max(u, int64_t(0)) >> 16, int64_t(maxU)));
   }
-  for (int i = 0; i < n; ++i, u += du)
-    out[i] = uint32_t(std::min(std::max(u, int64_t(0)) >> 16, int64_t(maxU)));
+  bool consecutive = true;
+  for (int i = 1; i < n; ++i) consecutive &= out[i] == out[0] + uint32_t(i);
+  return consecutive;
 }
 
 // An upright run from the texture row `row` through the columns `col`.
@@ -139,14 +144,24 @@ void uprightScalar(uint32_t* __restrict d, int n, const uint32_t* __restrict row
 }
 
 #if defined(__SSE2__)
+// Four texels of `row` through the columns `col` from `i`; read as they lie
+// when the columns are consecutive.
+inline __m128i fourTexels(const uint32_t* row, const uint32_t* col, int i, bool consecutive) {
+  if (consecutive) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + col[0] + i));
+  return _mm_set_epi32(int(row[col[i + 3]]), int(row[col[i + 2]]), int(row[col[i + 1]]),
+                       int(row[col[i]]));
+}
+
 // Four pixels at a time, in 16-bit lanes: the same sums as the scalar run
 // (every product stays below 65536), so the same picture. A texel of alpha
 // 0 blends to the target unchanged and one of full alpha replaces it, so no
-// pixel needs a branch.
-template <bool kOpaque>
-void uprightRun(uint32_t* __restrict d, int n, const uint32_t* __restrict row,
-                const uint32_t* __restrict col, uint32_t ta, uint32_t tr, uint32_t tg,
-                uint32_t tb) {
+// pixel needs a branch. A tint of white multiplies by 256 and shifts back,
+// changing nothing, so it is left out; an opaque picture so drawn is its
+// texels as they are.
+template <bool kColoured, bool kOpaque>
+void uprightSse(uint32_t* __restrict d, int n, const uint32_t* __restrict row,
+                const uint32_t* __restrict col, bool consecutive, uint32_t ta, uint32_t tr,
+                uint32_t tg, uint32_t tb) {
   const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
   const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
   // Lanes B G R A of each pixel; alpha passes the tint unchanged.
@@ -155,11 +170,16 @@ void uprightRun(uint32_t* __restrict d, int n, const uint32_t* __restrict row,
   const __m128i strength = _mm_set1_epi16(short(ta));
   int i = 0;
   for (; i + 4 <= n; i += 4) {
-    __m128i tex = _mm_set_epi32(int(row[col[i + 3]]), int(row[col[i + 2]]), int(row[col[i + 1]]),
-                                int(row[col[i]]));
+    __m128i tex = fourTexels(row, col, i, consecutive);
+    if constexpr (kOpaque && !kColoured) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(tex, opaque));
+      continue;
+    }
     __m128i lo = _mm_unpacklo_epi8(tex, zero), hi = _mm_unpackhi_epi8(tex, zero);
-    lo = _mm_srli_epi16(_mm_mullo_epi16(lo, tint), 8);
-    hi = _mm_srli_epi16(_mm_mullo_epi16(hi, tint), 8);
+    if constexpr (kColoured) {
+      lo = _mm_srli_epi16(_mm_mullo_epi16(lo, tint), 8);
+      hi = _mm_srli_epi16(_mm_mullo_epi16(hi, tint), 8);
+    }
     if constexpr (!kOpaque) {
       // a = ((A + (A >> 7)) * ta) >> 8, spread over the pixel's lanes.
       auto alpha = [&](__m128i px) {
@@ -181,18 +201,38 @@ void uprightRun(uint32_t* __restrict d, int n, const uint32_t* __restrict row,
     __m128i out = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
   }
-  if (i < n) uprightScalar<true, kOpaque>(d + i, n - i, row, col + i, ta, tr, tg, tb);
+  if (i < n) uprightScalar<kColoured, kOpaque>(d + i, n - i, row, col + i, ta, tr, tg, tb);
 }
-#else
+#endif
+
+// An upright run, by the widest loop the machine has.
 template <bool kOpaque>
-void uprightRun(uint32_t* d, int n, const uint32_t* row, const uint32_t* col, uint32_t ta,
-                uint32_t tr, uint32_t tg, uint32_t tb) {
-  if (tr == 256 && tg == 256 && tb == 256)
+void uprightRun(uint32_t* d, int n, const uint32_t* row, const uint32_t* col,
+                [[maybe_unused]] bool consecutive, uint32_t ta, uint32_t tr, uint32_t tg,
+                uint32_t tb) {
+  bool white = tr == 256 && tg == 256 && tb == 256;
+#if defined(__SSE2__)
+  if (white)
+    uprightSse<false, kOpaque>(d, n, row, col, consecutive, ta, tr, tg, tb);
+  else
+    uprightSse<true, kOpaque>(d, n, row, col, consecutive, ta, tr, tg, tb);
+#else
+  if (white)
     uprightScalar<false, kOpaque>(d, n, row, col, ta, tr, tg, tb);
   else
     uprightScalar<true, kOpaque>(d, n, row, col, ta, tr, tg, tb);
-}
 #endif
+}
+
+// A run of one colour at full strength.
+inline void fillRun(uint32_t* d, int n, uint32_t v) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i four = _mm_set1_epi32(int(v));
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
+#endif
+  for (; i < n; ++i) d[i] = v;
+}
 
 // A run across the texture (a turned picture).
 template <bool kColoured>
@@ -213,7 +253,8 @@ void turnedRun(uint32_t* d, int n, const uint32_t* base, int pitch, int64_t u, i
 
 void blitQuad(SDL_Surface* target, int rowBegin, int rowEnd, int colBegin, int colEnd,
               const SDL_Surface* src, const SDL_Rect& r, const Quad& q, const Color& tint,
-              const SDL_Rect& clip, bool opaqueSource, std::vector<uint32_t>& cols) {
+              const SDL_Rect& clip, bool opaqueSource, std::vector<uint32_t>& cols,
+              bool plain = false) {
   if (r.w <= 0 || r.h <= 0) return;
   uint32_t ta = weight(tint.a), tr = weight(tint.r), tg = weight(tint.g), tb = weight(tint.b);
   if (ta == 0) return;
@@ -226,6 +267,7 @@ void blitQuad(SDL_Surface* target, int rowBegin, int rowEnd, int colBegin, int c
   // out for the first row and read back for the others.
   int64_t colsU = 0, colsDu = 0;
   int colsN = -1;
+  bool consecutive = false;
   scan(target, rowBegin, rowEnd, colBegin, colEnd, q, clip,
        [&](uint32_t* d, int n, float s, float t, float dsdx, float dtdx, int skip) {
          // Texel coordinates with 16 bits of fraction, wide enough for the
@@ -243,7 +285,7 @@ void blitQuad(SDL_Surface* target, int rowBegin, int rowEnd, int colBegin, int c
          }
          if (n != colsN || u != colsU || du != colsDu) {
            if (cols.size() < size_t(n)) cols.resize(size_t(n));
-           columns(cols.data(), n, u, du, maxU);
+           consecutive = columns(cols.data(), n, u, du, maxU);
            colsN = n;
            colsU = u;
            colsDu = du;
@@ -251,15 +293,17 @@ void blitQuad(SDL_Surface* target, int rowBegin, int rowEnd, int colBegin, int c
          const uint32_t* row =
              base + uint32_t(std::min(std::max(v, int64_t(0)) >> 16, int64_t(maxV))) * pitch;
          const uint32_t* c = cols.data();
-         if (opaque)
-           uprightRun<true>(d, n, row, c, ta, tr, tg, tb);
+         if (plain)
+           uprightScalar<true, false>(d, n, row, c, ta, tr, tg, tb);
+         else if (opaque)
+           uprightRun<true>(d, n, row, c, consecutive, ta, tr, tg, tb);
          else
-           uprightRun<false>(d, n, row, c, ta, tr, tg, tb);
+           uprightRun<false>(d, n, row, c, consecutive, ta, tr, tg, tb);
        });
 }
 
 void fillQuad(SDL_Surface* target, int rowBegin, int rowEnd, int colBegin, int colEnd,
-              const Quad& q, const Color& c, const SDL_Rect& clip) {
+              const Quad& q, const Color& c, const SDL_Rect& clip, bool plain = false) {
   uint32_t a = weight(c.a);
   if (a == 0) return;
   uint32_t rgb = (uint32_t(std::clamp(c.r, 0.0f, 1.0f) * 255 + 0.5f) << 16) |
@@ -267,8 +311,8 @@ void fillQuad(SDL_Surface* target, int rowBegin, int rowEnd, int colBegin, int c
                  uint32_t(std::clamp(c.b, 0.0f, 1.0f) * 255 + 0.5f);
   scan(target, rowBegin, rowEnd, colBegin, colEnd, q, clip,
        [&](uint32_t* d, int n, float, float, float, float, int) {
-         if (a >= 256)
-           std::fill(d, d + n, 0xFF000000u | rgb);
+         if (a >= 256 && !plain)
+           fillRun(d, n, 0xFF000000u | rgb);
          else
            for (int i = 0; i < n; ++i) d[i] = over(rgb, a, d[i]);
        });
@@ -442,6 +486,17 @@ void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits) {
     }
   };
   pool.run(across * down, tile);
+}
+
+void drawBlitsPlain(SDL_Surface* target, const std::vector<Blit>& blits) {
+  std::vector<uint32_t> cols;
+  for (const Blit& b : blits) {
+    if (b.src)
+      blitQuad(target, 0, target->h, 0, target->w, b.src, b.srcRect, b.q, b.tint, b.clip, false,
+               cols, true);
+    else
+      fillQuad(target, 0, target->h, 0, target->w, b.q, b.tint, b.clip, true);
+  }
 }
 
 }  // namespace kf

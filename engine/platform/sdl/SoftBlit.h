@@ -42,4 +42,9 @@ struct Blit {
 // last copy that hides all of it, and visits only the copies that reach it.
 void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits);
 
+// The same copies drawn the plain way: one after another over the whole
+// target on this thread, pixel by pixel, every copy blended as if it might
+// be transparent. Slow; the picture drawBlits must match byte for byte.
+void drawBlitsPlain(SDL_Surface* target, const std::vector<Blit>& blits);
+
 }  // namespace kf
