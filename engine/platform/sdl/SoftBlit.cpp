@@ -453,6 +453,45 @@ Reach reachOf(const Blit& b, const SDL_Rect& whole) {
   return r;
 }
 
+// Calls part(y0, y1, x0, x1) for the pieces of tile `t` that no copy after
+// `below` hides. The lowest copy a tile draws (most often the clear) is
+// drawn only there: pictures laid edge to edge over it, a wall of tiles,
+// would hide it all but for the seams between them, and no one of them
+// hides the whole tile. Cut in strips of rows between the hiders' top and
+// bottom edges; in each, the gaps between the hiders that span it.
+template <class Part>
+void drawUncovered(const SDL_Rect& t, const std::vector<Reach>& reach, size_t below, Part&& part) {
+  thread_local std::vector<SDL_Rect> over;
+  thread_local std::vector<int> edges;
+  thread_local std::vector<std::pair<int, int>> spans;
+  over.clear();
+  for (size_t k = below + 1; k < reach.size(); ++k) {
+    SDL_Rect h = meet(reach[k].hides, t);
+    if (h.w > 0 && h.h > 0) over.push_back(h);
+  }
+  if (over.empty()) return part(t.y, t.y + t.h, t.x, t.x + t.w);
+  edges.assign({t.y, t.y + t.h});
+  for (const SDL_Rect& h : over) {
+    edges.push_back(h.y);
+    edges.push_back(h.y + h.h);
+  }
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  for (size_t e = 0; e + 1 < edges.size(); ++e) {
+    int y0 = edges[e], y1 = edges[e + 1];
+    spans.clear();
+    for (const SDL_Rect& h : over)
+      if (h.y <= y0 && h.y + h.h >= y1) spans.push_back({h.x, h.x + h.w});
+    std::sort(spans.begin(), spans.end());
+    int x = t.x;
+    for (auto [a, b] : spans) {
+      if (a > x) part(y0, y1, x, a);
+      x = std::max(x, b);
+    }
+    if (x < t.x + t.w) part(y0, y1, x, t.x + t.w);
+  }
+}
+
 }  // namespace
 
 void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits) {
@@ -473,16 +512,25 @@ void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits) {
         first = i;
         break;
       }
-    for (size_t i = first; i < blits.size(); ++i) {
-      SDL_Rect c = meet(reach[i].touch, t);
-      if (c.w <= 0 || c.h <= 0) continue;
+    auto draw = [&](size_t i, int y0, int y1, int x0, int x1) {
       const Blit& bl = blits[i];
-      int y0 = t.y, y1 = t.y + t.h, x0 = t.x, x1 = t.x + t.w;
       if (bl.src)
         blitQuad(target, y0, y1, x0, x1, bl.src, bl.srcRect, bl.q, bl.tint, bl.clip, bl.opaque,
                  cols);
       else
         fillQuad(target, y0, y1, x0, x1, bl.q, bl.tint, bl.clip);
+    };
+    bool bottom = true;
+    for (size_t i = first; i < blits.size(); ++i) {
+      SDL_Rect c = meet(reach[i].touch, t);
+      if (c.w <= 0 || c.h <= 0) continue;
+      if (bottom) {
+        bottom = false;
+        drawUncovered(t, reach, i,
+                      [&](int y0, int y1, int x0, int x1) { draw(i, y0, y1, x0, x1); });
+        continue;
+      }
+      draw(i, t.y, t.y + t.h, t.x, t.x + t.w);
     }
   };
   pool.run(across * down, tile);
