@@ -2,33 +2,35 @@
 
 #include "engine/runtime/Engine.h"
 
-void levelEndBg::paint() {
-  for (kf::SpriteRenderer* s : sr)
-    if (kf::alive(s)) s->color = clr;
+bool stepCoverFade(std::vector<kf::SpriteRenderer*>& sr, int& state, float speed, kf::Color& clr) {
+  using C = levelEndBg;
+  if (state == C::kFadingOut || state == C::kFadingIn) {
+    if (state == C::kFadingOut) {
+      clr.a -= speed;
+      if (clr.a <= 0) {
+        clr.a = 0;
+        state = C::kIdle;
+      }
+    } else {
+      clr.a += speed;
+      if (clr.a >= 1) {
+        clr.a = 1;
+        state = C::kOpaque;
+      }
+    }
+    for (kf::SpriteRenderer* s : sr)
+      if (kf::alive(s)) s->color = clr;
+  }
+  // In the same step as the fade-in ends.
+  if (state != C::kOpaque) return false;
+  state = C::kIdle;
+  return true;
 }
 
 void levelEndBg::fixedUpdate() {
-  if (state == kFadingOut) {
-    clr.a -= speed;
-    if (clr.a <= 0) {
-      clr.a = 0;
-      state = kIdle;
-    }
-    paint();
-  } else if (state == kFadingIn) {
-    clr.a += speed;
-    if (clr.a >= 1) {
-      clr.a = 1;
-      state = kOpaque;
-    }
-    paint();
-  }
-  // In the same step as the fade-in ends.
-  if (state == kOpaque) {
-    state = kIdle;
-    kf::Engine& e = kf::Engine::get();
-    e.loadScene(e.sceneIndex() + 1);
-  }
+  if (!stepCoverFade(sr, state, speed, clr)) return;
+  kf::Engine& e = kf::Engine::get();
+  e.loadScene(e.sceneIndex() + 1);
 }
 
 KF_REGISTER(levelEndBg) {

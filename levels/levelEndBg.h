@@ -11,6 +11,10 @@
 #include "engine/core/Object.h"
 #include "engine/render/Render.h"
 
+// One physics step of a cover's fade (`state` kFadingOut or kFadingIn moving `clr`'s alpha by
+// `speed`, painted on `sr`); true in the step the fade-in ends, with `state` back to idle.
+bool stepCoverFade(std::vector<kf::SpriteRenderer*>& sr, int& state, float speed, kf::Color& clr);
+
 class levelEndBg : public kf::Behaviour {
  public:
   static constexpr int kIdle = 0, kFadingOut = 1, kFadingIn = 2, kOpaque = 3;
@@ -21,7 +25,4 @@ class levelEndBg : public kf::Behaviour {
   kf::Color clr{1, 1, 1, 1};
 
   void fixedUpdate() override;
-
- private:
-  void paint();
 };

@@ -1,5 +1,6 @@
 #include "levels/levelPause.h"
 
+#include "core/PanelSlide.h"
 #include "engine/runtime/Engine.h"
 #include "levels/levelClick.h"
 
@@ -23,26 +24,9 @@ void levelPause::start() {
 
 void levelPause::update() {
   if (!kf::alive(pauseBlock)) return;
-  const float down = startPos - kDrop;
-  if (isStart) {
-    const float y = pauseBlock->localPosition().y;
-    if (y > down) {
-      pauseBlock->setLocalPosition({0, y - speed, 0});
-    } else {
-      pauseBlock->setLocalPosition({0, down, 0});
-      isStart = false;
-    }
-  }
-  if (isFinish) {
-    const float y = pauseBlock->localPosition().y;
-    if (y < startPos) {
-      pauseBlock->setLocalPosition({0, y + speed, 0});
-    } else {
-      pauseBlock->setLocalPosition({0, startPos, 0});
-      isFinish = false;
-      object->setActive(false);
-      setTimeScale(1);
-    }
+  if (slidePanel(pauseBlock, startPos, kDrop, speed, isStart, isFinish)) {
+    object->setActive(false);
+    setTimeScale(1);
   }
 }
 

@@ -6,10 +6,7 @@
 void lvlCamera::fit() {
   kf::Camera* cam = object->get<kf::Camera>();
   if (!cam) cam = kf::Engine::get().mainCamera();
-  if (!cam) return;
-  const kf::Rect view = cam->viewport();
-  if (view.w <= 0 || view.h <= 0) return;
-  cam->orthographicSize = needWidth / view.w * view.h;
+  if (cam) cam->showWidth(needWidth * 2);
 }
 
 void lvlCamera::awake() { fit(); }

@@ -1,5 +1,6 @@
 #include "story/PauseSceneScr.h"
 
+#include "core/PanelSlide.h"
 #include "engine/runtime/Engine.h"
 #include "story/RoomUI.h"
 #include "story/roomScr.h"
@@ -34,27 +35,10 @@ void PauseSceneScr::start() {
 
 void PauseSceneScr::update() {
   if (!kf::alive(pauseBlock)) return;
-  const float y = pauseBlock->localPosition().y;
-  const float down = startPos - kDrop;
-  if (isStart) {
-    if (y > down)
-      pauseBlock->setLocalPosition({0, y - speed, 0});
-    else {
-      pauseBlock->setLocalPosition({0, down, 0});
-      isStart = false;
-    }
-  }
-  if (isFinish) {
-    const float now = pauseBlock->localPosition().y;
-    if (now < startPos)
-      pauseBlock->setLocalPosition({0, now + speed, 0});
-    else {
-      pauseBlock->setLocalPosition({0, startPos, 0});
-      isFinish = false;
-      object->setActive(false);
-      // The help window stopped time too; it gives it back when it closes.
-      if (!kf::alive(RoomUI::instance) || !RoomUI::instance->helpOpen()) setTimeScale(1);
-    }
+  if (slidePanel(pauseBlock, startPos, kDrop, speed, isStart, isFinish)) {
+    object->setActive(false);
+    // The help window stopped time too; it gives it back when it closes.
+    if (!kf::alive(RoomUI::instance) || !RoomUI::instance->helpOpen()) setTimeScale(1);
   }
 }
 

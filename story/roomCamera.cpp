@@ -18,12 +18,9 @@ void roomCamera::onDestroy() {
 void roomCamera::fitScreen() {
   kf::Camera* cam = object->get<kf::Camera>();
   if (!cam) cam = kf::Engine::get().mainCamera();
-  if (!cam) return;
-  // The viewport, not the screen: on a screen wider than the camera's widest shape the world is
-  // drawn between bars, and 16 units across it must still leave the rooms' height in view.
-  const kf::Rect view = cam->viewport();
-  if (view.w <= 0 || view.h <= 0) return;
-  cam->orthographicSize = needWidth / view.w * view.h;
+  // On a screen wider than the camera's widest shape the world is drawn between bars, and 16
+  // units across them must still leave the rooms' height in view.
+  if (cam) cam->showWidth(needWidth * 2);
 }
 
 void roomCamera::lateUpdate() {

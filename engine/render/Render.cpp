@@ -51,6 +51,12 @@ float Camera::visibleWidth() const {
   return vp.h > 0 ? orthographicSize * 2 * vp.w / vp.h : orthographicSize * 2;
 }
 
+void Camera::showWidth(float width) {
+  const Rect vp = viewport();
+  if (vp.w <= 0 || vp.h <= 0) return;
+  orthographicSize = width / 2 / vp.w * vp.h;
+}
+
 float Animator::getFloat(const std::string& k) const {
   auto it = floats.find(k);
   return it == floats.end() ? 0 : it->second;

@@ -31,6 +31,10 @@ class Camera : public Component {
   Vec2 screenToWorld(Vec2 px) const;
   Vec2 worldToScreen(Vec2 w) const;
   float visibleWidth() const;
+  // Sets the height shown so that the viewport (not the screen: a screen
+  // wider than maxAspect is drawn between bars) is `width` world units
+  // across. An empty viewport changes nothing.
+  void showWidth(float width);
 };
 
 class SpriteRenderer : public Component {

@@ -23,11 +23,7 @@ void EndScr::start() {
 
 void EndScr::fitCamera() {
   kf::Camera* cam = kf::Engine::get().mainCamera();
-  if (!cam) return;
-  // The viewport, not the screen: a screen wider than the camera allows is drawn between bars.
-  const kf::Rect view = cam->viewport();
-  if (view.w <= 0 || view.h <= 0) return;
-  cam->orthographicSize = kViewWidth / 2 / view.w * view.h;
+  if (cam) cam->showWidth(kViewWidth);
 }
 
 void EndScr::fixedUpdate() {

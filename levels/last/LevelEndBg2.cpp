@@ -1,31 +1,7 @@
 #include "levels/last/LevelEndBg2.h"
 
-void LevelEndBg2::paint() {
-  for (kf::SpriteRenderer* s : sr)
-    if (kf::alive(s)) s->color = clr;
-}
-
 void LevelEndBg2::fixedUpdate() {
-  if (state == kFadingOut) {
-    clr.a -= speed;
-    if (clr.a <= 0) {
-      clr.a = 0;
-      state = kIdle;
-    }
-    paint();
-  } else if (state == kFadingIn) {
-    clr.a += speed;
-    if (clr.a >= 1) {
-      clr.a = 1;
-      state = kOpaque;
-    }
-    paint();
-  }
-  // In the same step as the fade-in ends.
-  if (state == kOpaque) {
-    state = kIdle;
-    invoke("actPost", kPostDelay);
-  }
+  if (stepCoverFade(sr, state, speed, clr)) invoke("actPost", kPostDelay);
 }
 
 void LevelEndBg2::actPost() {

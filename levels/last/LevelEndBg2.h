@@ -7,10 +7,13 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/Render.h"
+#include "levels/levelEndBg.h"
 
 class LevelEndBg2 : public kf::Behaviour {
  public:
-  static constexpr int kIdle = 0, kFadingOut = 1, kFadingIn = 2, kOpaque = 3;
+  // The other cover's states, and its fade (stepCoverFade).
+  static constexpr int kIdle = levelEndBg::kIdle, kFadingOut = levelEndBg::kFadingOut,
+                       kFadingIn = levelEndBg::kFadingIn, kOpaque = levelEndBg::kOpaque;
   static constexpr float kPostDelay = 5;  // seconds
 
   std::vector<kf::SpriteRenderer*> sr;
@@ -21,7 +24,4 @@ class LevelEndBg2 : public kf::Behaviour {
 
   void fixedUpdate() override;
   void actPost();
-
- private:
-  void paint();
 };
