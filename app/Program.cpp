@@ -132,6 +132,7 @@ int runProgram(int argc, char** argv, const ProgramHooks& ph) {
   so.title = kWindowTitle;
   so.trickTexts = desktopTrickTexts();
   so.fixedSize = !opts.record.empty();
+  so.drawLater = true;
   so.draw = opts.renderer == "gpu"        ? kf::WindowDraw::Renderer
             : opts.renderer == "software" ? kf::WindowDraw::Blitter
                                           : kf::WindowDraw::Auto;
@@ -238,6 +239,13 @@ int runProgram(int argc, char** argv, const ProgramHooks& ph) {
   if (!loaded) {
     std::fprintf(stderr, "kettlefern: cannot start in scene %s\n",
                  opts.scene.empty() ? "0" : opts.scene.c_str());
+    return 1;
+  }
+  // Only now, with the game loaded, is the window's drawing made.
+  try {
+    platform->finishWindow();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kettlefern: %s\n", e.what());
     return 1;
   }
 

@@ -28,48 +28,57 @@ SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.head
   // and memory for nothing. Windows with a renderer never use it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Who draws the window is settled before anything else is loaded: a child
-  // asked about the renderer starts as a copy of this process.
-  DrawPath path = DrawPath::Renderer;
+  // asked about the renderer starts as a copy of this process. Its answer is
+  // waited for only when the window's drawing is made.
   if (!opts_.headless) {
     const char* env = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    path = choosePath(opts_.draw, env ? env : "", gpuNodesHere());
-    RendererFound found;
-    if (path == DrawPath::Probe && probeRenderer(found)) {
-      log::debug("a window here gets renderer " + found.name +
-                 (found.glRenderer.empty() ? "" : " (" + found.glRenderer + ")"));
-      path = blitterFor(found) ? DrawPath::Blitter : DrawPath::Probe;
-    }
+    path_ = choosePath(opts_.draw, env ? env : "", gpuNodesHere());
+    if (path_ == DrawPath::Probe) probe_.start();
   }
   fonts_ = findFonts(opts_.fontFile);
   if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
   size_ = {float(opts_.width), float(opts_.height)};
   if (opts_.headless) return;
 
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    TTF_Quit();
-    throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError() +
-                             " (--headless runs without a display)");
+  try {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+      throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError() +
+                               " (--headless runs without a display)");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) subsystems_ |= SDL_INIT_GAMECONTROLLER;
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) subsystems_ |= SDL_INIT_SENSOR;
+    // The renderer draws in painter's order: a depth buffer would be a
+    // screenful of memory never read (SDL asks for one unless told).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    Uint32 flags = (opts_.fixedSize ? 0 : SDL_WINDOW_RESIZABLE) | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (opts_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(opts_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               opts_.width, opts_.height, flags);
+    if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0)
+      refresh_ = mode.refresh_rate;
+    if (opts_.drawLater)
+      updateSize();
+    else
+      finishWindow();
+  } catch (...) {
+    teardown();
+    throw;
   }
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) subsystems_ |= SDL_INIT_GAMECONTROLLER;
-  if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) subsystems_ |= SDL_INIT_SENSOR;
-  // The renderer draws in painter's order: a depth buffer would be a
-  // screenful of memory never read (SDL asks for one unless told).
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  Uint32 flags = (opts_.fixedSize ? 0 : SDL_WINDOW_RESIZABLE) | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (opts_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(opts_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             opts_.width, opts_.height, flags);
-  auto fail = [&](std::string err) {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | subsystems_);
-    TTF_Quit();
-    throw std::runtime_error("cannot open a window: " + err);
-  };
-  if (!window_) fail(SDL_GetError());
-  SDL_DisplayMode mode;
-  if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0)
-    refresh_ = mode.refresh_rate;
+  audio_ = SdlAudio::open();
+}
+
+void SdlPlatform::finishWindow() {
+  if (draw_ || opts_.headless) return;
+  DrawPath path = path_;
+  RendererFound found;
+  if (probe_.started()) {
+    if (probe_.finish(found)) {
+      log::debug("a window here gets renderer " + found.name +
+                 (found.glRenderer.empty() ? "" : " (" + found.glRenderer + ")"));
+      path = blitterFor(found) ? DrawPath::Blitter : DrawPath::Probe;
+    }
+  }
   // The window's surface, drawn by the blitter: no renderer is made at all,
   // so no GL driver is loaded.
   auto blitWindow = [&] {
@@ -81,13 +90,16 @@ SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.head
     log::debug("drawing the window with the banded blitter");
     return true;
   };
+  auto fail = [] {
+    throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  };
   if (path != DrawPath::Blitter || !blitWindow()) {
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) fail(SDL_GetError());
-    RendererFound found = inspect(renderer_);
+    if (!renderer_) fail();
+    found = inspect(renderer_);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
     log::debug("renderer " + found.name +
@@ -103,27 +115,30 @@ SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.head
       renderer_ = nullptr;
       if (!blitWindow()) {
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_) fail(SDL_GetError());
+        if (!renderer_) fail();
       }
     }
   }
   if (!draw_) draw_ = std::make_unique<SdlRenderer>(renderer_, fonts_, opts_.contentDir);
   updateSize();
-
-  audio_ = SdlAudio::open();
 }
 
-SdlPlatform::~SdlPlatform() {
+SdlPlatform::~SdlPlatform() { teardown(); }
+
+void SdlPlatform::teardown() {
   offDraw_.reset();
   if (offSurface_) SDL_FreeSurface(offSurface_);
+  offSurface_ = nullptr;
   draw_.reset();
   if (shadow_) SDL_FreeSurface(shadow_);
+  shadow_ = nullptr;
   audio_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) {
-    SDL_DestroyWindow(window_);
+  renderer_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (SDL_WasInit(SDL_INIT_VIDEO))
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | subsystems_);
-  }
   TTF_Quit();
 }
 
@@ -136,7 +151,7 @@ Vec2 SdlPlatform::screenSize() const { return size_; }
 
 void SdlPlatform::updateSize() {
   int w = 0, h = 0;
-  if (surface_) {
+  if (surface_ || !renderer_) {  // the blitter's surface, or nothing drawing yet
     SDL_GetWindowSizeInPixels(window_, &w, &h);
     if (w > 0 && h > 0) size_ = {float(w), float(h)};
     return;
@@ -273,6 +288,7 @@ void SdlPlatform::pace() {
 
 void SdlPlatform::present(const DrawList& list) {
   if (opts_.headless) return;
+  if (!draw_) finishWindow();
   if (surface_) {
     SDL_Surface* win = SDL_GetWindowSurface(window_);
     if (!win) return;  // between resizes: the next frame draws

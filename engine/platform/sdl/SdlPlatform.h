@@ -38,6 +38,10 @@ struct SdlOptions {
   bool fixedSize = false;
   // Who draws the window: Auto picks the blitter where SDL's renderer would be software.
   WindowDraw draw = WindowDraw::Auto;
+  // The window's drawing is made by finishWindow() (or the first present),
+  // not by the constructor: where a child is asked about the renderer, its
+  // answer is waited for only then, and the game loads meanwhile.
+  bool drawLater = false;
 };
 
 class SdlPlatform : public Platform {
@@ -48,6 +52,9 @@ class SdlPlatform : public Platform {
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
+  // Makes what draws the window, if the constructor left it (drawLater).
+  // Throws std::runtime_error when the window cannot be drawn at all.
+  void finishWindow();
   // Hands the engine the device's language, web links, brightness and tilt.
   void attach(Engine& e);
   // Which entry of SdlOptions::trickTexts the overlays speak now.
@@ -61,7 +68,7 @@ class SdlPlatform : public Platform {
   bool headless() const { return opts_.headless; }
   SDL_Window* window() const { return window_; }
   // True when the window is drawn with the banded blitter (no GPU).
-  bool blitsWindow() const { return surface_; }
+  bool blitsWindow() const { return surface_; }  // once finishWindow() has been
   Vec2 screenSize() const override;
   void pollEvents(Engine& e) override;
   void present(const DrawList& list) override;
@@ -80,6 +87,7 @@ class SdlPlatform : public Platform {
   SDL_Surface* renderOffscreen(const DrawList& list);
 
  private:
+  void teardown();  // everything made so far, in reverse
   void updateSize();
   void toggleFullscreen();
   // The engine's target frame rate (the platform's own before it is attached).
@@ -95,6 +103,8 @@ class SdlPlatform : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderer> draw_;
+  DrawPath path_ = DrawPath::Renderer;  // what the window's drawing is to be, as far as known
+  RendererProbe probe_;                 // the child asked about it, when one is
   // No GPU: the window's surface is drawn with the banded blitter (through
   // `shadow_` when its layout is not the blitter's).
   bool surface_ = false;

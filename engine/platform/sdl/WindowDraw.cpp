@@ -145,8 +145,16 @@ long long msNow() {
 
 }  // namespace
 
-bool probeRenderer(RendererFound& out, int timeoutMs) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) || !singleThreaded()) return false;
+RendererProbe::~RendererProbe() {
+  if (!started()) return;
+  ::close(fd_);
+  ::kill(pid_, SIGKILL);  // our own child, by its id
+  while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+bool RendererProbe::start() {
+  if (started() || SDL_WasInit(SDL_INIT_VIDEO) || !singleThreaded()) return false;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return false;
   pid_t pid = ::fork();
@@ -160,6 +168,13 @@ bool probeRenderer(RendererFound& out, int timeoutMs) {
     childProbe(fds[1]);
   }
   ::close(fds[1]);
+  fd_ = fds[0];
+  pid_ = pid;
+  return true;
+}
+
+bool RendererProbe::finish(RendererFound& out, int timeoutMs) {
+  if (!started()) return false;
   std::string got;
   long long until = msNow() + timeoutMs;
   bool ended = false, late = false;
@@ -169,7 +184,7 @@ bool probeRenderer(RendererFound& out, int timeoutMs) {
       late = true;
       break;
     }
-    pollfd p{fds[0], POLLIN, 0};
+    pollfd p{fd_, POLLIN, 0};
     int n = ::poll(&p, 1, int(left));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
@@ -177,18 +192,19 @@ bool probeRenderer(RendererFound& out, int timeoutMs) {
       break;
     }
     char buf[512];
-    ssize_t r = ::read(fds[0], buf, sizeof buf);
+    ssize_t r = ::read(fd_, buf, sizeof buf);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0)
       ended = true;
     else
       got.append(buf, size_t(r));
   }
-  ::close(fds[0]);
-  if (late) ::kill(pid, SIGKILL);  // our own child, by its id
+  ::close(fd_);
+  if (late) ::kill(pid_, SIGKILL);
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
+  fd_ = pid_ = -1;
   if (late || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
   size_t a = got.find('\n'), b = a == std::string::npos ? a : got.find('\n', a + 1);
   if (b == std::string::npos) return false;
@@ -199,7 +215,14 @@ bool probeRenderer(RendererFound& out, int timeoutMs) {
   return !out.name.empty();
 }
 #else
-bool probeRenderer(RendererFound&, int) { return false; }
+RendererProbe::~RendererProbe() = default;
+bool RendererProbe::start() { return false; }
+bool RendererProbe::finish(RendererFound&, int) { return false; }
 #endif
+
+bool probeRenderer(RendererFound& out, int timeoutMs) {
+  RendererProbe p;
+  return p.start() && p.finish(out, timeoutMs);
+}
 
 }  // namespace kf

@@ -58,9 +58,29 @@ bool blitterFor(const RendererFound& r);
 RendererFound inspect(SDL_Renderer* r);
 
 // Asks a child process (forked before this one has opened any display)
-// which renderer SDL would give a window here. False when it cannot be
-// asked: not a single-threaded process, video already started, no fork, or
-// the child failed or took longer than `timeoutMs`.
+// which renderer SDL would give a window here. The child is started as early
+// as it can be and answered only when the window's drawing is needed, so the
+// driver it loads loads beside the game's own start-up rather than before it.
+class RendererProbe {
+ public:
+  RendererProbe() = default;
+  RendererProbe(const RendererProbe&) = delete;
+  RendererProbe& operator=(const RendererProbe&) = delete;
+  // A child never answered is stopped and reaped.
+  ~RendererProbe();
+  // False when it cannot ask: not a single-threaded process, video already
+  // started, or no fork.
+  bool start();
+  bool started() const { return pid_ > 0; }
+  // Waits for the answer; false when the child failed or took longer than
+  // `timeoutMs` from now (it is then stopped).
+  bool finish(RendererFound& out, int timeoutMs = 5000);
+
+ private:
+  int fd_ = -1;
+  int pid_ = -1;
+};
+// Both at once.
 bool probeRenderer(RendererFound& out, int timeoutMs = 5000);
 
 }  // namespace kf

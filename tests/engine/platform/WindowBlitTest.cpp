@@ -101,20 +101,28 @@ TEST(WindowBlit, AWindowWithoutAGpuShowsTheScreenshotsPicture) {
 
 // The user can have either: SdlOptions::draw first, then SDL_RENDER_DRIVER.
 // The dummy driver's one renderer is software, so on its own it gets the blitter.
+// Made later (drawLater), the window is drawn by nothing until the first
+// present or finishWindow, and then as it would have been.
 TEST(WindowBlit, TheUserChoosesTheRendererOrTheBlitter) {
   ScopedEnv video("SDL_VIDEODRIVER", "dummy");
   struct Case {
     WindowDraw draw;
     const char* env;  // SDL_RENDER_DRIVER, null: unset
     bool blits;
+    bool later = false;
   };
   const Case cases[] = {
-      {WindowDraw::Auto, nullptr, true},      {WindowDraw::Auto, "software", true},
-      {WindowDraw::Renderer, nullptr, false}, {WindowDraw::Renderer, "software", false},
+      {WindowDraw::Auto, nullptr, true},
+      {WindowDraw::Auto, "software", true},
+      {WindowDraw::Renderer, nullptr, false},
+      {WindowDraw::Renderer, "software", false},
       {WindowDraw::Blitter, nullptr, true},
+      {WindowDraw::Auto, nullptr, true, true},
+      {WindowDraw::Renderer, nullptr, false, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(int(c.draw)) + " " + (c.env ? c.env : "unset"));
+    SCOPED_TRACE(std::to_string(int(c.draw)) + " " + (c.env ? c.env : "unset") +
+                 (c.later ? " later" : ""));
     std::unique_ptr<ScopedEnv> env;
     if (c.env) env = std::make_unique<ScopedEnv>("SDL_RENDER_DRIVER", c.env);
     SdlOptions o;
@@ -122,7 +130,13 @@ TEST(WindowBlit, TheUserChoosesTheRendererOrTheBlitter) {
     o.height = 90;
     o.contentDir = kContent;
     o.draw = c.draw;
+    o.drawLater = c.later;
     SdlPlatform platform(o);
+    EXPECT_EQ(platform.screenSize(), (Vec2{160, 90}));
+    if (c.later) {
+      EXPECT_FALSE(platform.blitsWindow());
+      platform.present(DrawList{});  // makes the drawing first
+    }
     EXPECT_EQ(platform.blitsWindow(), c.blits);
     EXPECT_EQ(platform.screenSize(), (Vec2{160, 90}));
     platform.present(DrawList{});

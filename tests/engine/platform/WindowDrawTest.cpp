@@ -4,7 +4,9 @@
 // opens a hidden window; under SDL's dummy driver it finds the software
 // renderer.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cerrno>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -137,6 +139,32 @@ TEST(WindowDraw, TheProbeAsksAChildAndOnlyWhenItSafelyCan) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
   EXPECT_FALSE(probeRenderer(none));
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// Started first and answered later: this process may open its display and
+// start threads meanwhile. A probe never answered leaves no child behind.
+TEST(WindowDraw, AStartedProbeIsAnsweredAfterTheDisplayOpens) {
+  if (threads() != 1) GTEST_SKIP() << "an earlier test left a thread running";
+  {
+    RendererProbe probe;
+    ASSERT_TRUE(probe.start());
+    EXPECT_FALSE(probe.start()) << "one child at a time";
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    std::thread busy([] {});
+    busy.join();
+    RendererFound found;
+    ASSERT_TRUE(probe.finish(found));
+    EXPECT_EQ(found.name, "software");
+    EXPECT_FALSE(probe.started());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  {
+    RendererProbe unanswered;
+    ASSERT_TRUE(unanswered.start());
+  }
+  errno = 0;
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "no child left, ended or running";
+  EXPECT_EQ(errno, ECHILD);
 }
 
 }  // namespace
