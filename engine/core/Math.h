@@ -59,7 +59,9 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
 // Rotations read back lie in [0, 360).
 inline float wrapDegrees(float deg) {
-  float r = std::fmod(deg, 360.0f);
+  // Within one turn either way fmod would return `deg` itself: skip the call (bodies' poses are
+  // wrapped so every step).
+  float r = deg > -360.0f && deg < 360.0f ? deg : std::fmod(deg, 360.0f);
   if (r < 0) r += 360.0f;
   if (r >= 360.0f) r = 0;
   return r;

@@ -136,12 +136,6 @@ void Object::setParent(Object* p, bool keepWorld) {
   }
 }
 
-bool Object::activeInHierarchy() const {
-  for (const Object* o = this; o; o = o->parent_)
-    if (!o->active_ || o->destroyed_) return false;
-  return true;
-}
-
 void Object::setActive(bool on) {
   if (active_ == on || destroyed_) return;
   bool was = activeInHierarchy();

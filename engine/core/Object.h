@@ -70,7 +70,7 @@ class Object {
   std::string path() const;  // "Root/Child/Leaf"
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  inline bool activeInHierarchy() const;
   void setActive(bool on);
 
   bool alive() const { return !destroyed_; }
@@ -161,6 +161,13 @@ class Object {
   // them only when the angle has changed since.
   mutable float trigDeg_ = 0, cos_ = 1, sin_ = 0;
 };
+
+// Inline: the frame asks it of every behaviour it calls, several times a step.
+inline bool Object::activeInHierarchy() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (!o->active_ || o->destroyed_) return false;
+  return true;
+}
 
 inline bool alive(const Object* o) { return o && o->alive(); }
 inline bool alive(const Component* c) { return c && c->object && c->object->alive(); }

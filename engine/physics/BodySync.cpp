@@ -172,7 +172,7 @@ void BodySync::beforeStep() {
   sync();
   for (Rigidbody* rb : bodies_) {
     if (!rb) continue;
-    applySettings(rb);
+    if (settingsChanged(rb)) applySettings(rb);
     if (rb->pendingForce.x != 0 || rb->pendingForce.y != 0) {
       b2Body* b = rb->body;
       if (b->IsEnabled() && b->GetType() == b2_dynamicBody)
@@ -198,6 +198,16 @@ void BodySync::applyMass(Rigidbody* rb) {
   out.center = md.center;
   out.I = md.mass > 0 ? md.I * (m / md.mass) : 0;
   b->SetMassData(&out);
+}
+
+// Asked of every body before every step, where nearly always nothing changed: one test of the
+// fields, inlined into the loop, and applySettings called only when one differs.
+bool BodySync::settingsChanged(const Rigidbody* rb) {
+  const auto& a = rb->applied_;
+  return rb->type != a.type || rb->mass != a.mass || rb->gravityScale != a.gravityScale ||
+         rb->freezeRotation != a.freezeRotation || rb->bullet != a.bullet ||
+         rb->linearDamping != a.linearDamping || rb->friction != a.friction ||
+         rb->bounciness != a.bounciness;
 }
 
 void BodySync::applySettings(Rigidbody* rb) {

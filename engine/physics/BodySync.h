@@ -59,6 +59,8 @@ class BodySync {
 
   // Brings the Box2D body in line with the settings in `rb`'s fields.
   static void applySettings(Rigidbody* rb);
+  // Whether `rb`'s fields differ from what its body holds (applySettings would do anything).
+  static bool settingsChanged(const Rigidbody* rb);
 
   // Every Rigidbody with a b2Body, in the order they were made; a removed one leaves a null
   // until the list is closed up.

@@ -64,22 +64,24 @@ class Rigidbody : public Component {
   // The world's bookkeeping, kept by the physics internals alone.
   friend class BodySync;
   friend class PhysicsWorld;
-  std::vector<Collider*> attached_;  // colliders whose fixtures are on `body`
-  bool activated_ = false;           // first activated in a live scene
-  bool queued_ = false;              // waiting in the world's sync queue
-  bool moved_ = false;               // moved by code: teleport at the next sync
-  bool removed_ = false;
-  bool massDirty_ = false;
+  // First what every step reads of every body (before it: the fields above against applied_;
+  // after it: the pose), so that it lies in as few cache lines as it can beside `body`.
   struct Applied {
     BodyType type = BodyType::Dynamic;
     float mass = 1, gravityScale = 1, linearDamping = 0, friction = 0.4f, bounciness = 0;
     bool freezeRotation = false, bullet = false;
   } applied_;                                    // what the Box2D body holds now
   float syncX_ = 0, syncY_ = 0, syncAngle_ = 0;  // pose last exchanged with the object
-  Rigidbody* parentBody_ = nullptr;              // the nearest body above this one (nested bodies)
-  int childBodies_ = 0;                          // bodies whose parentBody_ this is
   int depth_ = 0;                                // how many bodies lie above this one
   bool written_ = false;                         // its pose was written to the object this step
+  bool activated_ = false;                       // first activated in a live scene
+  bool queued_ = false;                          // waiting in the world's sync queue
+  bool moved_ = false;                           // moved by code: teleport at the next sync
+  bool removed_ = false;
+  bool massDirty_ = false;
+  std::vector<Collider*> attached_;  // colliders whose fixtures are on `body`
+  Rigidbody* parentBody_ = nullptr;  // the nearest body above this one (nested bodies)
+  int childBodies_ = 0;              // bodies whose parentBody_ this is
   // Where it sits in the world's lists, so that leaving them takes no search.
   size_t listSlot_ = 0, queueSlot_ = 0, massSlot_ = 0;
 };

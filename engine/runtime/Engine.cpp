@@ -52,6 +52,7 @@ Engine::~Engine() {
   // Kept objects go too.
   for (Object* r : std::vector<Object*>(kept_->roots)) deactivateTree(r, true);
   behaviours_.clear();
+  for (auto& list : hooked_) list.clear();
   physics_->clear();
   if (gEngine == this) {
     gEngine = nullptr;
@@ -287,6 +288,7 @@ void Engine::wake(Behaviour* b) {
   if (!b->awoken) {
     b->awoken = true;
     behaviours_.push_back(b);
+    for (auto& list : hooked_) list.push_back(b);
     b->awake();
   }
   if (b->enabled && !b->enabledHookDone && b->isActiveAndEnabled()) {
@@ -387,16 +389,31 @@ void Engine::forget(Component* c) {
 // The behaviours listed when the dispatch began, in creation order: those woken meanwhile wait for
 // the next one. The list only shrinks between frames (dead ones go at the end of a frame).
 template <class F>
-void Engine::dispatch(F&& fn, bool needStarted, unsigned char quietBit) {
+void Engine::dispatch(F&& fn, bool needStarted) {
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
-    if (b->quiet & quietBit) continue;
     if (!b->object || b->object->destroyed()) continue;
     if (!b->enabled || !b->enabledHookDone) continue;
     if (needStarted && !b->started) continue;
     if (!b->object->activeInHierarchy()) continue;
     fn(b);
+  }
+}
+
+// The same for a started behaviour's per-frame hook, over those not found quiet for it; one whose
+// hook turns out to be the base's leaves the list at the end of the frame.
+template <class F>
+void Engine::dispatch(std::vector<Behaviour*>& list, F&& fn, unsigned char quietBit) {
+  const size_t n = list.size();
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
+    Behaviour* b = list[i];
+    if (b->quiet & quietBit) continue;
+    if (!b->object || b->object->destroyed()) continue;
+    if (!b->enabled || !b->enabledHookDone || !b->started) continue;
+    if (!b->object->activeInHierarchy()) continue;
+    fn(b);
+    if (b->quiet & quietBit) quietened_ = true;
   }
 }
 
@@ -415,7 +432,8 @@ void Engine::runStarts() {
 
 void Engine::fixedStep() {
   time.inFixedStep = true;
-  dispatch([](Behaviour* b) { b->fixedUpdate(); }, true, Behaviour::kQuietFixed);
+  dispatch(
+      hooked_[0], [](Behaviour* b) { b->fixedUpdate(); }, Behaviour::kQuietFixed);
   physics_->step(time.fixedDelta);
   time.inFixedStep = false;
 }
@@ -443,6 +461,7 @@ void Engine::processDestroys() {
       }
     }
   }
+  pruneLists();
   if (!removedSome_) return;
   removedSome_ = false;
   auto dead = [](Component* c) { return !c->object || c->object->destroyed(); };
@@ -452,6 +471,18 @@ void Engine::processDestroys() {
   std::erase_if(audioSources_, dead);
   std::erase_if(cameras_, dead);
   std::erase_if(modals_, dead);
+}
+
+// hooked_ loses the dead and those found quiet; called where behaviours_ loses the dead.
+void Engine::pruneLists() {
+  if (!removedSome_ && !quietened_) return;
+  quietened_ = false;
+  const unsigned char bits[3] = {Behaviour::kQuietFixed, Behaviour::kQuietUpdate,
+                                 Behaviour::kQuietLate};
+  for (int h = 0; h < 3; ++h)
+    std::erase_if(hooked_[h], [&](Behaviour* b) {
+      return (b->quiet & bits[h]) || !b->object || b->object->destroyed();
+    });
 }
 
 void Engine::frame(float realDelta) {
@@ -480,12 +511,14 @@ void Engine::frame(float realDelta) {
   input.setPointerBlocked(ui_->openModal() != nullptr);  // a window may have opened just now
   // 5. per-frame hooks
   runStarts();
-  dispatch([](Behaviour* b) { b->update(); }, true, Behaviour::kQuietUpdate);
+  dispatch(
+      hooked_[1], [](Behaviour* b) { b->update(); }, Behaviour::kQuietUpdate);
   // 6. delayed calls, routines
   runDelayed();
   runRoutines();
   // 7. late hooks
-  dispatch([](Behaviour* b) { b->lateUpdate(); }, true, Behaviour::kQuietLate);
+  dispatch(
+      hooked_[2], [](Behaviour* b) { b->lateUpdate(); }, Behaviour::kQuietLate);
   // By index over those listed now: neither list shrinks before the destroys below.
   for (size_t i = 0, n = animators_.size(); i < n && i < animators_.size(); ++i)
     if (animators_[i]->isActiveAndEnabled()) animators_[i]->apply(time.time);

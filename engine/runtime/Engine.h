@@ -201,8 +201,11 @@ class Engine final : public ObjectHost {
   void pointerHooks();
   void processDestroys();
   template <class F>
-  // Skips behaviours whose `quiet` has `quietBit`: the hook is the base's no-op.
-  void dispatch(F&& fn, bool needStarted = true, unsigned char quietBit = 0);
+  void dispatch(F&& fn, bool needStarted = true);
+  // Over `list` (one of hooked_), whose hook is found quiet by `quietBit`.
+  template <class F>
+  void dispatch(std::vector<Behaviour*>& list, F&& fn, unsigned char quietBit);
+  void pruneLists();
   template <class F>
   static bool walkTree(Object* o, F& fn);
 
@@ -214,6 +217,10 @@ class Engine final : public ObjectHost {
   std::unique_ptr<Scene> templates_;
   std::unique_ptr<Scene> kept_;         // objects kept across loads
   std::vector<Behaviour*> behaviours_;  // creation order
+  // For fixedUpdate, update and lateUpdate: behaviours_ less those whose hook is the base's no-op
+  // (found so at its first call), so a frame does not walk every behaviour for hooks few define.
+  std::vector<Behaviour*> hooked_[3];
+  bool quietened_ = false;  // a behaviour was found quiet: hooked_ is pruned at the frame's end
   std::vector<Animator*> animators_;
   std::vector<AudioSource*> audioSources_;
   std::vector<Camera*> cameras_;

@@ -347,6 +347,7 @@ void Engine::unloadScenes(bool keepKept) {
     return !c || !c->object || doomed.count(c->object->scene()) > 0;
   };
   std::erase_if(behaviours_, [&](Behaviour* b) { return inDoomed(b); });
+  for (auto& list : hooked_) std::erase_if(list, [&](Behaviour* b) { return inDoomed(b); });
   std::erase_if(startQueue_, [&](Behaviour* b) { return inDoomed(b); });
   std::erase_if(animators_, [&](Animator* a) { return inDoomed(a); });
   std::erase_if(audioSources_, [&](AudioSource* a) { return inDoomed(a); });

@@ -316,3 +316,30 @@ TEST_F(EngineTest, PerFrameHooksRunEveryFrameAndOnlyTheBasesNoOpsAreSkipped) {
   EXPECT_EQ(a->quiet, Behaviour::kQuietLate | Behaviour::kQuietFixed);
   EXPECT_EQ(l->quiet, Behaviour::kQuietFixed);
 }
+
+// The per-frame hooks go to the behaviours that have them in creation order, through objects
+// destroyed, made, disabled and loaded over: none is lost, none comes twice, none dead is called.
+TEST_F(EngineTest, PerFrameHooksFollowBehavioursMadeAndGone) {
+  const char* scene = R"({"objects": [
+    {"name": "L1", "components": [{"type": "LateTracer", "label": "l1"}]},
+    {"name": "A", "components": [{"type": "Tracer", "label": "a"}]},
+    {"name": "L2", "components": [{"type": "LateTracer", "label": "l2"}]}]})";
+  ASSERT_TRUE(engine.loadSceneFromJson(scene));
+  frames(1);
+  EXPECT_EQ(only(".late"), (std::vector<std::string>{"l1.late", "l2.late"}));
+  events.clear();
+  engine.destroy(engine.find("L1"));
+  auto* l3 = engine.createObject("L3")->add<LateTracer>();
+  l3->label = "l3";
+  engine.find("L2")->get<LateTracer>()->setEnabled(false);
+  frames(1);
+  engine.find("L2")->get<LateTracer>()->setEnabled(true);
+  frames(1);
+  EXPECT_EQ(only(".late"), (std::vector<std::string>{"l3.late", "l2.late", "l3.late"}));
+  EXPECT_EQ(only(".update"), (std::vector<std::string>{"a.update", "l3.update", "a.update",
+                                                       "l2.update", "l3.update"}));
+  events.clear();
+  ASSERT_TRUE(engine.loadSceneFromJson(scene));
+  frames(2);
+  EXPECT_EQ(only(".late"), (std::vector<std::string>{"l1.late", "l2.late", "l1.late", "l2.late"}));
+}
