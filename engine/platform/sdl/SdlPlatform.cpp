@@ -14,6 +14,13 @@
 #include "engine/services/SafeFile.h"
 
 namespace kf {
+namespace {
+
+[[noreturn]] void cannotOpenWindow(const std::string& more = "") {
+  throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError() + more);
+}
+
+}  // namespace
 
 SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.headless) {
   tricks_.setTexts(opts_.trickTexts);
@@ -42,8 +49,7 @@ SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.head
 
   try {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-      throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError() +
-                               " (--headless runs without a display)");
+      cannotOpenWindow(" (--headless runs without a display)");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) subsystems_ |= SDL_INIT_GAMECONTROLLER;
     if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) subsystems_ |= SDL_INIT_SENSOR;
     // The renderer draws in painter's order: a depth buffer would be a
@@ -53,7 +59,7 @@ SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.head
     if (opts_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(opts_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                opts_.width, opts_.height, flags);
-    if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    if (!window_) cannotOpenWindow();
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0)
       refresh_ = mode.refresh_rate;
@@ -90,15 +96,12 @@ void SdlPlatform::finishWindow() {
     log::debug("drawing the window with the banded blitter");
     return true;
   };
-  auto fail = [] {
-    throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-  };
   if (path != DrawPath::Blitter || !blitWindow()) {
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) fail();
+    if (!renderer_) cannotOpenWindow();
     found = inspect(renderer_);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
@@ -115,7 +118,7 @@ void SdlPlatform::finishWindow() {
       renderer_ = nullptr;
       if (!blitWindow()) {
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_) fail();
+        if (!renderer_) cannotOpenWindow();
       }
     }
   }

@@ -146,11 +146,17 @@ long long msNow() {
 }  // namespace
 
 RendererProbe::~RendererProbe() {
-  if (!started()) return;
+  if (started()) end(true);
+}
+
+int RendererProbe::end(bool stop) {
   ::close(fd_);
-  ::kill(pid_, SIGKILL);  // our own child, by its id
-  while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+  if (stop) ::kill(pid_, SIGKILL);  // our own child, by its id
+  int status = 0;
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
+  fd_ = pid_ = -1;
+  return status;
 }
 
 bool RendererProbe::start() {
@@ -199,12 +205,7 @@ bool RendererProbe::finish(RendererFound& out, int timeoutMs) {
     else
       got.append(buf, size_t(r));
   }
-  ::close(fd_);
-  if (late) ::kill(pid_, SIGKILL);
-  int status = 0;
-  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-  }
-  fd_ = pid_ = -1;
+  int status = end(late);
   if (late || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
   size_t a = got.find('\n'), b = a == std::string::npos ? a : got.find('\n', a + 1);
   if (b == std::string::npos) return false;
@@ -216,6 +217,7 @@ bool RendererProbe::finish(RendererFound& out, int timeoutMs) {
 }
 #else
 RendererProbe::~RendererProbe() = default;
+int RendererProbe::end(bool) { return 0; }
 bool RendererProbe::start() { return false; }
 bool RendererProbe::finish(RendererFound&, int) { return false; }
 #endif

@@ -77,6 +77,8 @@ class RendererProbe {
   bool finish(RendererFound& out, int timeoutMs = 5000);
 
  private:
+  // Closes the pipe and reaps the child, stopped first if `stop`; its wait status.
+  int end(bool stop);
   int fd_ = -1;
   int pid_ = -1;
 };
