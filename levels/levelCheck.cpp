@@ -93,6 +93,20 @@ void checkLevelScene(const std::string& file, int buildIndex, const kf::Scene& s
                        std::to_string(buildIndex) + ", level " + std::to_string(buildIndex - 2) +
                        ")");
   }
+  // Pressable sprites ask for one right answer among them.
+  const kf::Object* firstPressable = nullptr;
+  int pressables = 0;
+  bool anyRight = false;
+  for (const auto& o : scene.owned)
+    if (const auto* p = o->get<touchThisLevel>()) {
+      if (!firstPressable) firstPressable = o.get();
+      ++pressables;
+      anyRight = anyRight || p->isThis;
+    }
+  if (firstPressable && !anyRight)
+    errors.push_back(file + ": " + firstPressable->path() +
+                     ": touchThisLevel.isThis: none of the " + std::to_string(pressables) +
+                     " pressable sprites of the scene is the right answer");
   for (const auto& o : scene.owned) {
     checkProps(file, *o, errors);
     for (const auto& c : o->components()) {

@@ -5,7 +5,8 @@
 // with: a blinking object its object and a position for each showing (unless it stays put), a
 // flower of the level an id from 1 to 3, a tile canvas its tile and no more tiles than one frame
 // makes, a fading sprite its sprite and a rate above 0, a posed object its object, the right
-// pressable sprite something to reveal, and the zones a trigger for the hero to enter.
+// pressable sprite something to reveal (and a scene of pressable sprites one right one), and the
+// zones a trigger for the hero to enter.
 #pragma once
 
 #include <string>

@@ -113,6 +113,7 @@ TEST_F(levelGuardsTest, TheContentCheckNamesALevelWithoutItsDirectorAndButtonsTh
 TEST_F(levelGuardsTest, TheContentCheckNamesEachLevelPropThatLacksWhatItWorksWith) {
   engine.build.scenes.assign(14, "");
   engine.build.scenes[3] = "badProps.json";
+  engine.build.scenes[4] = "noRightAnswer.json";
   engine.sceneCheck = checkLevelScene;
   std::vector<std::string> errors = engine.checkContent();
   const std::string f = "badProps.json: ";
@@ -131,6 +132,8 @@ TEST_F(levelGuardsTest, TheContentCheckNamesEachLevelPropThatLacksWhatItWorksWit
       f + "PoseNothing: animLag.go: nothing to pose",
       f + "RightOfNothing: touchThisLevel.go: the right answer reveals nothing",
       f + "SolidZone: levelShape: the zone needs a trigger collider for the hero to enter",
+      "noRightAnswer.json: Sign/Q: touchThisLevel.isThis: none of the 2 pressable sprites of the "
+      "scene is the right answer",
   };
   for (const std::string& line : expected)
     EXPECT_EQ(std::count(errors.begin(), errors.end(), line), 1) << line;
