@@ -11,7 +11,8 @@ class platno : public kf::Behaviour {
   kf::Object* go = nullptr;  // the tile
   int w = 0, h = 0;          // columns and rows
 
-  static constexpr int kMaxSide = 64;  // content bound: w x h tiles are made in one frame
+  static constexpr int kMaxSide = 64;    // content bound on either side
+  static constexpr int kMaxTiles = 256;  // content bound: w x h tiles are made in one frame
 
   void awake() override;
   void update() override;  // fingers sliding across tiles

@@ -109,3 +109,33 @@ TEST_F(levelGuardsTest, TheContentCheckNamesALevelWithoutItsDirectorAndButtonsTh
             2);
   EXPECT_EQ(errors.size(), 7u) << ::testing::PrintToString(errors);
 }
+
+TEST_F(levelGuardsTest, TheContentCheckNamesEachLevelPropThatLacksWhatItWorksWith) {
+  engine.build.scenes.assign(14, "");
+  engine.build.scenes[3] = "badProps.json";
+  engine.build.scenes[4] = "noRightAnswer.json";
+  engine.sceneCheck = checkLevelScene;
+  std::vector<std::string> errors = engine.checkContent();
+  const std::string f = "badProps.json: ";
+  const std::vector<std::string> expected = {
+      f + "ShortVects: lagAnimButton.vects: 1 positions for 3 times; each entry needs one unless "
+          "notMove is set",
+      f + "NoTimes: lagAnimButton.times: no timetable",
+      f + "NoBlinker: lagAnimButton.go: no object to show and hide",
+      f + "Flower4: touchLevel5.id: 4 is no flower of the level (1 to 3)",
+      f + "FlowerNoId: touchLevel5.id: 0 is no flower of the level (1 to 3)",
+      f + "HugeCanvas: platno.w: 20 x 20 = 400 tiles, more than the 256 one frame makes",
+      f + "EmptyCanvas: platno.w: 3 x 0 makes no tiles; both sides must be 1 or more",
+      f + "NoTile: platno.go: the canvas has no tile",
+      f + "BareTile: platno.go: the tile Plain has no platnoStuff, so nothing wipes it",
+      f + "StillFade: goInvis.speed: alpha a physics step must be above 0 and at most 1",
+      f + "PoseNothing: animLag.go: nothing to pose",
+      f + "RightOfNothing: touchThisLevel.go: the right answer reveals nothing",
+      f + "SolidZone: levelShape: the zone needs a trigger collider for the hero to enter",
+      "noRightAnswer.json: Sign/Q: touchThisLevel.isThis: none of the 2 pressable sprites of the "
+      "scene is the right answer",
+  };
+  for (const std::string& line : expected)
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), line), 1) << line;
+  EXPECT_EQ(errors.size(), expected.size()) << ::testing::PrintToString(errors);
+}
