@@ -75,10 +75,13 @@ TEST_P(MovingSolidTest, RidersRestAndSleepBeforeAnyMove) {
   EXPECT_FALSE(rider->get<Rigidbody>()->isAwake());
 }
 
-// A solid taken away from under a sleeping body lets it fall at once, not at its next wake.
+// A solid taken away from under a sleeping body (dragged aside, or the lift switched off) lets it
+// fall at once, not at its next wake.
 TEST_P(MovingSolidTest, ASolidTakenAwayLetsWhatRestedOnItFallAtOnce) {
-  if (m.byVelocity) GTEST_SKIP() << "a lift is not moved sideways";
-  mover->setLocalPosition(mover->localPosition() + Vec3(4, 0, 0));
+  if (m.byVelocity)
+    mover->setActive(false);
+  else
+    mover->setLocalPosition(mover->localPosition() + Vec3(4, 0, 0));
   steps(1);
   EXPECT_TRUE(rider->get<Rigidbody>()->isAwake());
   EXPECT_LT(rider->get<Rigidbody>()->velocity().y, -0.1f);
