@@ -193,7 +193,10 @@ void roomLscr::gravityRoom() {
   gr->setActive(false);
   if (h->cf) h->cf->force = {0, 0};
   if (h->body.gameSide != 0) {
-    if (kf::alive(h->body.rb)) h->body.rb->setVelocity({pp.x < 50 ? -1.0f : 1.0f, 0});
+    // Out of the turned room he stands up where he is: what moves him from here on is the
+    // player's (a push out of the doorway would slide him on over the frictionless floor, up to
+    // the barrier, before the count of chapter 30 could begin).
+    if (kf::alive(h->body.rb)) h->body.rb->setVelocity({0, 0});
     h->turnTo(0);
   }
 }
