@@ -284,7 +284,10 @@ void BodySync::wakeOverlapping(b2Body* body, const Collider* only) {
 }
 
 void BodySync::noteCarry(b2Body* b, float along) {
-  if (std::fabs(along) < 1e-7f) return;
+  // A solid put somewhere else at one go (a room laid out again) jumps and carries nothing, nor
+  // is a body carried that code has just put in its own place.
+  if (std::fabs(along) < 1e-7f || std::fabs(along) > kMaxCarry) return;
+  if (std::find(placed_.begin(), placed_.end(), b) != placed_.end()) return;
   for (Carry& c : carries_)
     if (c.body == b) {
       if (std::fabs(along) > std::fabs(c.along)) c.along = along;
@@ -294,7 +297,10 @@ void BodySync::noteCarry(b2Body* b, float along) {
 }
 
 void BodySync::applyCarries() {
-  if (carries_.empty()) return;
+  if (carries_.empty()) {
+    placed_.clear();
+    return;
+  }
   const b2Vec2 up = upward();
   // What rests on a carried body rides along with it (a pile, the girl on his head).
   for (size_t i = 0; i < carries_.size() && i < 64; ++i) {
@@ -317,6 +323,7 @@ void BodySync::applyCarries() {
     }
   }
   carries_.clear();
+  placed_.clear();
 }
 
 void BodySync::beforeStep() {
@@ -532,8 +539,10 @@ void BodySync::teleport(Rigidbody* rb) {
   bool solid = b->GetType() != b2_dynamicBody && b->IsEnabled();
   if (solid)
     movingSolid(b, nullptr, frameOf(b->GetTransform()), frameOf(xf));
-  else
+  else {
     wakeTouching(b, nullptr);
+    placed_.push_back(b);
+  }
   b->SetTransform(xf.p, xf.q.GetAngle());
   if (rb->type != BodyType::Static) b->SetAwake(true);
   if (solid) wakeOverlapping(b, nullptr);

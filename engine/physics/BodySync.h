@@ -19,8 +19,10 @@
 // went, is woken, so that a hero on a slab dragged away falls at once; and a
 // body resting on top of it is carried up or down with it (with what rests on
 // that body in turn), as a lift carries, so that a rising solid never passes
-// through what stands on it. Sideways motion is not carried: a solid slides
-// out from under a body, and one moved into a body pushes it out.
+// through what stands on it. A solid put somewhere else at one go (more than
+// a unit in one sync: a room laid out again) carries nothing, and neither
+// is a body carried that code has just put in its own place. Sideways motion is not carried: a
+// solid slides out from under a body, and one moved into a body pushes it out.
 #pragma once
 
 #include <box2d/b2_fixture.h>
@@ -129,6 +131,9 @@ class BodySync {
     float along;  // the distance along "up" (against gravity)
   };
   std::vector<Carry> carries_;
+  std::vector<b2Body*> placed_;  // dynamic bodies moved by code in this sync
+  // The most a solid carries in one sync: a longer move is a jump to a new place, not a motion.
+  static constexpr float kMaxCarry = 1.0f;
   bool syncing_ = false;
   uint32_t nextId_ = 1;
 };

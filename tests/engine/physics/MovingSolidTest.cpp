@@ -112,6 +112,22 @@ TEST_P(MovingSolidTest, AQuickRiseStillLeavesTheRiderOnTop) {
   EXPECT_NEAR(rider->position().x, mover->position().x, 0.05f);
 }
 
+// Put somewhere else at one go (a room laid out again), a solid carries nothing: the rider is
+// left where it was and falls; nor is a rider carried that code has just put in a place of its own.
+TEST_P(MovingSolidTest, AJumpToANewPlaceCarriesNothing) {
+  mover->setLocalPosition(mover->localPosition() + Vec3(0, 3, 0));
+  steps(1);
+  EXPECT_LT(rider->position().y, 0.75f);
+  EXPECT_TRUE(rider->get<Rigidbody>()->isAwake());
+  mover->setLocalPosition(mover->localPosition() + Vec3(0, -3, 0));
+  steps(60);
+  const Vec3 home = rider->position();
+  rider->setPosition(home.x, home.y + 5);
+  mover->setLocalPosition(mover->localPosition() + Vec3(0, 0.5f, 0));
+  steps(1);
+  EXPECT_NEAR(rider->position().y, home.y + 5, 0.05f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Movers, MovingSolidTest, ::testing::ValuesIn(kMovers),
                          [](const ::testing::TestParamInfo<Mover>& i) {
                            std::string n = i.param.mover;
