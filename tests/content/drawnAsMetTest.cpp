@@ -1,10 +1,11 @@
-// The killers of the shipped scenes (the story, every level, the bonus world) kill only where they
-// are drawn: each one's trigger lies inside the pictures of its object, of the object's children
-// or of its parent.
+// What the shipped scenes (the story, every level, the bonus world) draw is what the hero meets:
+// each killer's trigger lies inside the pictures of its object, of the object's children or of its
+// parent; and a floor button, drawn on the floor, has no solid of its own to stand in his way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/GameState.h"
 #include "core/MyConst.h"
@@ -48,14 +49,34 @@ void addPictures(Bounds& b, const kf::Object* o) {
 
 const char* const kKillers[] = {"shapeScr", "liftShape", "levelShape"};
 
-class killersTest : public ::testing::TestWithParam<int> {};
-
-TEST_P(killersTest, EachKillerKillsOnlyWhereItIsDrawn) {
+class drawnAsMetTest : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    engine.loadBuildList(KF_CONTENT_DIR);
+    resetGameState();
+    MyConst::sound = 0;
+    ASSERT_TRUE(engine.loadSceneNow(GetParam()));
+  }
   kf::Engine engine;
-  engine.loadBuildList(KF_CONTENT_DIR);
-  resetGameState();
-  MyConst::sound = 0;
-  ASSERT_TRUE(engine.loadSceneNow(GetParam()));
+};
+
+void solidsBelow(const kf::Object* o, std::vector<std::string>& out) {
+  for (auto& comp : o->components())
+    if (auto* c = dynamic_cast<const kf::Collider*>(comp.get()); c && !c->isTrigger)
+      out.push_back(o->path());
+  for (const kf::Object* ch : o->children()) solidsBelow(ch, out);
+}
+
+TEST_P(drawnAsMetTest, AFloorButtonIsWalkedOverAsTheFloor) {
+  for (kf::Object* o : engine.allObjects()) {
+    if (!o->get("gameButtonScr")) continue;
+    std::vector<std::string> solids;
+    solidsBelow(o, solids);
+    EXPECT_TRUE(solids.empty()) << o->path() << " stands in the way with " << solids.front();
+  }
+}
+
+TEST_P(drawnAsMetTest, EachKillerKillsOnlyWhereItIsDrawn) {
   int killers = 0;
   for (kf::Object* o : engine.allObjects()) {
     if (std::none_of(std::begin(kKillers), std::end(kKillers),
@@ -88,7 +109,7 @@ TEST_P(killersTest, EachKillerKillsOnlyWhereItIsDrawn) {
 }
 
 // The story, the nine levels and the bonus world, by build index.
-INSTANTIATE_TEST_SUITE_P(Scenes, killersTest,
+INSTANTIATE_TEST_SUITE_P(Scenes, drawnAsMetTest,
                          ::testing::Values(1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13));
 
 }  // namespace
