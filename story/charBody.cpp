@@ -38,14 +38,20 @@ void charBody::goStop() {
 void charBody::jump() {
   if ((isJump && roomScr::progress != 14) || !isGrounded) return;
   if (rb) {
+    // The feet may still be coming down onto the floor (a press on the frame of landing, on a
+    // head, on a lift): that fall ends here, so each jump pushes off from standing and is as high.
+    const kf::Vec2 v = rb->velocity();
     switch (floor()) {
       case Floor::Bottom:
+        if (v.y < 0) rb->setVelocity({v.x, 0});
         rb->addForce({0, jumpPower});
         break;
       case Floor::LeftWall:
+        if (v.x < 0) rb->setVelocity({0, v.y});
         rb->addForce({jumpPower, 0});
         break;
       case Floor::RightWall:
+        if (v.x > 0) rb->setVelocity({0, v.y});
         rb->addForce({-jumpPower, 0});
         break;
       case Floor::None:

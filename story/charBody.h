@@ -45,7 +45,9 @@ struct charBody {
   // Stops the walking part of the velocity at once; the rest is left to physics.
   void goStop();
   // Pushes off the floor when grounded. The lock keeps one press on a frame where the feet still
-  // touch the floor from adding two impulses; chapter 14's double jump needs it off.
+  // touch the floor from adding two impulses; chapter 14's double jump needs it off. What is
+  // left of a fall onto the floor is cancelled first, so a press on the frame of landing jumps
+  // as high as any other.
   void jump();
   void Flip();
   void lookOnLeft();

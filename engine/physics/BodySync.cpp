@@ -5,6 +5,9 @@
 //    fields that game code wrote are noticed before each step;
 //  - a Collider its fixtures, on its Rigidbody's body or on a static body of
 //    its own, rebuilt when its frame in that body's frame changed.
+// A solid that moves, appears or goes away wakes what it touches (Box2D leaves a
+// sleeping body asleep when a static body is set somewhere else), and what
+// rests on a moving solid rides up or down with it.
 #include "engine/physics/BodySync.h"
 
 #include <box2d/box2d.h>
@@ -60,6 +63,76 @@ void relativeFrame(const Collider* c, const Object* ref, float out[6]) {
   out[3] = lx.y;
   out[4] = ly.x;
   out[5] = ly.y;
+}
+
+using Frame = BodySync::Frame;
+
+Frame frameOf(const b2Transform& xf) { return {xf.q.c, xf.q.s, -xf.q.s, xf.q.c, xf.p.x, xf.p.y}; }
+
+Frame frameOf(const float rel[6]) { return {rel[2], rel[3], rel[4], rel[5], rel[0], rel[1]}; }
+
+// f after g.
+Frame compose(const Frame& f, const Frame& g) {
+  return {f.a * g.a + f.c * g.b, f.b * g.a + f.d * g.b,          f.a * g.c + f.c * g.d,
+          f.b * g.c + f.d * g.d, f.a * g.tx + f.c * g.ty + f.tx, f.b * g.tx + f.d * g.ty + f.ty};
+}
+
+Frame invert(const Frame& f) {
+  float det = f.a * f.d - f.b * f.c;
+  if (std::fabs(det) < 1e-12f) return {};
+  float ia = f.d / det, ib = -f.b / det, ic = -f.c / det, id = f.a / det;
+  return {ia, ib, ic, id, -(ia * f.tx + ic * f.ty), -(ib * f.tx + id * f.ty)};
+}
+
+b2Vec2 apply(const Frame& f, b2Vec2 p) {
+  return b2Vec2(f.a * p.x + f.c * p.y + f.tx, f.b * p.x + f.d * p.y + f.ty);
+}
+
+// Against the world's gravity; none when there is no gravity to rest against.
+b2Vec2 upward() {
+  b2Vec2 g(PhysicsWorld::gravity.x, PhysicsWorld::gravity.y);
+  float len = g.Length();
+  if (len < 1e-6f) return b2Vec2(0, 0);
+  return b2Vec2(-g.x / len, -g.y / len);
+}
+
+// A body rests on another where their contact's normal, from the one below to the one above,
+// is within 60 degrees of "up".
+constexpr float kRestCos = 0.5f;
+
+// The other side of a solid contact of `body` that rests on it (through a fixture of `only`
+// when given), or null.
+b2Body* riderOf(b2ContactEdge* ce, b2Body* body, const Collider* only, b2Vec2 up, b2Vec2* point) {
+  b2Contact* k = ce->contact;
+  if (!k->IsTouching() || !k->IsEnabled()) return nullptr;
+  b2Fixture* fa = k->GetFixtureA();
+  b2Fixture* fb = k->GetFixtureB();
+  if (fa->IsSensor() || fb->IsSensor()) return nullptr;
+  bool mineA = fa->GetBody() == body;
+  if (only && colliderOf(mineA ? fa : fb) != only) return nullptr;
+  b2Body* other = ce->other;
+  if (other->GetType() != b2_dynamicBody || !other->IsEnabled()) return nullptr;
+  int n = k->GetManifold()->pointCount;
+  if (n == 0 || (up.x == 0 && up.y == 0)) return nullptr;
+  b2WorldManifold wm;
+  k->GetWorldManifold(&wm);
+  b2Vec2 normal = mineA ? wm.normal : -wm.normal;
+  if (b2Dot(normal, up) < kRestCos) return nullptr;
+  b2Vec2 p(0, 0);
+  for (int i = 0; i < n; ++i) p += wm.points[i];
+  *point = (1.0f / float(n)) * p;
+  return other;
+}
+
+// Wakes the dynamic bodies touching `body` (through the fixtures of `only` when given).
+void wakeTouching(b2Body* body, const Collider* only) {
+  for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next) {
+    b2Contact* k = ce->contact;
+    if (!k->IsTouching()) continue;
+    if (only && colliderOf(k->GetFixtureA()) != only && colliderOf(k->GetFixtureB()) != only)
+      continue;
+    if (ce->other->GetType() == b2_dynamicBody) ce->other->SetAwake(true);
+  }
 }
 
 bool sameFrame(const float a[6], const float b[6]) {
@@ -158,7 +231,99 @@ void BodySync::sync() {
     if (rb) applyMass(rb);
   massQueue_.clear();
   if (nestedDirty_) rebuildNested();
+  applyCarries();
   syncing_ = false;
+}
+
+// ---- moving solids ----
+
+void BodySync::movingSolid(b2Body* body, const Collider* only, const Frame& from, const Frame& to) {
+  const b2Vec2 up = upward();
+  const Frame back = invert(from);
+  for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next) {
+    b2Contact* k = ce->contact;
+    if (!k->IsTouching()) continue;
+    if (only && colliderOf(k->GetFixtureA()) != only && colliderOf(k->GetFixtureB()) != only)
+      continue;
+    if (ce->other->GetType() == b2_dynamicBody) ce->other->SetAwake(true);
+    b2Vec2 p;
+    if (b2Body* rider = riderOf(ce, body, only, up, &p)) {
+      b2Vec2 q = apply(to, apply(back, p));
+      noteCarry(rider, b2Dot(q - p, up));
+    }
+  }
+}
+
+void BodySync::wakeOverlapping(b2Body* body, const Collider* only) {
+  b2AABB box;
+  bool any = false;
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    if (f->IsSensor() || (only && colliderOf(f) != only)) continue;
+    for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+      b2AABB a;
+      f->GetShape()->ComputeAABB(&a, body->GetTransform(), i);
+      if (any)
+        box.Combine(a);
+      else
+        box = a;
+      any = true;
+    }
+  }
+  if (!any) return;
+  struct Waker : b2QueryCallback {
+    b2Body* self = nullptr;
+    bool ReportFixture(b2Fixture* f) override {
+      b2Body* b = f->GetBody();
+      if (b != self && !f->IsSensor() && b->GetType() == b2_dynamicBody && b->IsEnabled())
+        b->SetAwake(true);
+      return true;
+    }
+  } waker;
+  waker.self = body;
+  world_.QueryAABB(&waker, box);
+}
+
+void BodySync::noteCarry(b2Body* b, float along) {
+  // A solid put somewhere else at one go (a room laid out again) jumps and carries nothing, nor
+  // is a body carried that code has just put in its own place.
+  if (std::fabs(along) < 1e-7f || std::fabs(along) > kMaxCarry) return;
+  if (std::find(placed_.begin(), placed_.end(), b) != placed_.end()) return;
+  for (Carry& c : carries_)
+    if (c.body == b) {
+      if (std::fabs(along) > std::fabs(c.along)) c.along = along;
+      return;
+    }
+  carries_.push_back({b, along});
+}
+
+void BodySync::applyCarries() {
+  if (carries_.empty()) {
+    placed_.clear();
+    return;
+  }
+  const b2Vec2 up = upward();
+  // What rests on a carried body rides along with it (a pile, the girl on his head).
+  for (size_t i = 0; i < carries_.size() && i < 64; ++i) {
+    const Carry c = carries_[i];
+    for (b2ContactEdge* ce = c.body->GetContactList(); ce; ce = ce->next) {
+      b2Vec2 p;
+      if (b2Body* rider = riderOf(ce, c.body, nullptr, up, &p)) noteCarry(rider, c.along);
+    }
+  }
+  for (const Carry& c : carries_) {
+    b2Body* b = c.body;
+    b2Vec2 p = b->GetPosition() + c.along * up;
+    b->SetTransform(p, b->GetAngle());
+    b->SetAwake(true);
+    if (auto* rb = reinterpret_cast<Rigidbody*>(b->GetUserData().pointer)) {
+      rb->syncX_ = p.x;
+      rb->syncY_ = p.y;
+      rb->syncAngle_ = b->GetAngle();
+      rb->object->setPoseFromBody({p.x, p.y}, b->GetAngle() * kRadToDeg);
+    }
+  }
+  carries_.clear();
+  placed_.clear();
 }
 
 void BodySync::beforeStep() {
@@ -370,8 +535,17 @@ void BodySync::rebuildNested() {
 
 void BodySync::teleport(Rigidbody* rb) {
   b2Transform xf = poseOf(rb->object);
-  rb->body->SetTransform(xf.p, xf.q.GetAngle());
-  if (rb->type != BodyType::Static) rb->body->SetAwake(true);
+  b2Body* b = rb->body;
+  bool solid = b->GetType() != b2_dynamicBody && b->IsEnabled();
+  if (solid)
+    movingSolid(b, nullptr, frameOf(b->GetTransform()), frameOf(xf));
+  else {
+    wakeTouching(b, nullptr);
+    placed_.push_back(b);
+  }
+  b->SetTransform(xf.p, xf.q.GetAngle());
+  if (rb->type != BodyType::Static) b->SetAwake(true);
+  if (solid) wakeOverlapping(b, nullptr);
   rb->syncX_ = rb->body->GetPosition().x;
   rb->syncY_ = rb->body->GetPosition().y;
   rb->syncAngle_ = rb->body->GetAngle();
@@ -421,6 +595,7 @@ void BodySync::removeBody(Rigidbody* rb) {
       c->owner_ = nullptr;
       queue(c);  // an object still alive below moves to a body above or its own
     }
+    wakeTouching(rb->body, nullptr);
     world_.DestroyBody(rb->body);
     rb->body = nullptr;
     unlistBody(rb);
@@ -456,8 +631,12 @@ void BodySync::detach(Collider* c) {
 
 void BodySync::destroyFixtures(Collider* c) {
   b2Body* b = c->owner_ ? c->owner_->body : c->ownBody;
-  if (b)
-    for (b2Fixture* f : c->fixtures) b->DestroyFixture(f);
+  if (!b) {
+    c->fixtures.clear();
+    return;
+  }
+  if (!c->fixtures.empty()) wakeTouching(b, c);  // what it held up does not sleep on in the air
+  for (b2Fixture* f : c->fixtures) b->DestroyFixture(f);
   c->fixtures.clear();
 }
 
@@ -498,7 +677,9 @@ void BodySync::syncCollider(Collider* c) {
       c->shapeDirty_ = true;
     } else if (c->moved_) {
       b2Transform xf = poseOf(c->object);
+      movingSolid(c->ownBody, c, frameOf(c->ownBody->GetTransform()), frameOf(xf));
       c->ownBody->SetTransform(xf.p, xf.q.GetAngle());
+      wakeOverlapping(c->ownBody, c);
     }
     target = c->ownBody;
     ref = c->object;
@@ -507,7 +688,13 @@ void BodySync::syncCollider(Collider* c) {
   float rel[6];
   relativeFrame(c, ref, rel);
   if (c->shapeDirty_ || c->fixtures.empty() || !sameFrame(rel, c->rel_)) {
+    bool solid = target->GetType() != b2_dynamicBody && target->IsEnabled();
+    if (solid && !c->shapeDirty_ && !c->fixtures.empty()) {  // moved within its body
+      Frame body = frameOf(target->GetTransform());
+      movingSolid(target, c, compose(body, frameOf(c->rel_)), compose(body, frameOf(rel)));
+    }
     buildShapes(c, target, rb, rel);
+    if (solid) wakeOverlapping(target, c);
   } else if (c->isTrigger != c->appliedTrigger_) {
     applyTrigger(c);
   }

@@ -12,6 +12,17 @@
 // and scale; the body's mass is then set to Rigidbody::mass exactly. After a
 // step the bodies' poses go back to their objects, inner bodies first, so a
 // body inside a moving body is carried along as a child object is.
+//
+// A solid moved by code (a collider with no body or a static or kinematic
+// body, set to a new place, or a collider moved within its body) is a moving
+// solid to what touches it: every body touching it, or overlapping where it
+// went, is woken, so that a hero on a slab dragged away falls at once; and a
+// body resting on top of it is carried up or down with it (with what rests on
+// that body in turn), as a lift carries, so that a rising solid never passes
+// through what stands on it. A solid put somewhere else at one go (more than
+// a unit in one sync: a room laid out again) carries nothing, and neither
+// is a body carried that code has just put in its own place. Sideways motion is not carried: a
+// solid slides out from under a body, and one moved into a body pushes it out.
 #pragma once
 
 #include <box2d/b2_fixture.h>
@@ -35,6 +46,11 @@ inline Collider* colliderOf(b2Fixture* f) {
 
 class BodySync {
  public:
+  // A 2D affine map (x, y) -> (a x + c y + tx, b x + d y + ty).
+  struct Frame {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+  };
+
   // Fixtures that come and go tell `contacts` which pairs end.
   BodySync(b2World& world, ContactTracker& contacts) : world_(world), contacts_(contacts) {}
 
@@ -76,7 +92,15 @@ class BodySync {
   void queueSubtree(Object* o, Rigidbody* self);
   void updateParentBody(Rigidbody* rb);
   void rebuildNested();
-  static void teleport(Rigidbody* rb);
+  void teleport(Rigidbody* rb);
+  // Before `body` (only the fixtures of `only` when given) moves from `from` to `to`: wakes the
+  // bodies touching it and notes the carry of those resting on it.
+  void movingSolid(b2Body* body, const Collider* only, const Frame& from, const Frame& to);
+  // After such a move: wakes the bodies overlapping where it went.
+  void wakeOverlapping(b2Body* body, const Collider* only);
+  void noteCarry(b2Body* b, float along);
+  // Moves every body noted by its carry along "up", and what rests on it with it.
+  void applyCarries();
   void syncBody(Rigidbody* rb);
   void syncCollider(Collider* c);
   void detach(Collider* c);
@@ -102,6 +126,14 @@ class BodySync {
   std::vector<Rigidbody*> qBodies_, qBodiesWork_;
   std::vector<Collider*> qColliders_, qCollidersWork_;
   std::vector<Rigidbody*> massQueue_;
+  struct Carry {
+    b2Body* body;
+    float along;  // the distance along "up" (against gravity)
+  };
+  std::vector<Carry> carries_;
+  std::vector<b2Body*> placed_;  // dynamic bodies moved by code in this sync
+  // The most a solid carries in one sync: a longer move is a jump to a new place, not a motion.
+  static constexpr float kMaxCarry = 1.0f;
   bool syncing_ = false;
   uint32_t nextId_ = 1;
 };

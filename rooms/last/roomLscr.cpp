@@ -185,7 +185,7 @@ void roomLscr::platforms(float now) {
 void roomLscr::gravityRoom() {
   if (!kf::alive(gr)) return;
   PlayerScr* h = hero();
-  if (pp.x > 40 && pp.x < 56) {
+  if (pp.x > kGravityFrom && pp.x < kGravityTo) {
     setActive(gr, true);
     return;
   }
@@ -193,7 +193,12 @@ void roomLscr::gravityRoom() {
   gr->setActive(false);
   if (h->cf) h->cf->force = {0, 0};
   if (h->body.gameSide != 0) {
-    if (kf::alive(h->body.rb)) h->body.rb->setVelocity({pp.x < 50 ? -1.0f : 1.0f, 0});
+    // Out of the turned room he stands up at rest, whole on the screen he stepped into: what
+    // moves him from here on is the player's (a push out of the doorway would slide him on over
+    // the frictionless floor, up to the barrier, before the count of chapter 30 could begin).
+    if (kf::alive(h->body.rb)) h->body.rb->setVelocity({0, 0});
+    if (pp.x < 50 && pp.x > kGravityFrom - kStepIn) h->SetX(kGravityFrom - kStepIn);
+    if (pp.x >= 50 && pp.x < kGravityTo + kStepIn) h->SetX(kGravityTo + kStepIn);
     h->turnTo(0);
   }
 }

@@ -61,6 +61,8 @@ class roomLscr : public kf::Behaviour {
   std::string platformName;  // the template that `platform` is
 
   static inline roomLscr* instance = nullptr;
+  // The turned room's stretch of x, and how far inside the next screen he stands up on leaving it.
+  static constexpr float kGravityFrom = 40, kGravityTo = 56, kStepIn = 0.5f;
 
   void awake() override;
   void start() override;
