@@ -17,6 +17,9 @@ class roomCamera : public kf::Behaviour {
   kf::Object* tr = nullptr;
 
   static inline roomCamera* instance = nullptr;
+  // Where room 5 is shown from (its cell's centre x, a little below its centre): low enough that
+  // its floor (y 18) and the house door on it stand clear above the pad on every screen shape.
+  static constexpr float kRoom5X = 67, kRoom5Y = 20.9f;
 
   void awake() override;
   void lateUpdate() override;  // the glide
