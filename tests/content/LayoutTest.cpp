@@ -24,6 +24,7 @@
 #include "menu/shell/GameScr.h"
 #include "menu/shell/KeyboardScene.h"
 #include "story/PlayerScr.h"
+#include "story/roomCamera.h"
 #include "story/roomScr.h"
 
 namespace {
@@ -150,6 +151,48 @@ TEST_P(StoryLayout, ChapterOpensWithWholeCaptionsClearOfTheControls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryChapter, StoryLayout, ::testing::Range(0, 35));
+
+// Screens reached by walking on from a chapter's start: the hero is put at the spot, the camera
+// glides there, and the screen it shows then is checked as a chapter's first one is.
+struct WalkOn {
+  int chapter;
+  kf::Vec2 at;
+  std::vector<const char*> goals;
+};
+const WalkOn kWalkOns[] = {
+    {33, {6, 0}, {}},               // floating left out of chapter 33 into 34: room 1's screen
+    {33, {20, 0}, {}},              // chapter 33's own screen
+    {5, {-16, 0}, {"Room2/Slab"}},  // room 2 from room 1
+    {3, {84.5, -1}, {"Floor4/Trapdoor"}},  // the secret at the stretch's end, its trapdoor
+};
+
+class WalkOnLayout : public StoryLayout {};
+
+TEST_F(WalkOnLayout, ScreensWalkedOnToAreWholeAndClear) {
+  std::set<std::string> all;
+  for (const WalkOn& w : kWalkOns)
+    for (const Shape& shape : kShapes)
+      for (int lang : {0, 1}) {
+        open(w.chapter, shape, lang);
+        frames(30);
+        PlayerScr::instance->Set(w.at.x, w.at.y);
+        frames(2);
+        for (int i = 0; i < 600 && roomCamera::instance->isMove; ++i) frames(1);
+        frames(30);
+        std::ostringstream where;
+        where << "chapter " << w.chapter << " (now " << roomScr::progress << ") at " << w.at.x
+              << " " << shape.name << (lang ? " ru" : " en");
+        std::vector<const kf::Object*> goals;
+        for (const char* g : w.goals) {
+          const kf::Object* o = findPath(engine, g);
+          EXPECT_NE(o, nullptr) << g;
+          if (o) goals.push_back(o);
+        }
+        std::istringstream lines(layout::faults(engine, probe, goals, where.str()));
+        for (std::string l; std::getline(lines, l);) all.insert(l);
+      }
+  report(all);
+}
 
 // Where the camera follows the hero (room 4 and the house's first section), it sweeps past the
 // captions: none may show cut at any point of the walk, from well left of the chapter's start to
