@@ -23,6 +23,7 @@
 #include "localisation/LocScr.h"
 #include "menu/shell/GameScr.h"
 #include "menu/shell/KeyboardScene.h"
+#include "rooms/props/puzzle/DragGO.h"
 #include "story/PlayerScr.h"
 #include "story/roomCamera.h"
 #include "story/roomScr.h"
@@ -158,12 +159,15 @@ struct WalkOn {
   int chapter;
   kf::Vec2 at;
   std::vector<const char*> goals;
+  bool dragCorners =
+      false;  // the goals the finger drags are checked at each corner of their bounds
 };
 const WalkOn kWalkOns[] = {
     {33, {6, 0}, {}},               // floating left out of chapter 33 into 34: room 1's screen
     {33, {20, 0}, {}},              // chapter 33's own screen
     {5, {-16, 0}, {"Room2/Slab"}},  // room 2 from room 1
-    {3, {84.5, -1}, {"Floor4/Trapdoor"}},  // the secret at the stretch's end, its trapdoor
+    {4, {-16, 0}, {"Part4/Platform"}, true},  // room 2 in chapter 4, with the block to push
+    {3, {84.5, -1}, {"Floor4/Trapdoor"}},     // the secret at the stretch's end, its trapdoor
 };
 
 class WalkOnLayout : public StoryLayout {};
@@ -183,13 +187,26 @@ TEST_F(WalkOnLayout, ScreensWalkedOnToAreWholeAndClear) {
         where << "chapter " << w.chapter << " (now " << roomScr::progress << ") at " << w.at.x
               << " " << shape.name << (lang ? " ru" : " en");
         std::vector<const kf::Object*> goals;
+        std::vector<DragGO*> drags;
         for (const char* g : w.goals) {
-          const kf::Object* o = findPath(engine, g);
+          kf::Object* o = const_cast<kf::Object*>(findPath(engine, g));
           EXPECT_NE(o, nullptr) << g;
-          if (o) goals.push_back(o);
+          if (!o) continue;
+          goals.push_back(o);
+          if (auto* d = o->get<DragGO>(); d && w.dragCorners) drags.push_back(d);
         }
         std::istringstream lines(layout::faults(engine, probe, goals, where.str()));
         for (std::string l; std::getline(lines, l);) all.insert(l);
+        // A prop the finger drags is clear wherever its bounds let it go.
+        for (DragGO* d : drags)
+          for (float x : {d->minMaxX.x, d->minMaxX.y})
+            for (float y : {d->minMaxY.x, d->minMaxY.y}) {
+              d->object->setPosition({x, y, 0});
+              std::ostringstream at;
+              at << where.str() << " with " << d->object->name << " at " << x << " " << y;
+              std::istringstream more(layout::faults(engine, probe, goals, at.str()));
+              for (std::string l; std::getline(more, l);) all.insert(l);
+            }
       }
   report(all);
 }
