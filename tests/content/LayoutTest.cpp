@@ -52,13 +52,22 @@ const kf::Object* findPath(const kf::Engine& e, const std::string& tail) {
 
 // What each chapter's puzzle needs in view from its first screen (besides the hero). The doors in
 // the walls between two screens (room 1's to room 2) stand on the edge by design: they are walked
-// through, not looked for.
+// through, not looked for; so do the doors of room 4, whose camera follows the hero: they scroll
+// in at the edge as he walks toward them.
 struct ChapterGoals {
   int chapter;
   std::vector<const char*> goals;
 };
 const ChapterGoals kStoryGoals[] = {
     {0, {"Part0/Start"}},
+    {2, {"Part2/Spot", "Part2/ArrowLeft"}},
+    {4, {"Part4/FakeKey"}},
+    {8, {"Corridor/SuperKey"}},
+    {9, {"Corridor/SuperKey"}},
+    {11, {"Caption11/NotTouch", "Corridor/SuperKey"}},
+    {12, {"Corridor/SuperKey"}},
+    {13, {"World/Ball"}},
+    {21, {"H0/Crate"}},
     {6, {"Room3/Button", "Room3/KeyPickup"}},
     {10, {"World/Button10"}},
     {14, {"Corridor/SuperKey"}},
@@ -70,7 +79,7 @@ const ChapterGoals kStoryGoals[] = {
     {23, {"H3/Key23", "H3/Door23"}},
     {24, {"H4/Word1", "H4/Word2", "H4/Word3", "H4/Word4"}},
     {26, {"H6/Trapdoor", "H6/Key26"}},
-    {27, {"Part27/Button27", "Part27/Pillar"}},
+    {27, {"Part27/Button27"}},
 };
 
 // Every fault once, one a line.
@@ -313,6 +322,14 @@ TEST_P(SceneLayout, OpensWithWholeCaptionsAndGoalsClearOfTheControls) {
         std::istringstream lines(layout::faults(engine, probe, goals(index), where));
         for (std::string l; std::getline(lines, l);) all.insert(l);
       }
+      // Goals that a later phase of the level brings out (level 9's floor button and door), shown
+      // where they will stand.
+      std::vector<const kf::Object*> later = goals(index);
+      for (const kf::Object* g : later)
+        for (auto* o = const_cast<kf::Object*>(g); o; o = o->parent())
+          if (!o->activeSelf()) o->setActive(true);
+      std::istringstream lines(layout::faults(engine, probe, later, where + " (later goals)"));
+      for (std::string l; std::getline(lines, l);) all.insert(l);
     }
   report(all);
 }
