@@ -178,9 +178,9 @@ void roomScr::layoutChapter(int partId) {
     case 18:
       activateFloor(2);
       hero(partId == 18 ? 61 : 66, 19);
-      camVec.x = 67;
-      camVec.y = 21.75f;
-      camera(67, 21.75f, camVec.z);
+      camVec.x = roomCamera::kRoom5X;
+      camVec.y = roomCamera::kRoom5Y;
+      camera(roomCamera::kRoom5X, roomCamera::kRoom5Y, camVec.z);
       if (partId == 16 && kf::alive(room5scr::instance)) room5scr::instance->setText30();
       break;
     case 19:

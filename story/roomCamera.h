@@ -17,6 +17,10 @@ class roomCamera : public kf::Behaviour {
   kf::Object* tr = nullptr;
 
   static inline roomCamera* instance = nullptr;
+  // Where room 5 is shown from, in every chapter and on leaving the house: its cell's centre x and
+  // a little below its centre, so its floor (y 18) and the house door on it stand clear above the
+  // pad on every screen shape.
+  static constexpr float kRoom5X = 67, kRoom5Y = 21;
 
   void awake() override;
   void lateUpdate() override;  // the glide

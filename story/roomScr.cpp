@@ -156,7 +156,8 @@ void roomScr::plus(int prog) {
     activateFloor(2);
     if (PlayerScr::instance) PlayerScr::instance->Set(66, 19);
     isAuto = false;
-    if (roomCamera::instance) roomCamera::instance->moveToId2(67, 21.75f);
+    if (roomCamera::instance)
+      roomCamera::instance->moveToId2(roomCamera::kRoom5X, roomCamera::kRoom5Y);
   } else if (prog == 6) {
     activateFloor(1);
     // Room 3 opens, and with it the shaft of its lift through room 4's first floor.

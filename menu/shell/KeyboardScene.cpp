@@ -102,12 +102,13 @@ void KeyboardScene::pickBoard() {
 void KeyboardScene::update() {
   if (!nowBoard) return;
   const float y = nowBoard->localPosition().y;
+  const float x = nowBoard->localPosition().x;  // the board slides straight up and down
   const float top = startPos + kRise;
   if (isStart) {
     if (y < top) {
-      nowBoard->setLocalPosition({0, y + speed, 0});
+      nowBoard->setLocalPosition({x, y + speed, 0});
     } else {
-      nowBoard->setLocalPosition({0, top, 0});
+      nowBoard->setLocalPosition({x, top, 0});
       isStart = false;
       isShow = true;
     }
@@ -115,9 +116,9 @@ void KeyboardScene::update() {
   if (isFinish) {
     const float now = nowBoard->localPosition().y;
     if (now > startPos) {
-      nowBoard->setLocalPosition({0, now - speed, 0});
+      nowBoard->setLocalPosition({x, now - speed, 0});
     } else {
-      nowBoard->setLocalPosition({0, startPos, 0});
+      nowBoard->setLocalPosition({x, startPos, 0});
       isFinish = false;
       isShow = false;
       object->setActive(false);
@@ -228,7 +229,7 @@ void KeyboardScene::putAway(const kf::Scene* leaving) {
     tm = nullptr;
   }
   refresh();
-  if (started && nowBoard) nowBoard->setLocalPosition({0, startPos, 0});
+  if (started && nowBoard) nowBoard->setLocalPosition({nowBoard->localPosition().x, startPos, 0});
   isShow = false;
   object->setActive(false);
 }

@@ -146,7 +146,8 @@ void roomHscr::leaveHouse() {
   }
   playIfSoundOn(sOpn);
   if (PlayerScr* p = hero()) p->Set(61.3f, 19);
-  if (kf::alive(roomCamera::instance)) roomCamera::instance->tr->setPosition({67, 21, -10});
+  if (kf::alive(roomCamera::instance))
+    roomCamera::instance->tr->setPosition({roomCamera::kRoom5X, roomCamera::kRoom5Y, -10});
   setActive(isDay ? vDay : vNight, false);
 }
 

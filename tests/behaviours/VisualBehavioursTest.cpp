@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "behaviours/Appearance.h"
 #include "behaviours/Motion.h"
 #include "behaviours/buttonAnim.h"
 #include "engine/runtime/Engine.h"
@@ -108,6 +109,43 @@ TEST_F(VisualTest, AGlideThatArrivedStaysWhateverItsSpeed) {
   m->get<TransformPosMove>()->speed = -5;
   for (int f = 0; f < 3; ++f) frame();
   EXPECT_EQ(m->localPosition(), (kf::Vec3{1, 0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// A caption of half width 3 at x 10 under a camera 16 units wide that moves along: whole and
+// shown while it lies inside by more than the fade band (and a frame's lag), fading over the
+// band, gone before an end reaches the edge; an opacity set by other code is kept as its own.
+TEST_F(VisualTest, EdgeFadeHidesACaptionBeforeTheEdgeCutsIt) {
+  engine.platform().setScreenSize({1280, 720});
+  load(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+      {"name": "Caption", "position": [10, 0], "components": [
+        {"type": "TextMesh", "text": "HELLO", "color": [1, 1, 1, 0.8]},
+        {"type": "edgeFade", "halfWidth": 3, "band": 1}]}]})");
+  kf::Camera* cam = engine.find("Cam")->get<kf::Camera>();
+  cam->showWidth(16);
+  kf::TextMesh* text = engine.find("Caption")->get<kf::TextMesh>();
+  struct Case {
+    float camX, alpha;
+  };
+  // The caption spans 7 to 13; the view camX - 8 to camX + 8, less 0.25 of lag.
+  const Case cases[] = {{10, 0.8f},    {13.75f, 0.8f}, {14.25f, 0.4f}, {14.75f, 0}, {20, 0},
+                        {6.25f, 0.8f}, {5.75f, 0.4f},  {5.25f, 0},     {-10, 0}};
+  for (const Case& c : cases) {
+    cam->object->setPosition({c.camX, 0, -10});
+    frame();
+    EXPECT_NEAR(text->color.a, c.alpha, 1e-4f) << "camera at " << c.camX;
+  }
+  cam->object->setPosition({10, 0, -10});
+  text->color.a = 0.5f;  // the room dims it
+  frame();
+  EXPECT_NEAR(text->color.a, 0.5f, 1e-4f);
+  cam->object->setPosition({14.25f, 0, -10});
+  frame();
+  EXPECT_NEAR(text->color.a, 0.25f, 1e-4f);
 }
 
 }  // namespace

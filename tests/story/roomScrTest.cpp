@@ -61,13 +61,13 @@ TEST_F(roomScrTest, Plus15ClimbsIntoRoom5AndGivesTheCameraBackAfterTheGlide) {
 
   hero().body.rb->setGravityScale(0);
   const kf::Vec3 from = camera();
-  const float seconds = std::hypot(67 - from.x, 21.75f - from.y) / 30;
+  const float seconds = std::hypot(67 - from.x, roomCamera::kRoom5Y - from.y) / 30;
   runFor(seconds - 0.1f);
   EXPECT_FALSE(roomScr::isAuto);
   EXPECT_TRUE(obj("Floor1")->activeSelf());
   runFor(0.2f);
   EXPECT_NEAR(camera().x, 67, 1e-3f);
-  EXPECT_NEAR(camera().y, 21.75f, 1e-3f);
+  EXPECT_NEAR(camera().y, roomCamera::kRoom5Y, 1e-3f);
   EXPECT_TRUE(roomScr::isAuto);
   EXPECT_FALSE(obj("Floor1")->activeSelf());
 }

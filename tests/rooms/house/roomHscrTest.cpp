@@ -147,7 +147,7 @@ TEST_F(houseTest, TheDoorLetsTheHeroOutOnlyBeforeChapter19) {
   house->leaveHouse();
   frames(1);
   EXPECT_NEAR(PlayerScr::instance->object->position().x, 61.3f, 0.05f);
-  EXPECT_NEAR(roomCamera::instance->tr->position().y, 21, 0.05f);
+  EXPECT_NEAR(roomCamera::instance->tr->position().y, roomCamera::kRoom5Y, 0.05f);
   EXPECT_FALSE(house->vDay->activeSelf());
 
   resetGameState();
