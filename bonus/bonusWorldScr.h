@@ -59,8 +59,9 @@ class bonusWorldScr : public kf::Behaviour {
   static constexpr float kFinDelay = 1;  // seconds from a full sheet to the picture
   static constexpr int kRainView = 3;
   static constexpr int kScene = 13;
-  static constexpr float kHeroHalf =
-      0.45f;  // half his picture, and a little: he stays whole in view
+  // Half the finger's grip ring around him (his picture is narrower), and a little: he stays whole
+  // in view, and so does the ring a finger must find.
+  static constexpr float kHeroHalf = 0.95f;
 
   // The director on "_Scriptor" of the running scene, null when there is none.
   static bonusWorldScr* find();

@@ -167,7 +167,7 @@ TEST_F(BonusTest, TheCameraScrollsToTheGirlsScreenAndACutLeavesTheScrollWhereItW
   EXPECT_NEAR(camX(), 14.4f, 1e-4f);
 }
 
-// The picture is 14 units across; he must stay whole in it (half his picture, 0.45, inside).
+// The picture is 14 units across; he must stay whole in it, with the grip ring around him.
 TEST_F(BonusTest, TheCameraNeverLeavesTheHeroOutOfThePicture) {
   open();
   auto heroAt = [&](float x) {
