@@ -1,5 +1,7 @@
 #include "bonus/bonusTriggers.h"
 
+#include <cmath>
+
 #include "bonus/bonusWorldScr.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Engine.h"
@@ -16,7 +18,9 @@ void nextView::onTriggerEnter(kf::Collider* other) {
 }
 
 void blockBonus::onTriggerEnter(kf::Collider* other) {
-  if (isHero(other) && kf::alive(tr)) tr->setPosition(kPlace);
+  if (isPass || !isHero(other) || !kf::alive(tr)) return;
+  isPass = true;
+  tr->setPosition(kPlace);
 }
 
 KF_REGISTER(nextView) {
@@ -25,4 +29,17 @@ KF_REGISTER(nextView) {
   c.field("vec", &nextView::vec);
 }
 
-KF_REGISTER(blockBonus) { c.field("tr", &blockBonus::tr); }
+void blockBonus::fixedUpdate() {
+  if (!isPass || landed || !kf::alive(tr)) return;
+  auto* rb = tr->get<kf::Rigidbody>();
+  if (!rb || tr->position().y > 0 || std::abs(rb->velocity().y) > 0.01f) return;
+  landed = true;
+  rb->setVelocity({0, 0});
+  rb->setType(kf::BodyType::Static);
+}
+
+KF_REGISTER(blockBonus) {
+  c.field("tr", &blockBonus::tr);
+  c.field("isPass", &blockBonus::isPass);
+  c.field("landed", &blockBonus::landed);
+}

@@ -1,5 +1,7 @@
 #include "bonus/bonusWorldScr.h"
 
+#include <algorithm>
+
 #include "core/MyConst.h"
 #include "core/Sound.h"
 #include "engine/physics/Physics.h"
@@ -68,6 +70,21 @@ void bonusWorldScr::fixedUpdate() {
     }
     if (kf::alive(black)) black->color = clr;
   }
+  keepHeroInView();
+}
+
+void bonusWorldScr::keepHeroInView() {
+  if (isend || isend2 || fin || !kf::alive(myCam) || !kf::alive(boy) || !boy->activeInHierarchy())
+    return;
+  const kf::Camera* cam = myCam->get<kf::Camera>();
+  if (!cam) cam = kf::Engine::get().mainCamera();
+  if (!cam) return;
+  const float reach = cam->visibleWidth() / 2 - kHeroHalf;
+  const float hero = boy->position().x;
+  const float aim = moveFlag ? vec.x : aimX_;
+  const float x = std::max(std::clamp(aim, hero - reach, hero + reach), 0.0f);
+  const kf::Vec3 at = myCam->position();
+  if (x != at.x) setCamera({x, at.y, at.z});
 }
 
 void bonusWorldScr::playSound(int sID) {
@@ -98,6 +115,7 @@ void bonusWorldScr::next(int id) {
   if (posid == 2 && kf::alive(mus)) mus->stop();
   moveFlag = true;
   posid = id;
+  aimX_ = posid * kScreen;
 }
 
 // The rain takes over from whatever music is in use, and sounds only while music is on: the
@@ -110,6 +128,7 @@ void bonusWorldScr::fastNext(int id, float xx, float yy) {
     mus = rain;
     if (musicOn()) rain->play();
   }
+  aimX_ = xx;
   setCamera({xx, yy, -10});
 }
 

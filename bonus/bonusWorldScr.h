@@ -11,6 +11,10 @@
 // a black sheet fading in, and a second later the closing picture with the first music. A tap
 // then (or Escape at any time) goes back to the menu. Nothing is stored.
 //
+// The hero is never off the shown screen: between the scrolls and the cuts, the camera goes no
+// further from him than keeps him in the picture (and never left of the first screen), so a scroll
+// that would leave him behind waits for him, and the camera comes back with him if he turns back.
+//
 // Music obeys the player's setting everywhere: the rain and the closing picture's music start
 // only while music is on, and whichever is in use is what the music switch starts and stops.
 #pragma once
@@ -55,6 +59,9 @@ class bonusWorldScr : public kf::Behaviour {
   static constexpr float kFinDelay = 1;  // seconds from a full sheet to the picture
   static constexpr int kRainView = 3;
   static constexpr int kScene = 13;
+  // Half the finger's grip ring around him (his picture is narrower), and a little: he stays whole
+  // in view, and so does the ring a finger must find.
+  static constexpr float kHeroHalf = 0.95f;
 
   // The director on "_Scriptor" of the running scene, null when there is none.
   static bonusWorldScr* find();
@@ -75,4 +82,7 @@ class bonusWorldScr : public kf::Behaviour {
   void carrier(int id);
   void caption();
   void setCamera(kf::Vec3 p);
+  void keepHeroInView();
+
+  float aimX_ = 0;  // the x of the screen the story has put the camera on (scroll or cut)
 };

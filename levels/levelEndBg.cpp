@@ -33,6 +33,14 @@ void levelEndBg::fixedUpdate() {
   e.loadScene(e.sceneIndex() + 1);
 }
 
+void levelEndBg::finishFadeOut() {
+  if (state != kFadingOut) return;
+  clr.a = 0;
+  state = kIdle;
+  for (kf::SpriteRenderer* s : sr)
+    if (kf::alive(s)) s->color = clr;
+}
+
 KF_REGISTER(levelEndBg) {
   c.field("sr", &levelEndBg::sr);
   c.field("state", &levelEndBg::state).within(0, 3);

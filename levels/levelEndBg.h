@@ -25,4 +25,7 @@ class levelEndBg : public kf::Behaviour {
   kf::Color clr{1, 1, 1, 1};
 
   void fixedUpdate() override;
+  // A fade-out still running ends at once (the cover clear): a panel that stops time over it
+  // would otherwise freeze the level washed out behind it.
+  void finishFadeOut();
 };

@@ -3,6 +3,7 @@
 #include "core/PanelSlide.h"
 #include "engine/runtime/Engine.h"
 #include "levels/levelClick.h"
+#include "levels/levelEndBg.h"
 
 namespace {
 constexpr int kMenuScene = 0;
@@ -12,6 +13,9 @@ void setTimeScale(float s) { kf::Engine::get().time.timeScale = s; }
 void levelPause::onEnable() {
   isStart = true;
   setTimeScale(0);
+  // Opened just after a restart: the cover's fade counts physics steps, which stop now.
+  if (auto* cover = kf::Engine::get().findComponent<levelEndBg>(); kf::alive(cover))
+    cover->finishFadeOut();
 }
 
 void levelPause::start() {

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "levels/levelClick.h"
+#include "levels/levelEndBg.h"
 #include "levels/worldScr.h"
 #include "localisation/LocScr.h"
 
@@ -41,6 +42,9 @@ void levelUI::clkPause() {
 
 void levelUI::clkHelp() {
   setTimeScale(0);
+  // As under the pause panel: a cover still fading out would stay washed out behind the window.
+  if (auto* cover = kf::Engine::get().findComponent<levelEndBg>(); kf::alive(cover))
+    cover->finishFadeOut();
   show(b_skip, false);
   show(helpWindow, true);
   showHelp();

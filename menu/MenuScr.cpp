@@ -77,6 +77,10 @@ void MenuScr::beginFade(kf::Color color) {
   if (blackImg) blackImg->color = {color.r, color.g, color.b, 0};
 }
 
+// The "closed" notice belongs to the main page: whatever opens another page or window takes it
+// away, so it never lies over their labels (and is never left in the language of before).
+void MenuScr::closeNotice() { setActive(dontAllow, false); }
+
 void MenuScr::hideFigures() {
   if (!isActive(boy)) return;
   setActive(boy, false);
@@ -88,6 +92,7 @@ void MenuScr::playSound(int idSound) {
 }
 
 void MenuScr::clkStart() {
+  closeNotice();
   playSound(0);
   beginFade(kBlack);
   isBlack = true;
@@ -116,6 +121,7 @@ void MenuScr::clkLevels() {
 }
 
 void MenuScr::clkOptions() {
+  closeNotice();
   hideFigures();
   playSound(0);
   state = 1;
@@ -124,6 +130,7 @@ void MenuScr::clkOptions() {
 }
 
 void MenuScr::clkShare() {
+  closeNotice();
   setActive(bag, true);
   hideFigures();
   playSound(0);
@@ -147,6 +154,7 @@ void MenuScr::clkBack() {
 }
 
 void MenuScr::clkErase() {
+  closeNotice();
   playSound(0);
   setActive(sure, true);
 }

@@ -62,6 +62,7 @@ class MenuScr : public kf::Behaviour {
   void playSound(int idSound);
 
  private:
+  void closeNotice();
   void hideFigures();
   void beginFade(kf::Color color);
   // One step of a running fade; true on the frame it completes.

@@ -1,11 +1,13 @@
 #include "rooms/house/roomHscr.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/Keys.h"
 #include "core/MyConst.h"
 #include "core/Sound.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Render.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
 #include "rooms/last/roomLscr.h"
@@ -195,11 +197,22 @@ void roomHscr::update() {
   if (perehod == 0 && h && g && g->object->activeInHierarchy() &&
       bothPast(p, h->object->position().xy(), g->object->position().xy()))
     next(p + 1);
+  if (roomScr::progress == 26 && perehod == 0 && h) showPit(h->object->position().y < kPit26);
   if (roomScr::progress == 21 && h && h->object->position().y < -4 && text2) {
     const std::string& said = LocScr::getText(kCaption21);
     if (text2->text != said) text2->text = said;
   }
   fade();
+}
+
+void roomHscr::showPit(bool down) {
+  roomCamera* cam = kf::alive(roomCamera::instance) ? roomCamera::instance : nullptr;
+  if (!cam) return;
+  const kf::Camera* view = cam->object->get<kf::Camera>();
+  const kf::Vec2 want{kCam26.x, down && view ? kPitBottom26 + view->orthographicSize : kCam26.y};
+  const kf::Vec3 aim = cam->isMove ? cam->vec : cam->tr->position();
+  if (std::fabs(aim.x - want.x) > 1e-4f || std::fabs(aim.y - want.y) > 1e-4f)
+    cam->moveToId2(want.x, want.y);
 }
 
 void roomHscr::fade() {

@@ -50,6 +50,11 @@ class roomHscr : public kf::Behaviour {
   // The fade, per frame: alpha steps, and how many frames it holds black.
   static constexpr float kFadeStep = 0.04f;
   static constexpr int kHoldFrames = 20;
+  // Section 26: the trapdoor drops him into a pit below the screen, where he waits for her; the
+  // camera goes down until the screen's bottom is just under the pit's floor, which keeps both in
+  // view at any shape of screen (and no more of the world than the house's art covers).
+  static constexpr kf::Vec2 kCam26{141, 0};
+  static constexpr float kPit26 = -4, kPitBottom26 = -9.2f;
   static constexpr int kCaption21 = 37;  // "She was afraid\nof nothing"
   // The stone's words before the year (text 34 of the table carries this year already).
   static constexpr const char* kRip = "RIP ";
@@ -77,6 +82,7 @@ class roomHscr : public kf::Behaviour {
  private:
   void next(int chapter);  // the chapter moves on under a fade
   void fade();
+  void showPit(bool down);
   // The hero's and the girl's boxes pass through each other (on) or touch again (off).
   void passThrough(bool on);
   kf::Object* girlObject() const;

@@ -203,19 +203,22 @@ void room5scr::enterToHouse() {
   }
   play(portalOpen);
   setActive(floorGroup(kHouseFloor), true);
-  const bool night = moonAndSun::instance && moonAndSun::instance->isNight();
+  // The house runs its date check as it opens: a clock set back past the year on the stone has
+  // brought the girl back, and that chapter stands (the night house, as chapter 20 is laid out).
+  const bool girlBack = roomScr::progress >= 20;
+  const bool night = girlBack || (moonAndSun::instance && moonAndSun::instance->isNight());
   if (roomHscr* house = roomHscr::instance; kf::alive(house)) {
     if (night)
       house->toNight();
     else
       house->toDay();
   }
-  director->plus(night ? 19 : 18);
+  if (!girlBack) director->plus(night ? 19 : 18);
   hero->Set(kInHouse.x, kInHouse.y);
   director->camVec.x = 0;
   director->camVec.y = 0;
   if (roomCamera::instance) roomCamera::instance->tr->setPosition(kf::Vec3(0, 0, -10));
-  if (roomScr::progress == 19) setActive(floorGroup(kRoomFloor), false);
+  if (roomScr::progress >= 19) setActive(floorGroup(kRoomFloor), false);
 }
 
 KF_REGISTER(room5scr) {

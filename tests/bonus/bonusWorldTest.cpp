@@ -148,6 +148,7 @@ TEST_F(BonusTest, ACaptionListShorterThanTheScreensIsSkipped) {
 
 TEST_F(BonusTest, TheCameraScrollsToTheGirlsScreenAndACutLeavesTheScrollWhereItWas) {
   open();
+  obj("Player")->setActive(false);  // no hero for the camera to wait for
   world().next(1);
   step();
   EXPECT_NEAR(camX(), 0.4f, 1e-4f);
@@ -164,6 +165,47 @@ TEST_F(BonusTest, TheCameraScrollsToTheGirlsScreenAndACutLeavesTheScrollWhereItW
   world().next(2);
   step();
   EXPECT_NEAR(camX(), 14.4f, 1e-4f);
+}
+
+// The picture is 14 units across; he must stay whole in it, with the grip ring around him.
+TEST_F(BonusTest, TheCameraNeverLeavesTheHeroOutOfThePicture) {
+  open();
+  auto heroAt = [&](float x) {
+    obj("Player")->setPosition({x, 0, 0});
+    heroBody().setVelocity({0, 0});
+    step();
+  };
+  const float reach = 7 - bonusWorldScr::kHeroHalf;
+  // Stopped by the first girl: the scroll to the next screen goes only as far as keeps him in.
+  heroAt(3.7f);
+  world().next(1);
+  steps(60);
+  EXPECT_FALSE(world().moveFlag);
+  EXPECT_NEAR(camX(), 3.7f + reach, 1e-3f);
+  // He walks on: the camera comes to the girl's screen and stops there.
+  heroAt(9);
+  EXPECT_EQ(camX(), 14);
+  heroAt(16);
+  EXPECT_EQ(camX(), 14);
+  // Back the way he came, the camera comes with him, but never left of the first screen.
+  heroAt(2);
+  EXPECT_NEAR(camX(), 2 + reach, 1e-3f);
+  heroAt(-7);
+  EXPECT_EQ(camX(), 0);
+  // A cut that would leave him behind stops short of its point, and goes there as he walks in.
+  heroAt(48);
+  world().fastNext(3, 56, 1);
+  step();
+  EXPECT_NEAR(camX(), 48 + reach, 1e-3f);
+  EXPECT_EQ(obj("Cam")->position().y, 1);
+  heroAt(52);
+  EXPECT_EQ(camX(), 56);
+  // At the end he is gone from the scene and the drift is the camera's own.
+  world().goend();
+  world().goend2();
+  const float x = camX();
+  step();
+  EXPECT_NEAR(camX(), x + bonusWorldScr::kDriftStep, 1e-4f);
 }
 
 TEST_F(BonusTest, TheEndDriftsToItsMarkThenDarkensThenShowsThePictureASecondLater) {
@@ -274,6 +316,14 @@ TEST_F(BonusTest, TheBlockGoesToItsPlaceWhenTheHeroEnters) {
   b.onTriggerEnter(heroCollider());
   EXPECT_EQ(obj("Block")->position().x, 22);
   EXPECT_EQ(obj("Block")->position().y, 3);
+  // Once fallen it stays where it lies: walking back through the trigger does not lift it again.
+  obj("Block")->setPosition({22, -0.7f, 0});
+  step();
+  b.onTriggerEnter(heroCollider());
+  EXPECT_EQ(obj("Block")->position().y, -0.7f);
+  // Lying still on the floor it turns static: no push of his moves it along the way back.
+  EXPECT_TRUE(b.landed);
+  EXPECT_EQ(at<kf::Rigidbody>("Block").type, kf::BodyType::Static);
 }
 
 TEST_F(BonusTest, TheCarrierMovesTheHeroAfterThePressingFingerAndLetsHimFall) {
