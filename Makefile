@@ -76,21 +76,25 @@ DEB_BUILD ?= build-deb
 deb: deps
 	JOBS=$(JOBS) bash scripts/build-deb.sh $(DEB_BUILD)
 
-# The package checked: lintian (pedantic) finds nothing, the package holds
-# what a desktop needs and its binary plays on the packaged content. The
-# package's own tests already ran in the build of the tests, so not again here.
-deb-check: deps
-	DEB_BUILD_OPTIONS=nocheck JOBS=$(JOBS) bash scripts/build-deb.sh $(DEB_BUILD)
+# The package checked: two builds of the same tree in two folders give the
+# same bytes; lintian (pedantic) finds nothing; the package holds what a
+# desktop needs and its binary plays on the packaged content. The package's
+# own tests already ran in the build of the tests, so not again here.
+deb-check: deb-repro
 	lintian --pedantic --display-info --fail-on error,warning,info,pedantic \
-	  $(DEB_BUILD)/kettlefern_*.changes
+	  $(DEB_BUILD)/a/kettlefern_*.changes
 	cmp dist/copyright debian/copyright
-	bash tests/dist/deb_package.sh $(DEB_BUILD)/kettlefern_*_$$(dpkg --print-architecture).deb
+	bash tests/dist/deb_package.sh $(DEB_BUILD)/a/kettlefern_*_$$(dpkg --print-architecture).deb
 
-# Two package builds of the same tree in two folders give the same bytes.
+# Two package builds (no tests) of one copy of the tree, in two folders.
 deb-repro: deps
-	DEB_BUILD_OPTIONS=nocheck JOBS=$(JOBS) bash scripts/build-deb.sh $(DEB_BUILD)/a
-	DEB_BUILD_OPTIONS=nocheck JOBS=$(JOBS) bash scripts/build-deb.sh $(DEB_BUILD)/elsewhere/b
-	cmp $(DEB_BUILD)/a/kettlefern_*.deb $(DEB_BUILD)/elsewhere/b/kettlefern_*.deb
+	mkdir -p $(DEB_BUILD)
+	bash scripts/build-deb.sh --tree $(DEB_BUILD)/tree.tar
+	DEB_BUILD_OPTIONS=nocheck JOBS=$(JOBS) bash scripts/build-deb.sh $(DEB_BUILD)/a $(DEB_BUILD)/tree.tar
+	DEB_BUILD_OPTIONS=nocheck JOBS=$(JOBS) bash scripts/build-deb.sh $(DEB_BUILD)/elsewhere/b \
+	  $(DEB_BUILD)/tree.tar
+	cmp $(DEB_BUILD)/a/kettlefern_*_$$(dpkg --print-architecture).deb \
+	  $(DEB_BUILD)/elsewhere/b/kettlefern_*_$$(dpkg --print-architecture).deb
 	@echo "deb-repro: the two builds' packages are byte for byte the same"
 
 # Installs that package with apt (not part of check).
