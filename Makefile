@@ -18,7 +18,7 @@ STYLE_FILES = $(shell find $(STYLE_FOLDERS) -name '*.cpp' -o -name '*.h' | sort)
 
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build play check test asan release bench format format-check clean install deb \
+.PHONY: deps build play check test asan release bench format format-check clean install deb deb-check deb-repro \
   install-deb screenshots kill-soak fuzz fuzz-build fuzz-check soak
 
 # `make install PREFIX=...` (and DESTDIR=... for staging): the binary goes to
@@ -37,14 +37,19 @@ build: deps
 play: build
 	./$(BUILD)/kettlefern
 
+# The JVM test of the device bridge needs the JDK that make deps installs
+# (KF_NO_JDK=1 installs none, and leaves the test out).
+JVM_TESTS := $(if $(filter 1,$(KF_NO_JDK)),OFF,ON)
+
 test: deps
-	$(CONFIGURE) -DKF_WERROR=ON
+	$(CONFIGURE) -DKF_WERROR=ON -DKF_JVM_TESTS=$(JVM_TESTS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The tests again under the address and undefined-behaviour sanitizers.
 asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKF_SANITIZE=ON -DKF_BENCHMARKS=OFF -DKF_WERROR=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKF_SANITIZE=ON -DKF_BENCHMARKS=OFF -DKF_WERROR=ON \
+	  -DKF_JVM_TESTS=$(JVM_TESTS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
@@ -57,19 +62,44 @@ release: deps
 bench: build
 	./$(BUILD)/bench/kf_bench
 
-check: format-check test asan release fuzz-check
+check: format-check test asan release fuzz-check deb-check
 	./$(BUILD)/bench/kf_bench --benchmark_min_time=0.05
 
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The Debian package, $(BUILD)/kettlefern_VERSION_ARCH.deb.
-deb: build
-	cd $(BUILD) && cpack -G DEB
+# The Debian source and binary packages (debian/), built by dpkg-buildpackage
+# from a clean copy of the tree into $(DEB_BUILD): kettlefern_VERSION_ARCH.deb
+# beside its .dsc, source tarball and .changes. DEB_BUILD_OPTIONS=nocheck
+# leaves the tests out.
+DEB_BUILD ?= build-deb
+deb: deps
+	JOBS=$(JOBS) bash scripts/build-deb.sh $(DEB_BUILD)
+
+# The package checked: two builds of the same tree in two folders give the
+# same bytes; lintian (pedantic) finds nothing; the package holds what a
+# desktop needs and its binary plays on the packaged content. The package's
+# own tests already ran in the build of the tests, so not again here.
+deb-check: deb-repro
+	lintian --pedantic --display-info --fail-on error,warning,info,pedantic \
+	  $(DEB_BUILD)/a/kettlefern_*.changes
+	cmp dist/copyright debian/copyright
+	bash tests/dist/deb_package.sh $(DEB_BUILD)/a/kettlefern_*_$$(dpkg --print-architecture).deb
+
+# Two package builds (no tests) of one copy of the tree, in two folders.
+deb-repro: deps
+	mkdir -p $(DEB_BUILD)
+	bash scripts/build-deb.sh --tree $(DEB_BUILD)/tree.tar
+	DEB_BUILD_OPTIONS=nocheck JOBS=$(JOBS) bash scripts/build-deb.sh $(DEB_BUILD)/a $(DEB_BUILD)/tree.tar
+	DEB_BUILD_OPTIONS=nocheck JOBS=$(JOBS) bash scripts/build-deb.sh $(DEB_BUILD)/elsewhere/b \
+	  $(DEB_BUILD)/tree.tar
+	cmp $(DEB_BUILD)/a/kettlefern_*_$$(dpkg --print-architecture).deb \
+	  $(DEB_BUILD)/elsewhere/b/kettlefern_*_$$(dpkg --print-architecture).deb
+	@echo "deb-repro: the two builds' packages are byte for byte the same"
 
 # Installs that package with apt (not part of check).
 install-deb: deb
-	$(SUDO) apt install -y "$$(realpath "$$(ls -t $(BUILD)/kettlefern_*.deb | head -n 1)")"
+	$(SUDO) apt install -y "$$(realpath "$$(ls -t $(DEB_BUILD)/kettlefern_*.deb | grep -v dbgsym | head -n 1)")"
 
 # The store pictures in dist/screenshots, taken by the game itself.
 screenshots: build
@@ -130,4 +160,4 @@ format-check: deps
 	@clang-format --dry-run --Werror $(STYLE_FILES)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

@@ -57,6 +57,8 @@ int parseCommandLine(int argc, char** argv, Options& o) {
   CLI::App app{"Kettlefern, a puzzle platformer. Without options it opens a window and plays.",
                "kettlefern"};
   app.get_formatter()->column_width(34);
+  app.set_version_flag("--version", std::string("kettlefern ") + KF_VERSION,
+                       "Print the version and exit");
   std::string date, size, frames;
   app.add_flag("--headless", o.headless,
                "No window, no sound, no display. Every frame lasts exactly 1/60 s and runs as "

@@ -7,6 +7,8 @@
 #include "engine/platform/sdl/DeviceTricks.h"
 
 inline constexpr const char* kWindowTitle = "Kettlefern";
+// The desktop entry's id (dist/), which the window's class and application id name.
+inline constexpr const char* kDesktopId = "ru.ovenmoth.kettlefern";
 // The folder under the user's data folder that holds the saves.
 inline constexpr const char* kDataFolderName = "kettlefern";
 

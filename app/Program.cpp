@@ -130,6 +130,8 @@ int runProgram(int argc, char** argv, const ProgramHooks& ph) {
   so.contentDir = contentDir;
   so.language = opts.language;
   so.title = kWindowTitle;
+  so.appId = kDesktopId;
+  so.iconFile = "icon.svg";
   so.trickTexts = desktopTrickTexts();
   so.fixedSize = !opts.record.empty();
   so.drawLater = true;

@@ -1,7 +1,7 @@
 # How Kettlefern is installed and packaged: the binary, its content, the
 # desktop entry, the icons, the AppStream metainfo, the manual page, the
-# licence and the docs (`cmake --install`, `make install PREFIX=...`), and the
-# Debian package (`make deb`, through CPack).
+# licence and the docs (`cmake --install`, `make install PREFIX=...`). The
+# Debian package (debian/, `make deb`) installs through the same rules.
 #
 # The binary goes to PREFIX/games when the prefix is /usr at install time
 # (where Debian keeps games), else to GNUInstallDirs' bindir (PREFIX/bin). The
@@ -19,7 +19,9 @@ set(KF_DIST_OUT ${CMAKE_BINARY_DIR}/dist)
 
 # Only a binary still in its build folder may fall back to the source tree's
 # content (app/main.cpp, findContent).
-target_compile_definitions(kettlefern PRIVATE KF_BUILD_DIR="$<TARGET_FILE_DIR:kettlefern>")
+if(KF_SOURCE_CONTENT)
+  target_compile_definitions(kettlefern PRIVATE KF_BUILD_DIR="$<TARGET_FILE_DIR:kettlefern>")
+endif()
 
 # The binary. Its folder depends on the prefix the install runs with (a
 # CPack or `cmake --install --prefix` run may differ from the configured one),
@@ -43,7 +45,8 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATAD
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/README.md ${KF_DIST}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${KF_DIST}/${KF_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${KF_DIST}/kettlefern.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_SOURCE_DIR}/content/icon.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME kettlefern.svg)
 
 # The metainfo. AppStream takes screenshots only as web addresses, so they are
 # listed once the pictures in dist/screenshots are published somewhere.
@@ -88,8 +91,8 @@ if(KF_RSVG_CONVERT)
     set(png ${KF_DIST_OUT}/icons/${size}x${size}/kettlefern.png)
     add_custom_command(OUTPUT ${png}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${KF_DIST_OUT}/icons/${size}x${size}
-      COMMAND ${KF_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${KF_DIST}/kettlefern.svg
-      DEPENDS ${KF_DIST}/kettlefern.svg VERBATIM)
+      COMMAND ${KF_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${CMAKE_SOURCE_DIR}/content/icon.svg
+      DEPENDS ${CMAKE_SOURCE_DIR}/content/icon.svg VERBATIM)
     list(APPEND kf_icons ${png})
     install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
   endforeach()
@@ -98,40 +101,15 @@ else()
 endif()
 add_custom_target(kf_dist ALL DEPENDS ${kf_man} ${kf_icons})
 
-# The Debian package. With DESTDIR staging CPack installs with the prefix
-# /usr itself, so the binary lands in /usr/games as it would from apt.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME kettlefern)
-set(CPACK_PACKAGE_VENDOR "Kettlefern developers")
-set(CPACK_PACKAGE_CONTACT "Kettlefern developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "puzzle platformer whose answers are rarely the obvious ones")
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "One-screen puzzles whose answer is rarely the obvious one: drag the\n"
-    "scenery, tilt the device, change the screen brightness, leave the window,\n"
-    "set the date back a year, break the on-screen buttons. A narrator comments\n"
-    "on every step, in English or Russian. A main menu, the story, nine levels\n"
-    "and a bonus world.")
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
-set(CPACK_SET_DESTDIR ON)
-set(CPACK_INSTALL_PREFIX /usr)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the binary links come from dpkg-shlibdeps; the font is found
-# at run time through fontconfig, so it is named here.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
-include(CPack)
-
 # The installed game, checked: a staged install runs from elsewhere on its own
-# content, the Debian package holds what a desktop needs, the metadata validate.
-add_test(NAME install-staged
-  COMMAND ${CMAKE_SOURCE_DIR}/tests/dist/staged_install.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
-add_test(NAME package-deb COMMAND ${CMAKE_SOURCE_DIR}/tests/dist/deb_package.sh ${CMAKE_BINARY_DIR})
-add_test(NAME dist-metadata
-  COMMAND ${CMAKE_SOURCE_DIR}/tests/dist/metadata.sh $<TARGET_FILE:kettlefern> ${KF_DIST}
-    ${KF_DIST_OUT})
-set_tests_properties(install-staged package-deb PROPERTIES RESOURCE_LOCK kf_install
-  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+# content, the metadata validate. The Debian package (debian/, `make deb`) is
+# checked on its own by `make deb-check`.
+if(BUILD_TESTING)
+  add_test(NAME install-staged
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/dist/staged_install.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  add_test(NAME dist-metadata
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/dist/metadata.sh $<TARGET_FILE:kettlefern> ${KF_DIST}
+      ${KF_DIST_OUT})
+  set_tests_properties(install-staged PROPERTIES RESOURCE_LOCK kf_install
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+endif()

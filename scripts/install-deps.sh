@@ -10,8 +10,8 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libcli11-dev
   libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-apps
-  librsvg2-bin desktop-file-utils appstream dpkg-dev file
+  xvfb xauth x11-apps x11-utils
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file debhelper lintian
   clang libclang-rt-dev
 )
 

@@ -64,3 +64,37 @@ if [ -s "$work/screen.xwd" ]; then
 else
   echo "no GPU: the blitter drew the window (xwd is missing: the screen was not read back)"
 fi
+
+# The window the desktop knows: its class is the desktop entry's id (which the entry names as
+# StartupWMClass), and it carries the game's icon.
+SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' \
+  bash -c '
+    "$1" --data-dir "$2/data" --frames 240 >/dev/null 2>&1 &
+    game=$!
+    for _ in $(seq 50); do
+      xprop -name Kettlefern WM_CLASS >"$2/class" 2>/dev/null && break
+      sleep 0.1
+    done
+    xprop -name Kettlefern _NET_WM_ICON 2>/dev/null | head -n 3 >"$2/icon" || true
+    wait $game' _ "$bin" "$work"
+grep -q '"ru.ovenmoth.kettlefern"' "$work/class" || {
+  echo "the window's class must be the desktop id ru.ovenmoth.kettlefern, not: $(cat "$work/class")" >&2
+  exit 1
+}
+grep -q 'Icon (128 x 128)' "$work/icon" || {
+  echo "the window carries no 128x128 icon: $(cat "$work/icon")" >&2
+  exit 1
+}
+echo "desktop: the window's class is its desktop id and it carries the icon"
+
+# With no display at all (and no video driver asked for) the game says so in one line and
+# exits 1, instead of running unseen.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$work" \
+  timeout 10 "$bin" --data-dir "$work/data" 2>"$work/err" || status=$?
+if [ "$status" -ne 1 ] || ! grep -q '^kettlefern: no display' "$work/err"; then
+  echo "without a display the game must exit 1 with one line; it gave $status and:" >&2
+  cat "$work/err" >&2
+  exit 1
+fi
+echo "no display: one line, exit 1"

@@ -1,23 +1,16 @@
 #!/usr/bin/env bash
-# Builds the Debian package from this build and looks inside: the files a
-# desktop needs, the package's dependencies by name, a valid desktop entry
-# and metainfo, and a binary that runs on the packaged content.
+# Looks inside the Debian package that `make deb` built: the files a desktop
+# needs, the package's dependencies by name, a valid desktop entry and
+# metainfo, and a binary that runs on the packaged content.
 set -euo pipefail
-build=$1
+deb=$1
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() {
   echo "package-deb: $*" >&2
   exit 1
 }
-
-if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1; then
-  cat "$out/cpack.log" >&2
-  fail "cpack failed"
-fi
-debs=("$out"/kettlefern_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one kettlefern_*.deb, got: ${debs[*]}"
-deb=${debs[0]}
+[ -f "$deb" ] || fail "no package at $deb (make deb builds it)"
 
 dpkg-deb -c "$deb" | awk '{print $1, $2, $6}' >"$out/list"
 # Read from a file, not a pipe: under pipefail a `grep -q` that stops early

@@ -60,21 +60,61 @@ DrawItem label(const std::string& text, float x, float y, float px, Color c, Vec
 
 }  // namespace
 
+namespace {
+
+// "ru_RU.UTF-8", "de_DE@euro", "uk" -> the language's code in lower case; "" for none.
+std::string languageCode(const std::string& locale) {
+  std::string code;
+  for (char ch : locale) {
+    if (!std::isalpha(static_cast<unsigned char>(ch))) break;
+    code += char(std::tolower(static_cast<unsigned char>(ch)));
+  }
+  return code;
+}
+
+bool untranslated(const std::string& code) { return code == "c" || code == "posix"; }
+
+std::string twoLetters(const std::string& code) {
+  return code.size() < 2 || code.size() > 3 || untranslated(code) ? "" : code.substr(0, 2);
+}
+
+}  // namespace
+
 std::string languageFromEnvironment(const char* language, const char* lcAll, const char* lcMessages,
                                     const char* lang) {
-  for (const char* v : {language, lcAll, lcMessages, lang}) {
-    if (!v || !*v) continue;
-    std::string s(v);
-    s = s.substr(0, s.find(':'));  // LANGUAGE lists several: the first one
-    std::string code;
-    for (char ch : s) {
-      if (!std::isalpha(static_cast<unsigned char>(ch))) break;
-      code += char(std::tolower(static_cast<unsigned char>(ch)));
+  // The messages' locale, as gettext finds it.
+  const char* locale = nullptr;
+  for (const char* v : {lcAll, lcMessages, lang})
+    if (v && *v) {
+      locale = v;
+      break;
     }
-    if (code == "c" || code == "posix" || code.size() < 2 || code.size() > 3) continue;
-    return code.substr(0, 2);
+  if (!locale) return language && *language ? "en" : "";
+  const std::string own = languageCode(locale);
+  if (untranslated(own)) return "en";
+  // A locale of its own may be overridden by LANGUAGE's list, first entry that names one.
+  if (language && *language) {
+    std::string list = language;
+    for (size_t start = 0; start <= list.size();) {
+      size_t end = list.find(':', start);
+      if (end == std::string::npos) end = list.size();
+      std::string code = twoLetters(languageCode(list.substr(start, end - start)));
+      if (!code.empty()) return code;
+      start = end + 1;
+    }
   }
-  return "en";
+  std::string code = twoLetters(own);
+  return code.empty() ? "en" : code;
+}
+
+std::string preferredLanguage() {
+  std::string code;
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    for (SDL_Locale* l = locales; l->language && code.empty(); ++l)
+      code = twoLetters(languageCode(l->language));
+    SDL_free(locales);
+  }
+  return code.empty() ? "en" : code;
 }
 
 Vec3 tiltAcceleration(float rollDeg, float pitchDeg) {
@@ -92,11 +132,11 @@ void DeviceTricks::attach(Engine& e, const std::string& languageOverride) {
   // Headless runs are the same on every machine, so nothing is read from it.
   if (!languageOverride.empty())
     e.device.setSystemLanguage(languageOverride);
-  else if (!headless_)
-    e.device.setSystemLanguage(
-        languageFromEnvironment(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
-                                std::getenv("LC_MESSAGES"), std::getenv("LANG")));
-  else
+  else if (!headless_) {
+    std::string code = languageFromEnvironment(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
+                                               std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    e.device.setSystemLanguage(code.empty() ? preferredLanguage() : code);
+  } else
     e.device.setSystemLanguage("en");
 
   e.device.urlOpener = [this](const std::string& url) { openUrl(url); };

@@ -25,10 +25,16 @@ namespace kf {
 class Engine;
 class SdlRenderer;
 
-// The two-letter code of the first language the environment names
-// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG); "en" when none does.
+// The two-letter code of the language the environment asks for, as gettext reads it: the
+// messages' locale is the first of LC_ALL, LC_MESSAGES and LANG that is set; C or POSIX there
+// means the untranslated texts ("en", whatever LANGUAGE says); otherwise the first entry of
+// LANGUAGE's list that names a language, else the locale's own. "" when none of the four is
+// set: the environment says nothing, and the platform's preferred locales decide.
 std::string languageFromEnvironment(const char* language, const char* lcAll, const char* lcMessages,
                                     const char* lang);
+// The first of the platform's preferred locales (SDL_GetPreferredLocales) that names a language;
+// "en" when it names none.
+std::string preferredLanguage();
 // Device acceleration in g of a device rolled by `rollDeg` (to the right) and
 // pitched by `pitchDeg` (top away from the player) from upright in landscape.
 Vec3 tiltAcceleration(float rollDeg, float pitchDeg);

@@ -20,6 +20,20 @@ namespace {
   throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError() + more);
 }
 
+// SDL falls back to a driver that shows nothing when there is no display. A window nobody can
+// see is no window: unless that driver was asked for by name, the game says so and stops.
+void requireDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return;
+  const std::string d = driver;
+  if (d != "offscreen" && d != "dummy") return;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked && *asked) return;
+  throw std::runtime_error(
+      "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+      "--headless runs without one");
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.headless) {
@@ -48,8 +62,13 @@ SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.head
   if (opts_.headless) return;
 
   try {
+    if (!opts_.appId.empty()) {
+      ::setenv("SDL_VIDEO_X11_WMCLASS", opts_.appId.c_str(), 0);
+      ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", opts_.appId.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       cannotOpenWindow(" (--headless runs without a display)");
+    requireDisplay();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) subsystems_ |= SDL_INIT_GAMECONTROLLER;
     if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) subsystems_ |= SDL_INIT_SENSOR;
     // The renderer draws in painter's order: a depth buffer would be a
@@ -60,6 +79,7 @@ SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.head
     window_ = SDL_CreateWindow(opts_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                opts_.width, opts_.height, flags);
     if (!window_) cannotOpenWindow();
+    setIcon();
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0)
       refresh_ = mode.refresh_rate;
@@ -72,6 +92,18 @@ SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.head
     throw;
   }
   audio_ = SdlAudio::open();
+}
+
+void SdlPlatform::setIcon() {
+  if (opts_.iconFile.empty()) return;
+  const std::string path = opts_.contentDir + "/" + opts_.iconFile;
+  SDL_Surface* icon = IMG_Load(path.c_str());
+  if (!icon) {
+    log::debug("no window icon: " + path + ": " + IMG_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 void SdlPlatform::finishWindow() {

@@ -30,8 +30,14 @@ struct SdlOptions {
   bool fullscreen = false;
   std::string fontFile;  // empty: DejaVu Sans through fontconfig
   std::string contentDir = "content";
-  std::string language;                // empty: the system's (headless: "en")
-  std::string title;                   // the window's
+  std::string language;  // empty: the system's (headless: "en")
+  std::string title;     // the window's
+  // The window's class (X11) and application id (Wayland): the desktop entry's id, so that a
+  // desktop matches the window to its entry and icon. Empty: SDL's default. SDL_VIDEO_X11_WMCLASS
+  // or SDL_VIDEO_WAYLAND_WMCLASS in the environment still win.
+  std::string appId;
+  // The window's icon, a picture of the content folder (SVG or PNG); empty: none.
+  std::string iconFile;
   std::vector<TrickTexts> trickTexts;  // the overlays' words, one entry a language
   // The window keeps its size (no resizing, F11 does nothing): a recorded play is replayed on
   // a screen of one size.
@@ -89,6 +95,7 @@ class SdlPlatform : public Platform {
  private:
   void teardown();  // everything made so far, in reverse
   void updateSize();
+  void setIcon();  // the window's, from the content folder
   void toggleFullscreen();
   // The engine's target frame rate (the platform's own before it is attached).
   int targetFps() const;

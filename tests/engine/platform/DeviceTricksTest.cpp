@@ -19,17 +19,22 @@
 namespace kf {
 namespace {
 
-TEST(DeviceTricks, TheSystemLanguageIsTheFirstOneTheEnvironmentNames) {
+TEST(DeviceTricks, TheSystemLanguageIsChosenAsGettextChoosesIt) {
   struct Case {
     const char *language, *lcAll, *lcMessages, *lang, *expect;
   };
   const Case cases[] = {
       {nullptr, nullptr, nullptr, "ru_RU.UTF-8", "ru"},
-      {"ru:en_GB:en", nullptr, nullptr, "en_US.UTF-8", "ru"},
-      {"", "de_DE@euro", "fr_FR", "en_US", "de"},
-      {nullptr, "C.UTF-8", nullptr, "ru_UA.UTF-8", "ru"},  // C names no language
+      {"ru:en_GB:en", nullptr, nullptr, "en_US.UTF-8", "ru"},  // LANGUAGE first
+      {"C:uk_UA", nullptr, nullptr, "en_US.UTF-8", "uk"},      // its first entry naming one
+      {"", "de_DE@euro", "fr_FR", "en_US", "de"},              // then LC_ALL
+      {nullptr, nullptr, "fr_FR", "en_US", "fr"},              // then LC_MESSAGES
+      {nullptr, "C", nullptr, "ru_RU.UTF-8", "en"},            // C means untranslated
+      {"ru", "C.UTF-8", nullptr, "ru_UA.UTF-8", "en"},         // ... whatever LANGUAGE says
       {nullptr, nullptr, "POSIX", nullptr, "en"},
-      {nullptr, nullptr, nullptr, nullptr, "en"},
+      {"ru", nullptr, nullptr, nullptr, "en"},   // no locale at all is C's
+      {nullptr, nullptr, nullptr, nullptr, ""},  // nothing said: the platform decides
+      {"", "", "", "", ""},
       {nullptr, nullptr, nullptr, "uk", "uk"},
   };
   for (auto& c : cases)
