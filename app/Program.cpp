@@ -146,6 +146,12 @@ int runProgram(int argc, char** argv, const ProgramHooks& ph) {
 
   kf::Engine engine(platform.get());
   engine.headless = opts.headless;
+  // Each --log line says the frame it was written in: a log beside a recording reads as its
+  // timeline. Unhooked before the engine goes.
+  kf::log::setStamp([&engine] { return "frame " + std::to_string(engine.time.frame) + ": "; });
+  struct Unstamp {
+    ~Unstamp() { kf::log::setStamp(nullptr); }
+  } unstamp;
   TempFolder tempData;
   if (script.start.any && opts.dataDir.empty()) {
     std::string tmpl = (fs::temp_directory_path() / "kettlefern-replay-XXXXXX").string();

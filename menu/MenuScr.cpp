@@ -42,7 +42,18 @@ void MenuScr::onDestroy() {
 
 void MenuScr::update() {
   kf::Engine& e = kf::Engine::get();
-  if (e.input.keyPressed("escape")) e.device.quit();
+  if (e.input.keyPressed("escape")) {
+    if (!MyConst::desktop || !kf::alive(quit))
+      e.device.quit();
+    else if (isBlack || isWhite)
+      ;  // the menu is going anyway: nothing to ask
+    else if (quit->activeSelf())
+      clkNoQuit();  // Escape again: the question goes, the game stays
+    else {
+      playSound(0);
+      quit->setActive(true);
+    }
+  }
 
   if (awaitingLoad) {
     awaitingLoad = false;
@@ -169,6 +180,16 @@ void MenuScr::clkNoSure() {
   setActive(sure, false);
 }
 
+void MenuScr::clkYesQuit() {
+  playSound(0);
+  kf::Engine::get().device.quit();
+}
+
+void MenuScr::clkNoQuit() {
+  playSound(0);
+  setActive(quit, false);
+}
+
 void MenuScr::clkLang() {
   playSound(0);
   MyConst::lang = MyConst::lang == 1 ? 0 : 1;
@@ -194,6 +215,7 @@ KF_REGISTER(MenuScr) {
   c.field("black", &MenuScr::black);
   c.field("sure", &MenuScr::sure);
   c.field("dontAllow", &MenuScr::dontAllow);
+  c.field("quit", &MenuScr::quit);
   c.field("bg1", &MenuScr::bg1);
   c.field("bg2", &MenuScr::bg2);
   c.field("boy", &MenuScr::boy);
@@ -217,6 +239,8 @@ KF_REGISTER(MenuScr) {
   c.op("clkErase", &MenuScr::clkErase);
   c.op("clkYesSure", &MenuScr::clkYesSure);
   c.op("clkNoSure", &MenuScr::clkNoSure);
+  c.op("clkYesQuit", &MenuScr::clkYesQuit);
+  c.op("clkNoQuit", &MenuScr::clkNoQuit);
   c.op("clkLang", &MenuScr::clkLang);
   c.op("clkRate", &MenuScr::clkRate);
   c.op("Unlock", &MenuScr::Unlock);

@@ -87,6 +87,9 @@ void AudioSource::play() {
   playing_ = true;
   waiting_ = false;
   elapsed_ = 0;
+  if (log::verbose())
+    log::debug("sound " + clip + (loop ? " (looping)" : "") + " from " +
+               (object ? object->path() : std::string("?")));
   startVoice();
 }
 
