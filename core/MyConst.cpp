@@ -67,6 +67,9 @@ const bool kRegistered = [] {
   c.staticField("lang", &MyConst::lang);
   c.staticField("sound", &MyConst::sound);
   c.staticField("music", &MyConst::music);
+  c.staticField("musicVolume", &MyConst::musicVolume);
+  c.staticField("soundVolume", &MyConst::soundVolume);
+  c.staticField("desktop", &MyConst::desktop);
   c.staticField("playingLevel", &MyConst::playingLevel);
   c.staticField("flag5_1", &MyConst::flag5_1);
   c.staticField("flag5_2", &MyConst::flag5_2);
