@@ -10,7 +10,7 @@
 const std::string& levelTitle::titleOf(int level) {
   static const std::string none;
   if (level < 1 || level > worldScr::kLevels) return none;
-  return LocScr::getText(kFirstTitle + level - 1);
+  return LocScr::getText(kTitles[level - 1]);
 }
 
 void levelTitle::start() {
@@ -18,7 +18,7 @@ void levelTitle::start() {
   if (!kf::alive(text)) return;
   // The director set the level on its creation; a scene without one has no title.
   const std::string& title = worldScr::find() ? titleOf(MyConst::playingLevel) : titleOf(0);
-  text->text = title;
+  text->text = this->title = title;
   full_ = text->color.a;
   if (title.empty()) object->setActive(false);
 }
@@ -36,6 +36,7 @@ KF_REGISTER(levelTitle) {
   c.field("text", &levelTitle::text);
   c.field("hold", &levelTitle::hold).within(0, 6000);
   c.field("fade", &levelTitle::fade).within(1, 600);
+  c.field("title", &levelTitle::title);
   c.field("frames", &levelTitle::frames);
   c.field("alpha", &levelTitle::alpha);
 }
