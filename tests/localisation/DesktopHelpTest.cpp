@@ -13,6 +13,8 @@
 #include "core/GameState.h"
 #include "core/MyConst.h"
 #include "engine/platform/sdl/TextCache.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/Ui.h"
 #include "localisation/LocScr.h"
 #include "localisation/TextData.h"
 
@@ -146,6 +148,47 @@ TEST_F(DesktopHelpFits, EveryHelpAndItsDesktopLinesFitTheirWindowInBothLanguages
         expectFits(below, desktop, what + " desktop");
       }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// On a phone the desktop's words and switches hide: the F1 note of the pause panels and the
+// options' full-screen row. On a desktop they show, the note in the language shown.
+TEST(DesktopOnly, ThePhoneHidesTheF1NoteAndTheFullScreenRow) {
+  const char* scene = R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+      {"name": "F1Note", "components": [{"type": "RectTransform"}, {"type": "DesktopF1Text"}],
+       "children": [{"name": "Label", "components": [{"type": "RectTransform"},
+                                                     {"type": "UiText", "text": ""}]}]},
+      {"name": "Row", "components": [{"type": "RectTransform"},
+        {"type": "FullscreenButton", "row": "Canvas/Row", "onLabel": "Canvas/Row/On",
+         "offLabel": "Canvas/Row/Off"}], "children": [{"name": "On"}, {"name": "Off"}]}]}]})";
+  for (bool desktop : {false, true})
+    for (int lang : {0, 1}) {
+      SCOPED_TRACE(std::string(desktop ? "desktop " : "phone ") + std::to_string(lang));
+      resetGameState();
+      MyConst::desktop = desktop;
+      kf::Engine engine;
+      LocScr::setLaguage(lang);
+      ASSERT_TRUE(engine.loadSceneFromJson(scene));
+      engine.frame(1.0f / 60);
+      kf::Object* note = engine.find("Canvas")->find("F1Note");
+      kf::Object* row = engine.find("Canvas")->find("Row");
+      EXPECT_EQ(note->activeSelf(), desktop);
+      EXPECT_EQ(row->activeSelf(), desktop);
+      if (desktop) {
+        EXPECT_EQ(note->find("Label")->get<kf::UiText>()->text,
+                  lang == 0 ? kf::englishTexts().desktopF1 : kf::russianTexts().desktopF1);
+        EXPECT_FALSE(row->find("On")->activeSelf());
+        EXPECT_TRUE(row->find("Off")->activeSelf());
+        engine.device.setFullscreen(true);  // F11
+        engine.frame(1.0f / 60);
+        EXPECT_TRUE(row->find("On")->activeSelf()) << "the label follows F11";
+      }
+    }
+  MyConst::desktop = true;
 }
 
 }  // namespace
