@@ -144,7 +144,13 @@ TEST_F(DesktopHelpFits, EveryHelpAndItsDesktopLinesFitTheirWindowInBothLanguages
                                  (lang == &kf::englishTexts() ? " en" : " ru");
         expectFits(lang->help[i], text, what);
         std::string below = lang->desktopF1;
-        if (lang->desktopHelp[i]) below = std::string(lang->desktopHelp[i]) + "\n" + below;
+        if (lang->desktopHelp[i]) {
+          below = std::string(lang->desktopHelp[i]) + "\n" + below;
+          // One line each: a word or two wrapped alone below it reads as a fault.
+          EXPECT_EQ(cache->layout(lang->desktopHelp[i], desktop.pt, false, desktop.w).size(), 1u)
+              << what << ": " << lang->desktopHelp[i];
+        }
+        EXPECT_EQ(cache->layout(lang->desktopF1, desktop.pt, false, desktop.w).size(), 1u) << what;
         expectFits(below, desktop, what + " desktop");
       }
   }
