@@ -42,18 +42,7 @@ void MenuScr::onDestroy() {
 
 void MenuScr::update() {
   kf::Engine& e = kf::Engine::get();
-  if (e.input.keyPressed("escape")) {
-    if (!MyConst::desktop || !kf::alive(quit))
-      e.device.quit();
-    else if (isBlack || isWhite)
-      ;  // the menu is going anyway: nothing to ask
-    else if (quit->activeSelf())
-      clkNoQuit();  // Escape again: the question goes, the game stays
-    else {
-      playSound(0);
-      quit->setActive(true);
-    }
-  }
+  if (e.input.keyPressed("escape")) escape();
 
   if (awaitingLoad) {
     awaitingLoad = false;
@@ -69,6 +58,22 @@ void MenuScr::update() {
     e.loadScene(level + 2);
     awaitingLoad = true;
   }
+}
+
+void MenuScr::escape() {
+  kf::Engine& e = kf::Engine::get();
+  // A phone's back key quits at once, even in the middle of a fade.
+  if (!MyConst::desktop || !kf::alive(quit)) {
+    e.device.quit();
+    return;
+  }
+  if (isBlack || isWhite) return;  // the menu is going anyway: nothing to ask
+  if (quit->activeSelf()) {
+    clkNoQuit();  // Escape again: the question goes, the game stays
+    return;
+  }
+  playSound(0);
+  quit->setActive(true);
 }
 
 bool MenuScr::stepFade(bool& running, kf::Color color) {

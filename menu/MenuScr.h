@@ -68,6 +68,7 @@ class MenuScr : public kf::Behaviour {
 
  private:
   void hideFigures();
+  void escape();
   void beginFade(kf::Color color);
   // One step of a running fade; true on the frame it completes.
   bool stepFade(bool& running, kf::Color color);
