@@ -7,6 +7,7 @@
 #include "core/Sound.h"
 #include "core/StoreLink.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Ui.h"
 #include "localisation/LocButton2.h"
@@ -199,6 +200,7 @@ void MenuScr::clkLang() {
   playSound(0);
   MyConst::lang = MyConst::lang == 1 ? 0 : 1;
   writeKey(Keys::lang, MyConst::lang);
+  kf::log::debug(MyConst::lang == 1 ? "language: Russian" : "language: English");
   for (LocButton2* b : {b1, b2, b3})
     if (kf::alive(b)) b->refresh();
   LocScr::setLaguage(MyConst::lang);
