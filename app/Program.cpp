@@ -12,11 +12,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
 #include "app/DesktopTexts.h"
 #include "app/GameHooks.h"
+#include "core/Keys.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/SvgCache.h"
@@ -90,6 +92,16 @@ void applyStart(const kf::ScriptStart& st, Options& o) {
   if (o.language.empty()) o.language = st.language;
 }
 
+// A stored setting of the game, as the game reads it (its default, within its range).
+int storedKey(const kf::Prefs& prefs, const char* key) {
+  int def = 0;
+  Keys::defaultOf(key, def);
+  return Keys::valid(key, prefs.getInt(key, def), def);
+}
+
+// The smallest window worth opening again at its kept size.
+constexpr int kMinKeptWidth = 320, kMinKeptHeight = 200;
+
 // A folder of the run's own, removed when it ends: a recording's replay never
 // plays on the player's own save.
 struct TempFolder {
@@ -121,6 +133,27 @@ int runProgram(int argc, char** argv, const ProgramHooks& ph) {
     applyStart(script.start, opts);
   }
 
+  // A player's window opens as it was left, its size and full screen, unless the command line
+  // says otherwise; so its save is read before the window is made. Headless runs and scripts keep
+  // their own sizes.
+  const bool playerWindow = !opts.headless && opts.script.empty();
+  std::optional<kf::Prefs> playerPrefs;
+  if (playerWindow) {
+    std::string dir =
+        opts.dataDir.empty() ? kf::Prefs::defaultFolder(kDataFolderName) : opts.dataDir;
+    std::error_code dirError;
+    fs::create_directories(dir, dirError);
+    playerPrefs.emplace(dir);
+    const int w = storedKey(*playerPrefs, Keys::windowW),
+              h = storedKey(*playerPrefs, Keys::windowH);
+    if (!opts.hasSize && w >= kMinKeptWidth && h >= kMinKeptHeight) {
+      opts.width = w;
+      opts.height = h;
+    }
+    if (!opts.fullscreen && opts.record.empty())
+      opts.fullscreen = storedKey(*playerPrefs, Keys::fullscreen) == 1;
+  }
+
   kf::SdlOptions so;
   so.headless = opts.headless;
   so.width = opts.width;
@@ -148,6 +181,12 @@ int runProgram(int argc, char** argv, const ProgramHooks& ph) {
 
   kf::Engine engine(platform.get());
   engine.headless = opts.headless;
+  // Each --log line says the frame it was written in: a log beside a recording reads as its
+  // timeline. Unhooked before the engine goes.
+  kf::log::setStamp([&engine] { return "frame " + std::to_string(engine.time.frame) + ": "; });
+  struct Unstamp {
+    ~Unstamp() { kf::log::setStamp(nullptr); }
+  } unstamp;
   TempFolder tempData;
   if (script.start.any && opts.dataDir.empty()) {
     std::string tmpl = (fs::temp_directory_path() / "kettlefern-replay-XXXXXX").string();
@@ -166,7 +205,7 @@ int runProgram(int argc, char** argv, const ProgramHooks& ph) {
     std::fprintf(stderr, "kettlefern: cannot create the data folder %s\n", dataDir.c_str());
     return 1;
   }
-  engine.prefs = kf::Prefs(dataDir);
+  engine.prefs = playerPrefs ? std::move(*playerPrefs) : kf::Prefs(dataDir);
   if (script.start.any) {
     // The save the recording began on, whole: nothing else stays in it.
     std::vector<std::string> extra;
@@ -280,6 +319,12 @@ int runProgram(int argc, char** argv, const ProgramHooks& ph) {
     }
     if (engine.quitRequested()) break;
     if (!opts.headless) platform->present(engine.drawList());
+  }
+  // The window's size for the next start (its full screen was kept as it changed).
+  if (playerWindow && opts.record.empty()) {
+    const kf::Vec2 kept = platform->windowedSize();
+    if (kept.x >= kMinKeptWidth && kept.y >= kMinKeptHeight)
+      engine.prefs.set({{Keys::windowW, int(kept.x)}, {Keys::windowH, int(kept.y)}});
   }
   if (recorder) {
     recorder->finish(engine);

@@ -1,6 +1,5 @@
 #include "behaviours/Visibility.h"
 
-#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 
 namespace {
@@ -22,7 +21,6 @@ void disableScr::awake() { takeImage(); }
 void disableScr::start() { takeImage(); }
 
 void disableScr::onEnable() {
-  kf::log::debug(object->name);
   nowt = now();
   if (slow) {
     // A notice shown again mid-fade starts over at full opacity.

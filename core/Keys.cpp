@@ -17,11 +17,16 @@ struct Key {
 // "progress" 36 is past the story's last chapter (35): the director lays nothing out for it, as
 // for any chapter beyond; the tests' bare story scenes open there.
 // "level" goes up to 10: skipping the last level (9) stores the number of the one after it.
+// A kept window size past 16384 is held there; the desktop fits it to the display anyway.
 // "year" is a calendar year as the device gives it (Device keeps years within 1..9999).
 constexpr Key kKeys[] = {
-    {progress, 0, 0, 36, false}, {level, 1, 1, 10, false},  {story, 0, 0, 1, false},
-    {fire, 0, 0, 1, false},      {year, 0, 0, 9999, false}, {isLight, -1, -1, 1, true},
-    {lang, -1, -1, 1, true},     {sound, 1, 0, 1, false},   {music, 1, 0, 1, false},
+    {progress, 0, 0, 36, false},       {level, 1, 1, 10, false},
+    {story, 0, 0, 1, false},           {fire, 0, 0, 1, false},
+    {year, 0, 0, 9999, false},         {isLight, -1, -1, 1, true},
+    {lang, -1, -1, 1, true},           {sound, 1, 0, 1, false},
+    {music, 1, 0, 1, false},           {musicVolume, 100, 0, 100, false},
+    {soundVolume, 100, 0, 100, false}, {fullscreen, 0, 0, 1, false},
+    {windowW, 0, 0, 16384, false},     {windowH, 0, 0, 16384, false},
 };
 
 const Key* find(std::string_view key) {

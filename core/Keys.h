@@ -20,6 +20,13 @@ inline constexpr const char* isLight = "isLight";    // room 4's brightness puzz
 inline constexpr const char* lang = "lang";          // -1: the user never chose a language
 inline constexpr const char* sound = "sound";        // default 1
 inline constexpr const char* music = "music";        // default 1
+// The desktop's settings beside them: how loud (0 to 100, default 100, 0 is quiet, not off), full
+// screen (0 or 1) and the window's size in the desktop's window units (0: none kept yet).
+inline constexpr const char* musicVolume = "musicVolume";
+inline constexpr const char* soundVolume = "soundVolume";
+inline constexpr const char* fullscreen = "fullscreen";
+inline constexpr const char* windowW = "windowW";
+inline constexpr const char* windowH = "windowH";
 
 // The default of a known key; false for a name the game never stores.
 bool defaultOf(std::string_view key, int& out);

@@ -13,6 +13,7 @@ const GameStateReset kReset([] {
   MyConst::SCR_W = MyConst::SCR_H = MyConst::GAME_H = MyConst::pX = MyConst::pY = 0;
   MyConst::GAME_W = 16;
   MyConst::lang = MyConst::sound = MyConst::music = 1;
+  MyConst::musicVolume = MyConst::soundVolume = 100;
   MyConst::playingLevel = 1;
   MyConst::flag5_1 = MyConst::flag5_2 = MyConst::flag5_3 = MyConst::flag5_4 = false;
   MyConst::isKeyOn23 = 0;
@@ -66,6 +67,9 @@ const bool kRegistered = [] {
   c.staticField("lang", &MyConst::lang);
   c.staticField("sound", &MyConst::sound);
   c.staticField("music", &MyConst::music);
+  c.staticField("musicVolume", &MyConst::musicVolume);
+  c.staticField("soundVolume", &MyConst::soundVolume);
+  c.staticField("desktop", &MyConst::desktop);
   c.staticField("playingLevel", &MyConst::playingLevel);
   c.staticField("flag5_1", &MyConst::flag5_1);
   c.staticField("flag5_2", &MyConst::flag5_2);

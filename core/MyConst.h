@@ -23,6 +23,19 @@ class MyConst {
   static inline int lang = 1;
   static inline int sound = 1;
   static inline int music = 1;
+  // How loud music and sound effects are when on, 0 to 100 (the "musicVolume" and "soundVolume"
+  // keys). Volume 0 is quiet, not off: the toggles above alone say off.
+  static inline int musicVolume = 100;
+  static inline int soundVolume = 100;
+
+  // The game runs on a desktop (keys, a gamepad, a window) rather than on a phone: help texts then
+  // name the desktop's stand-ins for the phone's gestures, Escape on the menu asks before quitting
+  // and the rate buttons open the game's own page. Not reset with the rest: it is the machine's.
+#if defined(__ANDROID__)
+  static inline bool desktop = false;
+#else
+  static inline bool desktop = true;
+#endif
 
   static inline int playingLevel = 1;
 

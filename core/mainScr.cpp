@@ -2,6 +2,7 @@
 
 #include "core/Keys.h"
 #include "core/MyConst.h"
+#include "core/Settings.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
 
@@ -21,6 +22,7 @@ void mainScr::boot() {
   }
   MyConst::sound = readKey(Keys::sound, 1);
   MyConst::music = readKey(Keys::music, 1);
+  settings::load();
 
   LocScr::setLaguage(MyConst::lang);
   e.targetFrameRate = 60;

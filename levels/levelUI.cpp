@@ -53,6 +53,10 @@ void levelUI::clkHelp() {
 
 void levelUI::showHelp() {
   if (kf::alive(helpText)) helpText->text = LocScr::getHelpRoom(scene() + kHelpOffset);
+  if (kf::alive(desktopText)) {
+    desktopText->text = LocScr::desktopLines(scene() + kHelpOffset);
+    show(desktopText->object, !desktopText->text.empty());
+  }
   show(b_skip, true);
 }
 
@@ -86,6 +90,7 @@ KF_REGISTER(levelUI) {
   c.field("helpWindow", &levelUI::helpWindow);
   c.field("b_skip", &levelUI::b_skip);
   c.field("helpText", &levelUI::helpText);
+  c.field("desktopText", &levelUI::desktopText);
   c.op("dLeft", &levelUI::dLeft);
   c.op("uLeft", &levelUI::uLeft);
   c.op("dRight", &levelUI::dRight);

@@ -19,6 +19,9 @@ class levelUI : public kf::Behaviour {
   kf::Object* helpWindow = nullptr;
   kf::Object* b_skip = nullptr;
   kf::UiText* helpText = nullptr;
+  // Below the help text, on a desktop only: the level's gesture done here and the F1 line
+  // (LocScr::desktopLines). Optional.
+  kf::UiText* desktopText = nullptr;
 
   // Help text N belongs to scene N - 38: levels 1 to 9 (scenes 3 to 11) show 41 to 49.
   static constexpr int kHelpOffset = 38;

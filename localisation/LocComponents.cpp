@@ -6,6 +6,7 @@
 #include "engine/render/Render.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Ui.h"
+#include "localisation/DesktopF1Text.h"
 #include "localisation/LocButton.h"
 #include "localisation/LocButton2.h"
 #include "localisation/LocScr.h"
@@ -28,6 +29,19 @@ void LocText::start() {
     mesh->characterSize = 0.2f;
     mesh->fontSize = 40;
   }
+}
+
+void DesktopF1Text::onEnable() {
+  if (!MyConst::desktop) {
+    object->setActive(false);
+    return;
+  }
+  kf::UiText* ui = object->get<kf::UiText>();
+  for (kf::Object* ch : object->children()) {
+    if (ui) break;
+    ui = ch->get<kf::UiText>();
+  }
+  if (ui) ui->text = LocScr::desktopF1;
 }
 
 void LocUItext::onEnable() {
@@ -69,6 +83,8 @@ KF_REGISTER(LocText) {
 }
 
 KF_REGISTER(LocUItext) { c.field("id", &LocUItext::id); }
+
+KF_REGISTER(DesktopF1Text) {}
 
 KF_REGISTER(UITextLoc) {
   c.field("id", &UITextLoc::id);

@@ -27,10 +27,18 @@ class LocScr {
 
   static inline std::array<std::string, kCount> text;          // captions and messages
   static inline std::array<std::string, kCount> helpRoomText;  // help texts
+  // The desktop's line below help text N (empty where the help names no phone gesture) and the
+  // F1 line of the help and pause windows (TextData.h).
+  static inline std::array<std::string, kCount> desktopHelp;
+  static inline std::string desktopF1;
 
   // 0 English, 1 Russian. Any other number only refreshes YEAR.
   static void setLaguage(int newLang);
   // Entry id, or the empty string for an empty entry or a number outside 0..99.
   static const std::string& getText(int id);
   static const std::string& getHelpRoom(int id);
+  static const std::string& getDesktopHelp(int id);
+  // What a help window shows below help text `id` on a desktop: its desktop line, if it has one,
+  // above the F1 line. Empty on a phone (MyConst::desktop false).
+  static std::string desktopLines(int id);
 };

@@ -26,9 +26,12 @@ constexpr void fill(std::array<const char*, kTextCount>& out, std::span<const En
 }
 
 constexpr LanguageTexts build(std::span<const Entry> text, std::span<const Entry> help,
+                              std::span<const Entry> desktopHelp, const char* desktopF1,
                               LanguageTexts positions) {
   fill(positions.text, text);
   fill(positions.help, help);
+  fill(positions.desktopHelp, desktopHelp);
+  positions.desktopF1 = desktopF1;
   return positions;
 }
 
@@ -212,15 +215,31 @@ constexpr Entry kEnglishHelp[] = {
     {49, "Press Pause before\nshe vanishes"},
 };
 
+// Below the help texts that name a phone's gesture, on a desktop only: the keys and gamepad
+// buttons that stand in for it (the desktop's F1 help lists them all). Chapters 7 (brightness),
+// 13, 29 and 33 (tilt), 14 (two fingers), 16 (Home), 19 (the date) and level 6 (scene 8: spin).
+constexpr Entry kEnglishDesktopHelp[] = {
+    {7, "Here: F5 darker, F6 brighter (or the display’s own backlight)."},
+    {13, "Here: tilt with I, J, K, L (U: upright) or a gamepad’s right stick."},
+    {14, "Here: two jump keys held together (Up and Space), or A and X on a gamepad."},
+    {16, "Here: press H, or leave the window and come back to it."},
+    {19, "Here: F7 sets the date a year back (or set the computer’s clock back)."},
+    {29, "Here: tilt with I, J, K, L (U: upright) or a gamepad’s right stick."},
+    {33, "Here: tilt with I, J, K, L (U: upright) or a gamepad’s right stick."},
+    {46, "Here: hold J or L (or push the right stick) to turn the device round."},
+};
+constexpr const char* kEnglishDesktopF1 = "F1: every phone gesture on this computer";
+
 // The START word sits in the 14 blanks of caption 1; the NOT word of room 4 and the four narration
 // words move with their captions, hence the other places below.
-constexpr LanguageTexts kEnglish = build(kEnglishText, kEnglishHelp,
-                                         {.startPos = {-1.0f, 3.0f, 0},
-                                          .touchPos = {1.5f, -0.5f, 0},
-                                          .v1 = {93.0f, 3.0f, 0},
-                                          .v2 = {97.0f, 3.0f, 0},
-                                          .v3 = {99.2f, 2.0f, 0},
-                                          .v4 = {102.5f, 2.0f, 0}});
+constexpr LanguageTexts kEnglish =
+    build(kEnglishText, kEnglishHelp, kEnglishDesktopHelp, kEnglishDesktopF1,
+          {.startPos = {-1.0f, 3.0f, 0},
+           .touchPos = {1.5f, -0.5f, 0},
+           .v1 = {93.0f, 3.0f, 0},
+           .v2 = {97.0f, 3.0f, 0},
+           .v3 = {99.2f, 2.0f, 0},
+           .v4 = {102.5f, 2.0f, 0}});
 
 // The title stays KETTLEFERN in Latin letters. НАЧНЕМ answers START and must keep fitting the
 // 14-blank gap of caption 1; НЕ in caption 22 is what room 4's touch area covers.
@@ -398,13 +417,26 @@ constexpr Entry kRussianHelp[] = {
     {49, "Нажми на паузу,\nпока она не исчезла"},
 };
 
-constexpr LanguageTexts kRussian = build(kRussianText, kRussianHelp,
-                                         {.startPos = {0.45f, 3.0f, 0},
-                                          .touchPos = {-0.85f, -0.5f, 0},
-                                          .v1 = {94.0f, 3.0f, 0},
-                                          .v2 = {97.0f, 3.0f, 0},
-                                          .v3 = {98.0f, 2.0f, 0},
-                                          .v4 = {100.5f, 2.0f, 0}});
+constexpr Entry kRussianDesktopHelp[] = {
+    {7, "Здесь: F5 темнее, F6 ярче (или подсветка самого экрана)."},
+    {13, "Здесь: наклон: I, J, K, L (U: прямо) или правый стик геймпада."},
+    {14, "Здесь: две клавиши прыжка вместе (Вверх и Пробел), на геймпаде A и X."},
+    {16, "Здесь: нажмите H или уйдите из окна и вернитесь в него."},
+    {19, "Здесь: F7 переводит дату на год назад (или часы компьютера)."},
+    {29, "Здесь: наклон: I, J, K, L (U: прямо) или правый стик геймпада."},
+    {33, "Здесь: наклон: I, J, K, L (U: прямо) или правый стик геймпада."},
+    {46, "Здесь: держите J или L (или правый стик), и оно перевернётся."},
+};
+constexpr const char* kRussianDesktopF1 = "F1: все жесты телефона на этом компьютере";
+
+constexpr LanguageTexts kRussian =
+    build(kRussianText, kRussianHelp, kRussianDesktopHelp, kRussianDesktopF1,
+          {.startPos = {0.45f, 3.0f, 0},
+           .touchPos = {-0.85f, -0.5f, 0},
+           .v1 = {94.0f, 3.0f, 0},
+           .v2 = {97.0f, 3.0f, 0},
+           .v3 = {98.0f, 2.0f, 0},
+           .v4 = {100.5f, 2.0f, 0}});
 
 }  // namespace
 

@@ -22,6 +22,12 @@ struct LanguageTexts {
   // replaces every filled entry.
   std::array<const char*, kTextCount> text{};
   std::array<const char*, kTextCount> help{};
+  // The desktop's line below help text N where that text names a phone's gesture (brightness,
+  // tilt, two fingers, Home, the date): how to do it here, with the keys and gamepad buttons the
+  // desktop uses. Shown only on a desktop; a phone shows the help text alone. Null elsewhere.
+  std::array<const char*, kTextCount> desktopHelp{};
+  // The line every help and pause window shows on a desktop: F1 lists the phone's gestures there.
+  const char* desktopF1 = nullptr;
 
   // Places of objects that sit beside captions whose length differs by language. Every load sets
   // all six, in both languages (v2 simply happens to be the same in both).

@@ -7,6 +7,7 @@
 #include "core/Sound.h"
 #include "core/StoreLink.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Ui.h"
 #include "localisation/LocButton2.h"
@@ -42,7 +43,7 @@ void MenuScr::onDestroy() {
 
 void MenuScr::update() {
   kf::Engine& e = kf::Engine::get();
-  if (e.input.keyPressed("escape")) e.device.quit();
+  if (e.input.keyPressed("escape")) escape();
 
   if (awaitingLoad) {
     awaitingLoad = false;
@@ -58,6 +59,22 @@ void MenuScr::update() {
     e.loadScene(level + 2);
     awaitingLoad = true;
   }
+}
+
+void MenuScr::escape() {
+  kf::Engine& e = kf::Engine::get();
+  // A phone's back key quits at once, even in the middle of a fade.
+  if (!MyConst::desktop || !kf::alive(quit)) {
+    e.device.quit();
+    return;
+  }
+  if (isBlack || isWhite) return;  // the menu is going anyway: nothing to ask
+  if (quit->activeSelf()) {
+    clkNoQuit();  // Escape again: the question goes, the game stays
+    return;
+  }
+  playSound(0);
+  quit->setActive(true);
 }
 
 bool MenuScr::stepFade(bool& running, kf::Color color) {
@@ -177,10 +194,21 @@ void MenuScr::clkNoSure() {
   setActive(sure, false);
 }
 
+void MenuScr::clkYesQuit() {
+  playSound(0);
+  kf::Engine::get().device.quit();
+}
+
+void MenuScr::clkNoQuit() {
+  playSound(0);
+  setActive(quit, false);
+}
+
 void MenuScr::clkLang() {
   playSound(0);
   MyConst::lang = MyConst::lang == 1 ? 0 : 1;
   writeKey(Keys::lang, MyConst::lang);
+  kf::log::debug(MyConst::lang == 1 ? "language: Russian" : "language: English");
   for (LocButton2* b : {b1, b2, b3})
     if (kf::alive(b)) b->refresh();
   LocScr::setLaguage(MyConst::lang);
@@ -202,6 +230,7 @@ KF_REGISTER(MenuScr) {
   c.field("black", &MenuScr::black);
   c.field("sure", &MenuScr::sure);
   c.field("dontAllow", &MenuScr::dontAllow);
+  c.field("quit", &MenuScr::quit);
   c.field("bg1", &MenuScr::bg1);
   c.field("bg2", &MenuScr::bg2);
   c.field("boy", &MenuScr::boy);
@@ -225,6 +254,8 @@ KF_REGISTER(MenuScr) {
   c.op("clkErase", &MenuScr::clkErase);
   c.op("clkYesSure", &MenuScr::clkYesSure);
   c.op("clkNoSure", &MenuScr::clkNoSure);
+  c.op("clkYesQuit", &MenuScr::clkYesQuit);
+  c.op("clkNoQuit", &MenuScr::clkNoQuit);
   c.op("clkLang", &MenuScr::clkLang);
   c.op("clkRate", &MenuScr::clkRate);
   c.op("Unlock", &MenuScr::Unlock);

@@ -1,6 +1,8 @@
 // The main menu's controller: opens and closes the pages, fades into the story (black) or the
 // level mode (white), switches the language, erases the progress, opens the store page and quits
-// on Escape. It lives on the canvas root, not on a page, so it keeps running whichever page is up.
+// on Escape: at once on a phone (its back key), after a question on a desktop, where Escape is
+// also how a player leaves every other scene and two presses must not close the game. It lives on
+// the canvas root, not on a page, so it keeps running whichever page is up.
 #pragma once
 
 #include "engine/core/Object.h"
@@ -22,6 +24,7 @@ class MenuScr : public kf::Behaviour {
   kf::Object* black = nullptr;      // full-screen overlay of the fades
   kf::Object* sure = nullptr;       // erase confirmation (text 57)
   kf::Object* dontAllow = nullptr;  // "level mode still closed" notice (text 64)
+  kf::Object* quit = nullptr;       // the desktop's "quit the game?" question
   kf::Object* bg1 = nullptr;        // background before the happy ending
   kf::Object* bg2 = nullptr;        // and after it
   kf::Object* boy = nullptr;
@@ -56,6 +59,8 @@ class MenuScr : public kf::Behaviour {
   void clkErase();
   void clkYesSure();
   void clkNoSure();
+  void clkYesQuit();
+  void clkNoQuit();
   void clkLang();
   void clkRate();
   void Unlock();
@@ -64,6 +69,7 @@ class MenuScr : public kf::Behaviour {
  private:
   void closeNotice();
   void hideFigures();
+  void escape();
   void beginFade(kf::Color color);
   // One step of a running fade; true on the frame it completes.
   bool stepFade(bool& running, kf::Color color);

@@ -254,6 +254,10 @@ void RoomUI::clkHelp() {
 void RoomUI::showHelp() {
   helpFor = atHiddenSpot() ? kHiddenSpotHelp : roomScr::progress;
   if (kf::alive(helpText)) helpText->text = LocScr::getHelpRoom(helpFor);
+  if (kf::alive(desktopText)) {
+    desktopText->text = LocScr::desktopLines(helpFor);
+    show(desktopText->object, !desktopText->text.empty());
+  }
   show(b_skip, true);
 }
 
@@ -388,6 +392,7 @@ KF_REGISTER(RoomUI) {
   c.field("imgGirl", &RoomUI::imgGirl);
   c.field("pause", &RoomUI::pause);
   c.field("helpText", &RoomUI::helpText);
+  c.field("desktopText", &RoomUI::desktopText);
   c.field("cracks", &RoomUI::cracks);
   c.field("isL", &RoomUI::isL);
   c.field("isR", &RoomUI::isR);

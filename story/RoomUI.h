@@ -31,6 +31,9 @@ class RoomUI : public kf::Behaviour {
   kf::Sprite imgBoy, imgGirl;
   kf::Object* pause = nullptr;  // the pause panel (PauseSceneScr)
   kf::UiText* helpText = nullptr;
+  // Below the help text, on a desktop only: how to do the chapter's phone gesture here, and that
+  // F1 lists them all (LocScr::desktopLines). Optional.
+  kf::UiText* desktopText = nullptr;
   std::vector<kf::Object*> cracks;             // 0-2 on left, 3-5 on right, 6-8 on jump
   bool isL = false, isR = false, isU = false;  // held now
   bool lastestLevel = false;                   // the secret sequence listens

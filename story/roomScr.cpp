@@ -143,15 +143,15 @@ void roomScr::stopSound0() {
 }
 
 void roomScr::plus() {
-  kf::log::debug("plus");
   ++progress;
   writeKey(Keys::progress, progress);
+  kf::log::debug("story chapter " + std::to_string(progress) + " saved");
 }
 
 void roomScr::plus(int prog) {
-  kf::log::debug("plus int");
   progress = prog;
   writeKey(Keys::progress, progress);
+  kf::log::debug("story chapter " + std::to_string(progress) + " saved");
   if (prog == 15) {
     activateFloor(2);
     if (PlayerScr::instance) PlayerScr::instance->Set(66, 19);

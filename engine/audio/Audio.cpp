@@ -72,6 +72,17 @@ const AudioClip* AudioLibrary::getSoon(const std::string& path, bool& pending) {
   return keep(path, std::move(made));
 }
 
+void AudioLibrary::setGain(std::function<float(const std::string& clip)> gain) {
+  gain_ = std::move(gain);
+  gainChanged();
+}
+
+float AudioLibrary::gainOf(const std::string& clip) const {
+  if (!gain_) return 1;
+  const float g = gain_(clip);
+  return g >= 0 && g <= 1 ? g : (g > 1 ? 1.0f : 0.0f);  // NaN heard as silence
+}
+
 AudioSource::AudioSource(const AudioSource& o)
     : Component(o), clip(o.clip), volume(o.volume), loop(o.loop), playOnAwake(o.playOnAwake) {}
 
@@ -87,6 +98,9 @@ void AudioSource::play() {
   playing_ = true;
   waiting_ = false;
   elapsed_ = 0;
+  if (log::verbose())
+    log::debug("sound " + clip + (loop ? " (looping)" : "") + " from " +
+               (object ? object->path() : std::string("?")));
   startVoice();
 }
 
@@ -98,8 +112,11 @@ void AudioSource::startVoice() {
     c = gLibrary->getSoon(clip, waiting_);
   else
     c = gLibrary->get(clip);
-  if (c) voice_ = dev->play(*c, volume, loop);
+  gainSeen_ = gLibrary->gainChanges();
+  if (c) voice_ = dev->play(*c, heardVolume(), loop);
 }
+
+float AudioSource::heardVolume() const { return volume * (gLibrary ? gLibrary->gainOf(clip) : 1); }
 
 void AudioSource::stop() {
   if (voice_ >= 0)
@@ -112,12 +129,16 @@ void AudioSource::stop() {
 void AudioSource::setVolume(float v) {
   volume = v;
   if (voice_ >= 0)
-    if (AudioDevice* dev = currentDevice()) dev->setVolume(voice_, v);
+    if (AudioDevice* dev = currentDevice()) dev->setVolume(voice_, heardVolume());
 }
 
 void AudioSource::tick(float dt) {
   if (!playing_) return;
   if (waiting_) startVoice();
+  if (voice_ >= 0 && gLibrary && gainSeen_ != gLibrary->gainChanges()) {
+    gainSeen_ = gLibrary->gainChanges();
+    if (AudioDevice* dev = currentDevice()) dev->setVolume(voice_, heardVolume());
+  }
   elapsed_ += dt;
   if (loop) return;
   float len = length();

@@ -48,6 +48,8 @@ class AudioSource : public Component {
   void stop();
   bool isPlaying() const { return playing_; }
   void setVolume(float v);
+  // What is heard: volume times the library's gain for the clip (AudioLibrary::setGain).
+  float heardVolume() const;
   float length() const;
 
   // Engine: advances the play time; ends a source that ran out.
@@ -66,6 +68,7 @@ class AudioSource : public Component {
   bool waiting_ = false;  // to be heard once its clip is made
   float elapsed_ = 0;
   int voice_ = -1;
+  unsigned gainSeen_ = 0;  // the library's gain change the voice was last set for
 };
 
 // Loads each clip once. The running engine's library is the current one:
@@ -88,6 +91,13 @@ class AudioLibrary {
   // a bad recipe.
   const AudioClip* getSoon(const std::string& path, bool& pending);
   void setContentDir(std::string dir) { contentDir_ = std::move(dir); }
+  // How loud each clip is heard, from 0 to 1, by its path: the game's volume settings (its music
+  // one way, its sounds another). Sources that play take a change at their next tick. Null: 1.
+  void setGain(std::function<float(const std::string& clip)> gain);
+  // The settings behind the gain changed: playing sources take the new one.
+  void gainChanged() { ++gainChanges_; }
+  float gainOf(const std::string& clip) const;
+  unsigned gainChanges() const { return gainChanges_; }
   // Where sound goes; null when nothing can hear it (headless).
   AudioDevice* device() const { return device_ ? device_() : nullptr; }
   void setDeviceSource(std::function<AudioDevice*()> source) { device_ = std::move(source); }
@@ -95,6 +105,8 @@ class AudioLibrary {
  private:
   std::string contentDir_ = "content";
   std::function<AudioDevice*()> device_;
+  std::function<float(const std::string&)> gain_;
+  unsigned gainChanges_ = 1;
   struct Made {
     std::unique_ptr<AudioClip> clip;  // null when the recipe is bad
     std::string error;

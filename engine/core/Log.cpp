@@ -6,12 +6,13 @@ namespace kf::log {
 namespace {
 bool gVerbose = false;
 Sink gSink;
+std::function<std::string()> gStamp;
 
 void write(Level level, const std::string& line) {
   if (gSink) gSink(level, line);
   if (level == Level::Debug || level == Level::Info) {
     if (!gVerbose) return;
-    std::fprintf(stdout, "%s\n", line.c_str());
+    std::fprintf(stdout, "%s%s\n", gStamp ? gStamp().c_str() : "", line.c_str());
     std::fflush(stdout);
     return;
   }
@@ -26,5 +27,6 @@ void info(const std::string& line) { write(Level::Info, line); }
 void warn(const std::string& line) { write(Level::Warn, line); }
 void error(const std::string& line) { write(Level::Error, line); }
 void setSink(Sink sink) { gSink = std::move(sink); }
+void setStamp(std::function<std::string()> stamp) { gStamp = std::move(stamp); }
 
 }  // namespace kf::log

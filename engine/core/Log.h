@@ -1,6 +1,7 @@
-// The engine's log. Warnings and errors always reach stderr; debug lines only
-// when asked for (--log), because the game writes many of them ("plus", ...)
-// that mean nothing to a player.
+// The engine's log. Warnings and errors always reach stderr; debug and info
+// lines only when asked for (--log): the scenes opened, the sounds played, the
+// game's own steps (a story chapter saved), what a bug report's reader needs
+// beside a recording, and nothing a player would act on.
 #pragma once
 
 #include <functional>
@@ -11,6 +12,9 @@ namespace kf::log {
 enum class Level { Debug, Info, Warn, Error };
 
 void setVerbose(bool on);
+// What goes before each debug and info line printed (the frame the line was written in, say), so
+// that a log handed in with a bug report reads as a timeline. Null for none.
+void setStamp(std::function<std::string()> stamp);
 bool verbose();
 
 void debug(const std::string& line);

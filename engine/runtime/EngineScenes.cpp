@@ -295,6 +295,8 @@ bool Engine::loadSceneFromJson(const std::string& json, const std::string& label
 void Engine::goLive(std::unique_ptr<Scene> s, bool additive) {
   if (!additive) unloadScenes(true);
   Scene* raw = s.get();
+  log::debug(additive ? "scene \"" + raw->name + "\" opened on top"
+                      : "scene " + std::to_string(raw->buildIndex) + " (" + raw->name + ") opened");
   scenes_.push_back(std::move(s));
   raw->live = true;
   for (Object* r : std::vector<Object*>(raw->roots))

@@ -172,6 +172,7 @@ KF_REGISTER(UiText) {
 
 KF_REGISTER(Button) {
   c.field("interactable", &Button::interactable);
+  c.field("firstFocus", &Button::firstFocus);
   c.field("normalColor", &Button::normalColor);
   c.field("pressedColor", &Button::pressedColor);
   c.field("disabledColor", &Button::disabledColor);

@@ -146,4 +146,13 @@ float Device::range(float min, float max) {
   return std::uniform_real_distribution<float>(min, max)(rng_);
 }
 
+bool Device::setFullscreen(bool on) {
+  if (on == fullscreen_) return true;
+  if (windowMode && !windowMode(on)) return false;
+  fullscreen_ = on;
+  log::debug(on ? "full screen" : "in a window");
+  if (onFullscreen) onFullscreen(on);
+  return true;
+}
+
 }  // namespace kf

@@ -67,6 +67,17 @@ class Device {
   // The last address let through ("" when none yet), for checks and play scripts.
   const std::string& lastUrl() const { return lastUrl_; }
 
+  // Full screen, where there is a window: a change goes to the backend's windowMode, which applies
+  // it (false: this window keeps its shape, as while a play is recorded, and nothing changes),
+  // then to onFullscreen, the game's keeper of the setting. The backend's own change (F11) comes
+  // the same way. Headless it is a value only.
+  bool fullscreen() const { return fullscreen_; }
+  bool setFullscreen(bool on);
+  // The state the window was opened in: no one is told.
+  void startFullscreen(bool on) { fullscreen_ = on; }
+  std::function<bool(bool)> windowMode;    // set by the backend
+  std::function<void(bool)> onFullscreen;  // set by the game
+
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
   void clearQuit() { quitRequested_ = false; }
@@ -95,6 +106,7 @@ class Device {
   double drift_ = 0;  // wall - steady at the last look
   float brightness_ = 128;
   bool quitRequested_ = false;
+  bool fullscreen_ = false;
   std::mt19937 rng_{kDefaultSeed};
   unsigned dateChanges_ = 0;
 };

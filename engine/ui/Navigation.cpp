@@ -215,7 +215,11 @@ void UiSystem::refreshFocus() {
       return;
     }
   }
-  setFocus(ts[readingOrder(ts).front()].object);
+  auto first = std::find_if(ts.begin(), ts.end(), [](const FocusTarget& t) {
+    const Button* b = t.object->get<Button>();
+    return b && b->firstFocus;
+  });
+  setFocus(first != ts.end() ? first->object : ts[readingOrder(ts).front()].object);
 }
 
 // ---- keys ----
@@ -232,12 +236,14 @@ void UiSystem::focusKeyDown(const std::string& k, bool padsKey) {
   const bool wasShown = focused() != nullptr;
   focus_.shown = true;
   if (!wasShown) {
-    // The first key only shows where focus is, so nothing is pressed unseen.
+    // The first key only shows where focus is, so nothing is pressed unseen; only a page's main
+    // action (firstFocus) is pressed at once, as a dialog's default button is.
     if (!focusable(focus_.current)) {
       focus_.current = nullptr;
       refreshFocus();
     }
-    return;
+    const Button* b = alive(focus_.current) ? focus_.current->get<Button>() : nullptr;
+    if (!press || !b || !b->firstFocus) return;
   }
   if (press) {
     int id = focusTouchId(k);

@@ -9,7 +9,9 @@
 // at their centre (so under an open modal window only the window's own buttons). Focus shows only
 // once such a key is used; any pointer press hides it again, so mouse and touch players never see
 // it. When the focused button goes (its window closed), focus returns to the last one that can
-// still take it, else to the first in reading order.
+// still take it, else to a button marked firstFocus (a page's main action), else to the first in
+// reading order. The first key only shows where focus is, but for a press key on a firstFocus
+// button: that presses it, as Enter presses a dialog's default button.
 //
 // The pad keeps its keys: a key a KeyControl answers to is the pad's, and while any KeyControl
 // answers to a direction all directions are. That holds for a pad hidden for now too; only an

@@ -119,6 +119,9 @@ class Button : public Component {
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   std::vector<Binding> onClick;
+  // The button focus goes to first (the page's main action), rather than the first in reading
+  // order; a press key that shows focus presses it at once (see Navigation.h).
+  bool firstFocus = false;
   int pressedBy = 0;  // fingers holding it now
   void setInteractable(bool on) { interactable = on; }
 };

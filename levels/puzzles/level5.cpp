@@ -51,9 +51,9 @@ void touchLevel5::start() {
 }
 
 void touchLevel5::onPointerDown(const kf::PointerHit&) {
-  kf::log::debug("touchLevel5 playingLevel " + std::to_string(MyConst::playingLevel));
   if (MyConst::playingLevel != level5::kLevel) return;
   if (id >= 1 && id <= 3) level5::flag(id) = true;
+  kf::log::debug("level 5: flower " + std::to_string(id) + " found");
   level5::pick(*this, aus);
 }
 

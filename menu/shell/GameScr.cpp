@@ -54,7 +54,7 @@ void GameScr::clkPause() {
   if (!e.sceneOpen(kPauseScene)) e.loadSceneAdditive(kPauseScene);
 }
 
-void GameScr::keyboardSignal() { kf::log::debug("keyboardSignal"); }
+void GameScr::keyboardSignal() { kf::log::debug("keyboard: the word is typed"); }
 
 KF_REGISTER(GameScr) {
   c.field("canGoBack", &GameScr::canGoBack);

@@ -1,6 +1,5 @@
 #include "story/room1/partCore.h"
 
-#include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
@@ -14,7 +13,7 @@ void partCore::Inst() {
   roomScr::progress = id;
 }
 
-void partCore::doOne() { kf::log::debug("D"); }
+void partCore::doOne() {}
 
 void partCore::onDestroy() {
   if (instance == this) instance = nullptr;

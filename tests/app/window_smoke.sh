@@ -98,3 +98,36 @@ if [ "$status" -ne 1 ] || ! grep -q '^kettlefern: no display' "$work/err"; then
   exit 1
 fi
 echo "no display: one line, exit 1"
+
+# The window's size is kept for the next start, which opens at it unless --size says otherwise;
+# a full screen set in the options (the save's "fullscreen") opens full screen.
+rm -rf "$work/kept"
+SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' \
+  "$bin" --data-dir "$work/kept" --size 900x600 --frames 10
+if ! grep -q '"windowW": 900' "$work/kept/prefs.json" || ! grep -q '"windowH": 600' "$work/kept/prefs.json"; then
+  echo "the window's size was not kept:" >&2
+  cat "$work/kept/prefs.json" >&2
+  exit 1
+fi
+png_size() { od -An -tu1 -j 16 -N8 "$1" | awk '{print ($1*16777216+$2*65536+$3*256+$4) "x" ($5*16777216+$6*65536+$7*256+$8)}'; }
+rm -f "$work/shots/last.png"
+SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' \
+  "$bin" --data-dir "$work/kept" --frames 10 --screenshot-dir "$work/shots"
+if [ "$(png_size "$work/shots/last.png")" != 900x600 ]; then
+  echo "the next start opened at $(png_size "$work/shots/last.png"), not the kept 900x600" >&2
+  exit 1
+fi
+rm -f "$work/shots/last.png"
+sed -i 's/"windowW": 900/"fullscreen": 1, "windowW": 900/' "$work/kept/prefs.json"
+SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' \
+  "$bin" --data-dir "$work/kept" --frames 10 --screenshot-dir "$work/shots"
+if [ "$(png_size "$work/shots/last.png")" != 1280x720 ]; then
+  echo "with full screen kept the window opened at $(png_size "$work/shots/last.png"), not 1280x720" >&2
+  exit 1
+fi
+if ! grep -q '"windowW": 900' "$work/kept/prefs.json"; then
+  echo "full screen replaced the kept window size:" >&2
+  cat "$work/kept/prefs.json" >&2
+  exit 1
+fi
+echo "the window's size and full screen are kept for the next start"

@@ -68,6 +68,24 @@ TEST_F(levelUITest, HelpShowsTheScenesHelpTextAndOkRunsTheGameAgain) {
   }
 }
 
+// Below level 6's "Spin the device" a desktop says how to turn it here; a phone shows nothing more.
+TEST_F(levelUITest, HelpShowsTheDesktopsWayOnlyOnADesktop) {
+  engine.build.scenes[8] = "level.json";
+  for (bool desktop : {true, false}) {
+    SCOPED_TRACE(desktop);
+    MyConst::desktop = desktop;
+    open(8);
+    ui().clkHelp();
+    EXPECT_EQ(at<kf::UiText>("LevelHelp/HelpWindow/Text")->text, LocScr::getHelpRoom(46));
+    EXPECT_EQ(obj("LevelHelp/HelpWindow/Desktop")->activeSelf(), desktop);
+    if (desktop) {
+      EXPECT_EQ(at<kf::UiText>("LevelHelp/HelpWindow/Desktop")->text,
+                LocScr::getDesktopHelp(46) + "\n" + LocScr::desktopF1);
+    }
+  }
+  MyConst::desktop = true;
+}
+
 // A restart pressed while help or pause had stopped time started the level frozen: the cover
 // never faded and the hero never moved.
 TEST_F(levelUITest, ARestartFromAStoppedGameStartsTheLevelRunning) {

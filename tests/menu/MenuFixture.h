@@ -42,6 +42,11 @@ class MenuFixture : public ::testing::Test {
     ASSERT_TRUE(static_cast<kf::Behaviour*>(c)->call(op, arg)) << op;
   }
   int pref(const char* key, int def) { return engine.prefs.getInt(key, def); }
+  void escape() {
+    engine.input.push({.kind = kf::InputEvent::Kind::KeyDown, .key = "escape"});
+    engine.input.push({.kind = kf::InputEvent::Kind::KeyUp, .key = "escape"});
+    frame();
+  }
 
   kf::Engine engine;
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StoreLink.h"
 #include "engine/audio/Audio.h"
 #include "engine/ui/Ui.h"
 #include "localisation/LocButton2.h"
@@ -120,13 +121,47 @@ TEST_F(MenuScrTest, ASceneThatIsRefusedGivesTheMenuBack) {
   EXPECT_TRUE(m->isBlack);
 }
 
-TEST_F(MenuScrTest, EscapeQuitsEvenWhileAFadeRuns) {
+// A phone's back key quits at once, even while a fade runs.
+TEST_F(MenuScrTest, OnAPhoneEscapeQuitsEvenWhileAFadeRuns) {
+  MyConst::desktop = false;
+  for (bool fading : {false, true}) {
+    SCOPED_TRACE(fading);
+    engine.device.clearQuit();
+    MenuScr* m = loadMenu();
+    if (fading) call(m, "clkStart");
+    frames(5);
+    escape();
+    EXPECT_TRUE(engine.device.quitRequested());
+    EXPECT_FALSE(m->quit->activeSelf());
+  }
+  MyConst::desktop = true;
+}
+
+// On a desktop Escape asks first: a second Escape or No keeps the game, Yes quits. During a fade
+// it asks nothing, the menu being on its way out.
+TEST_F(MenuScrTest, OnADesktopEscapeAsksBeforeQuitting) {
   MenuScr* m = loadMenu();
+  escape();
+  EXPECT_TRUE(m->quit->activeSelf());
+  EXPECT_FALSE(engine.device.quitRequested());
+  EXPECT_TRUE(m->UIclick->isPlaying());
+  escape();
+  EXPECT_FALSE(m->quit->activeSelf());
+  escape();
+  call(m, "clkNoQuit");
+  EXPECT_FALSE(m->quit->activeSelf());
+  EXPECT_FALSE(engine.device.quitRequested());
+  escape();
+  call(m, "clkYesQuit");
+  EXPECT_TRUE(engine.device.quitRequested());
+
+  engine.device.clearQuit();
+  m = loadMenu();
   call(m, "clkStart");
   frames(5);
-  engine.input.push({.kind = kf::InputEvent::Kind::KeyDown, .key = "escape"});
-  frame();
-  EXPECT_TRUE(engine.device.quitRequested());
+  escape();
+  EXPECT_FALSE(m->quit->activeSelf());
+  EXPECT_FALSE(engine.device.quitRequested());
 }
 
 TEST_F(MenuScrTest, EraseAfterConfirmingClearsTheProgressAndKeepsTheSettings) {
@@ -211,11 +246,16 @@ TEST_F(MenuScrTest, TheSharePageStepsTheKeyHandOverOnlyFromItsFirstStep) {
   }
 }
 
-TEST_F(MenuScrTest, RateOpensTheStoreListing) {
+TEST_F(MenuScrTest, RateOpensTheStoreOnAPhoneAndTheGamesPageOnADesktop) {
   std::string opened;
   engine.device.urlOpener = [&](const std::string& url) { opened = url; };
+  MyConst::desktop = false;
   call(loadMenu(), "clkRate");
   EXPECT_EQ(opened, "https://play.google.com/store/apps/details?id=ru.ovenmoth.kettlefern3");
+  MyConst::desktop = true;
+  call(loadMenu(), "clkRate");
+  EXPECT_EQ(opened, gamePage());
+  EXPECT_TRUE(opened.starts_with("https://") || opened.starts_with("http://")) << opened;
 }
 
 TEST_F(MenuScrTest, TheMenuMusicIsStoppedAtStartOnlyWhenMusicIsOff) {

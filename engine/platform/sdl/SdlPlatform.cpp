@@ -59,6 +59,7 @@ SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.head
   fonts_ = findFonts(opts_.fontFile);
   if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
   size_ = {float(opts_.width), float(opts_.height)};
+  windowed_ = size_;
   if (opts_.headless) return;
 
   try {
@@ -180,6 +181,8 @@ void SdlPlatform::teardown() {
 void SdlPlatform::attach(Engine& e) {
   engine_ = &e;
   tricks_.attach(e, opts_.language);
+  e.device.startFullscreen(opts_.fullscreen && !opts_.headless);
+  if (!opts_.headless) e.device.windowMode = [this](bool on) { return applyFullscreen(on); };
 }
 
 Vec2 SdlPlatform::screenSize() const { return size_; }
@@ -195,10 +198,25 @@ void SdlPlatform::updateSize() {
     size_ = {float(w), float(h)};
 }
 
-void SdlPlatform::toggleFullscreen() {
-  bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+bool SdlPlatform::applyFullscreen(bool on) {
+  if (!window_ || opts_.fixedSize) return false;
+  if (on) noteWindowedSize();
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log::warn(std::string("cannot change the window to ") + (on ? "full screen" : "a window") +
+              ": " + SDL_GetError());
+    return false;
+  }
   updateSize();
+  return true;
+}
+
+void SdlPlatform::noteWindowedSize() {
+  if (!window_) return;
+  const Uint32 f = SDL_GetWindowFlags(window_);
+  if (f & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w > 0 && h > 0) windowed_ = {float(w), float(h)};
 }
 
 void SdlPlatform::pollEvents(Engine& e) {
@@ -226,6 +244,7 @@ void SdlPlatform::pollEvents(Engine& e) {
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED:
             updateSize();
+            noteWindowedSize();
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_FOCUS_GAINED: {
@@ -245,7 +264,9 @@ void SdlPlatform::pollEvents(Engine& e) {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (ev.key.keysym.scancode == SDL_SCANCODE_F11) {
-          if (ev.type == SDL_KEYDOWN && !ev.key.repeat && !opts_.fixedSize) toggleFullscreen();
+          // The same setting as the game's options: the device tells the game, which keeps it.
+          if (ev.type == SDL_KEYDOWN && !ev.key.repeat)
+            e.device.setFullscreen(!e.device.fullscreen());
           break;
         }
         // The tricks push their own events; what came before goes first.

@@ -72,6 +72,9 @@ class SdlPlatform : public Platform {
   const DeviceTricks& tricks() const { return tricks_; }
 
   bool headless() const { return opts_.headless; }
+  // The window's size in window units the last time it was not full screen (the size to open it
+  // at next time); the opening size until then.
+  Vec2 windowedSize() const { return windowed_; }
   SDL_Window* window() const { return window_; }
   // True when the window is drawn with the banded blitter (no GPU).
   bool blitsWindow() const { return surface_; }  // once finishWindow() has been
@@ -96,7 +99,10 @@ class SdlPlatform : public Platform {
   void teardown();  // everything made so far, in reverse
   void updateSize();
   void setIcon();  // the window's, from the content folder
-  void toggleFullscreen();
+  // Applies the device's full-screen setting to the window; false for a window that keeps its
+  // shape (a recording).
+  bool applyFullscreen(bool on);
+  void noteWindowedSize();
   // The engine's target frame rate (the platform's own before it is attached).
   int targetFps() const;
   // Waits until the frame is due (FramePacer), unless vsync keeps the rate.
@@ -128,6 +134,7 @@ class SdlPlatform : public Platform {
   Controls controls_;
   DeviceTricks tricks_;
   Engine* engine_ = nullptr;
+  Vec2 windowed_;
   int targetFps_ = 60;
   Uint64 lastFrame_ = 0;
   float lastDelta_ = 1.0f / 60;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,12 +27,13 @@ class HeardDevice : public AudioDevice {
   };
   std::vector<Play> plays;
   std::vector<int> stopped;
+  std::vector<std::pair<int, float>> volumes;  // setVolume(voice, volume), in order
   int play(const AudioClip& clip, float volume, bool loop) override {
     plays.push_back({clip.path, clip.pcm.samples, volume, loop});
     return int(plays.size());
   }
   void stop(int voice) override { stopped.push_back(voice); }
-  void setVolume(int, float) override {}
+  void setVolume(int voice, float v) override { volumes.push_back({voice, v}); }
 };
 
 // A content folder of recipes, and a library with a device reading it.
@@ -122,6 +124,47 @@ TEST_F(SoundsInTheBackground, StoppedOrGoneBeforeItIsMadeItIsNeverHeard) {
   for (int i = 0; i < 5; ++i) music.tick(1.0f / 60);
   EXPECT_EQ(device.plays.size(), 1u) << "the clip was ready: heard at play, then stopped";
   EXPECT_EQ(device.stopped.size(), 1u);
+}
+
+// The library's gain (the game's volume settings) scales what each clip is heard at: at play, at
+// a change of the source's own volume, and, for a source playing when the settings change, at its
+// next tick. Out of 0..1 (or NaN) it is held within.
+TEST_F(SoundsInTheBackground, TheGainScalesWhatIsHeardAndPlayingSourcesTakeItsChanges) {
+  float musicGain = 0.5f, soundGain = 1;
+  library->setGain(
+      [&](const std::string& clip) { return clip == "sounds/music.json" ? musicGain : soundGain; });
+  ASSERT_NE(library->get("sounds/music.json"), nullptr);
+  AudioSource music;
+  music.clip = "sounds/music.json";
+  music.loop = true;
+  music.volume = 0.6f;
+  music.play();
+  ASSERT_EQ(device.plays.size(), 1u);
+  EXPECT_FLOAT_EQ(device.plays[0].volume, 0.3f);
+  EXPECT_FLOAT_EQ(music.heardVolume(), 0.3f);
+  AudioSource beep;
+  beep.clip = "sounds/beep.json";
+  beep.play();
+  EXPECT_FLOAT_EQ(device.plays[1].volume, 1);
+
+  musicGain = 0;  // quiet, still playing
+  music.tick(1.0f / 60);
+  EXPECT_TRUE(device.volumes.empty()) << "nothing changed until the library is told";
+  library->gainChanged();
+  music.tick(1.0f / 60);
+  ASSERT_EQ(device.volumes.size(), 1u);
+  EXPECT_EQ(device.volumes[0], (std::pair<int, float>{1, 0.0f}));
+  EXPECT_TRUE(music.isPlaying());
+  music.tick(1.0f / 60);
+  EXPECT_EQ(device.volumes.size(), 1u) << "once a change";
+
+  musicGain = 7;
+  music.setVolume(0.5f);
+  EXPECT_FLOAT_EQ(device.volumes.back().second, 0.5f);
+  musicGain = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_FLOAT_EQ(music.heardVolume(), 0);
+  library->setGain(nullptr);
+  EXPECT_FLOAT_EQ(music.heardVolume(), 0.5f);
 }
 
 TEST_F(SoundsInTheBackground, ASoundThatEndsIsHeardAtItsEvent) {

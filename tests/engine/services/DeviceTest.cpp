@@ -214,3 +214,41 @@ TEST(DeviceWebLink, WithoutAnOpenerTheLinkIsOnlyLogged) {
 }
 
 }  // namespace
+
+namespace kf {
+namespace {
+
+// Full screen: the backend applies a change or refuses it (a window that keeps its shape), and the
+// game hears of every change that happened, whoever made it; the opening state tells no one.
+TEST(DeviceFullscreen, AChangeGoesThroughTheBackendAndTheGameHearsOfIt) {
+  Device d;
+  std::vector<bool> applied, heard;
+  bool refuse = false;
+  d.windowMode = [&](bool on) {
+    if (refuse) return false;
+    applied.push_back(on);
+    return true;
+  };
+  d.onFullscreen = [&](bool on) { heard.push_back(on); };
+  d.startFullscreen(true);
+  EXPECT_TRUE(d.fullscreen());
+  EXPECT_TRUE(heard.empty());
+  EXPECT_TRUE(d.setFullscreen(true)) << "already so: nothing to do";
+  EXPECT_TRUE(applied.empty());
+  EXPECT_TRUE(d.setFullscreen(false));
+  EXPECT_FALSE(d.fullscreen());
+  refuse = true;
+  EXPECT_FALSE(d.setFullscreen(true));
+  EXPECT_FALSE(d.fullscreen());
+  EXPECT_EQ(applied, std::vector<bool>{false});
+  EXPECT_EQ(heard, std::vector<bool>{false});
+  // Headless: no backend, a value only.
+  Device h;
+  h.onFullscreen = [&](bool on) { heard.push_back(on); };
+  EXPECT_TRUE(h.setFullscreen(true));
+  EXPECT_TRUE(h.fullscreen());
+  EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+}
+
+}  // namespace
+}  // namespace kf

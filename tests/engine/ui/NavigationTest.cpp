@@ -184,6 +184,32 @@ TEST_F(NavigationTest, EnterPressesTheFocusedButtonAsAFingerWould) {
   EXPECT_EQ(probe->clicks, (std::vector<int>{2, 2, 2}));
 }
 
+// A page's main action (firstFocus) takes the first focus whatever the reading order, and a press
+// key as the very first key presses it (Enter on a dialog's default button); Tab then Enter too.
+TEST_F(NavigationTest, TheFirstFocusButtonTakesTheFirstKeyAndAPressKeyPressesIt) {
+  for (const char* first : {"tab", "down", "enter", "accept"}) {
+    SCOPED_TRACE(first);
+    load(false);
+    engine.find("Canvas/D")->get<Button>()->firstFocus = true;
+    probe->clicks.clear();
+    tap(first);
+    EXPECT_EQ(focus(), "D");
+    const bool press = std::string(first) == "enter" || std::string(first) == "accept";
+    EXPECT_EQ(probe->clicks, press ? std::vector<int>{4} : std::vector<int>{});
+    tap("enter");
+    EXPECT_EQ(probe->clicks, press ? (std::vector<int>{4, 4}) : std::vector<int>{4});
+  }
+  // Under a window the marked button cannot take focus: the first key only shows the window's.
+  load(false);
+  engine.find("Canvas/D")->get<Button>()->firstFocus = true;
+  probe->clicks.clear();
+  child("Window")->setActive(true);
+  frame();
+  tap("enter");
+  EXPECT_EQ(focus(), "Yes");
+  EXPECT_TRUE(probe->clicks.empty());
+}
+
 TEST_F(NavigationTest, AModalWindowTakesFocusAndGivesItBack) {
   load(false);
   tap("tab");

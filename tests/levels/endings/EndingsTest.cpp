@@ -6,6 +6,7 @@
 
 #include "core/GameState.h"
 #include "core/MyConst.h"
+#include "core/StoreLink.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
@@ -160,18 +161,24 @@ TEST_F(EndingsTest, TheCameraShowsTwentyUnitsAcrossOnEveryScreen) {
   }
 }
 
-TEST_F(EndingsTest, TheButtonsLeaveForTheMenuAndOpenTheStoreListing) {
-  for (int scene : {2, 12}) {
-    SCOPED_TRACE(scene);
-    open(scene);
-    auto* director = static_cast<kf::Behaviour*>(obj("Ending")->components()[0].get());
-    ASSERT_TRUE(director->call("clickRate", {}));
-    EXPECT_EQ(engine.device.lastUrl(),
-              "https://play.google.com/store/apps/details?id=ru.ovenmoth.kettlefern3");
-    ASSERT_TRUE(director->call("clickEnd", {}));
-    frame();
-    EXPECT_EQ(engine.sceneIndex(), 0);
-  }
+// The star opens the store on a phone and the game's own page (set at build time) on a desktop.
+TEST_F(EndingsTest, TheButtonsLeaveForTheMenuAndOpenTheRatePage) {
+  const std::string store = "https://play.google.com/store/apps/details?id=ru.ovenmoth.kettlefern3";
+  ASSERT_TRUE(kf::isWebAddress(gamePage())) << gamePage();
+  ASSERT_NE(std::string(gamePage()), store);
+  for (bool desktop : {false, true})
+    for (int scene : {2, 12}) {
+      SCOPED_TRACE(std::to_string(scene) + (desktop ? " desktop" : " phone"));
+      MyConst::desktop = desktop;
+      open(scene);
+      auto* director = static_cast<kf::Behaviour*>(obj("Ending")->components()[0].get());
+      ASSERT_TRUE(director->call("clickRate", {}));
+      EXPECT_EQ(engine.device.lastUrl(), desktop ? std::string(gamePage()) : store);
+      ASSERT_TRUE(director->call("clickEnd", {}));
+      frame();
+      EXPECT_EQ(engine.sceneIndex(), 0);
+    }
+  MyConst::desktop = true;
 }
 
 TEST_F(EndingsTest, TheFarewellCaptionsComeOnTimeAndTheLastClearsIt) {

@@ -43,7 +43,7 @@ class KeyboardSceneTest : public ::testing::Test {
     MyConst::lang = 0;
     engine.platform().setScreenSize({1920, 1080});
     kf::log::setSink([this](kf::log::Level, const std::string& s) {
-      if (s == "keyboardSignal") ++signals;
+      if (s == "keyboard: the word is typed") ++signals;
     });
     ASSERT_TRUE(engine.loadSceneFromJson(kScene));
     kb = KeyboardScene::instance;
