@@ -72,6 +72,13 @@ const AudioClip* AudioLibrary::getSoon(const std::string& path, bool& pending) {
   return keep(path, std::move(made));
 }
 
+void AudioLibrary::setPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  log::debug(paused ? "sound paused" : "sound resumed");
+  if (AudioDevice* dev = device()) dev->setPaused(paused);
+}
+
 AudioSource::AudioSource(const AudioSource& o)
     : Component(o), clip(o.clip), volume(o.volume), loop(o.loop), playOnAwake(o.playOnAwake) {}
 
@@ -118,6 +125,7 @@ void AudioSource::setVolume(float v) {
 void AudioSource::tick(float dt) {
   if (!playing_) return;
   if (waiting_) startVoice();
+  if (gLibrary && gLibrary->paused()) return;  // held: its time stands still
   elapsed_ += dt;
   if (loop) return;
   float len = length();

@@ -494,7 +494,10 @@ void Engine::frame(float realDelta) {
   ++time.frame;
 
   // 1. input and focus
-  for (bool f : input.beginFrame()) dispatch([f](Behaviour* b) { b->onFocus(f); }, false);
+  for (bool f : input.beginFrame()) {
+    dispatch([f](Behaviour* b) { b->onFocus(f); }, false);
+    if (focusChanged) focusChanged(f);
+  }
   input.setPointerBlocked(ui_->openModal() != nullptr);
   // 2. first-frame hooks
   runStarts();

@@ -4,7 +4,7 @@
 // and the sound device, physics components the world.
 //
 // One frame, in this order:
-//  1. input is applied; focus changes reach every behaviour's onFocus;
+//  1. input is applied; focus changes reach every behaviour's onFocus, then focusChanged;
 //  2. pending first-frame hooks (start) run;
 //  3. fixed steps of 0.02 s of scaled game time, as many as have built up (at
 //     most 0.333 s worth a frame): fixedUpdate of every behaviour, the physics
@@ -173,6 +173,10 @@ class Engine final : public ObjectHost {
   void hierarchyDeactivated(Object* o) override;
   void componentEnabledChanged(Component* c) override;
   void componentAdded(Component* c) override;
+
+  // Called for each focus change of a frame after every behaviour's onFocus has heard it, so
+  // the program's own answer (pausing) knows what the scene's behaviours made of it.
+  std::function<void(bool focused)> focusChanged;
 
   // Extra values for play scripts ("text.5"); the game registers its own.
   std::function<bool(const std::string& name, Value& out)> extraValue;

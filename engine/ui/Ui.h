@@ -140,11 +140,14 @@ class Modal : public Component {};
 bool drawnBefore(const Canvas& a, const Canvas& b);
 
 // Lets a keyboard key press this control as a finger would (the desktop's
-// arrows on the on-screen pad).
+// arrows on the on-screen pad). Each of its keys is a finger of its own: two of
+// them held together are two fingers on the control (two presses, two lifts),
+// as two fingers on a phone's button would be.
 class KeyControl : public Component {
  public:
   std::vector<std::string> keys;
-  bool held = false;
+  std::vector<std::string> heldKeys;  // its keys held down now, each pressing it
+  bool held() const { return !heldKeys.empty(); }
 };
 
 // Runs the interface's pointer events for one frame, and the focus and virtual cursor of keys and

@@ -155,6 +155,19 @@ TEST(Controls, BothArrowsHoldTheirControlsAtOnceAndJumpTakesTwoQuickPresses) {
   feed({key(SDL_SCANCODE_SPACE, false)});
   EXPECT_EQ(probe->jumps, 2);
   EXPECT_TRUE(probe->right);
+
+  // Up and Space are two fingers on Jump: pressed together, or one while the other is held, each
+  // presses it; W and Up are the same finger.
+  feed({key(SDL_SCANCODE_UP, true), key(SDL_SCANCODE_SPACE, true)});
+  EXPECT_EQ(probe->jumps, 4);
+  feed({key(SDL_SCANCODE_W, true)});
+  EXPECT_EQ(probe->jumps, 4);
+  feed({key(SDL_SCANCODE_SPACE, false)});
+  feed({key(SDL_SCANCODE_SPACE, true)});
+  EXPECT_EQ(probe->jumps, 5) << "Space again while Up is held";
+  feed({key(SDL_SCANCODE_UP, false), key(SDL_SCANCODE_W, false), key(SDL_SCANCODE_SPACE, false)});
+  feed({key(SDL_SCANCODE_UP, true)});
+  EXPECT_EQ(probe->jumps, 6) << "every finger lifted, Up presses anew";
 }
 
 // ---- a gamepad alone, through SDL's own event queue ----
