@@ -4,8 +4,10 @@
 // (room 5's Home chapter, the house's date check) claims the change from its own onFocus: then
 // nothing is paused and the puzzle works as if this did not exist.
 //
-// The engine calls focusChanged after every behaviour's onFocus of the change (the program sets
-// it as Engine::focusChanged), so a claim made in onFocus is always seen.
+// The engine calls focusChanged once in a frame whose input moved the focus, with where it ended,
+// after every behaviour's onFocus (the program sets it as Engine::focusChanged): a claim made in
+// onFocus is always seen, and focus lost and back within one frame (F7 and F8, the desktop's
+// date keys, do that) pauses nothing.
 #pragma once
 
 #include <functional>
