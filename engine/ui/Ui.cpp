@@ -292,6 +292,7 @@ void UiSystem::frame(float dt) {
       if (!reachable(o)) continue;  // a key presses only what a finger could
       taken = true;
       if (std::find(kc->heldKeys.begin(), kc->heldKeys.end(), k) != kc->heldKeys.end()) continue;
+      if (kc->held() && !kc->eachKeyAFinger) continue;  // one finger: pressed already
       kc->heldKeys.push_back(k);
       pressControl(o, keyFingerId(k));
     }

@@ -140,13 +140,15 @@ class Modal : public Component {};
 bool drawnBefore(const Canvas& a, const Canvas& b);
 
 // Lets a keyboard key press this control as a finger would (the desktop's
-// arrows on the on-screen pad). Each of its keys is a finger of its own: two of
-// them held together are two fingers on the control (two presses, two lifts),
-// as two fingers on a phone's button would be.
+// arrows on the on-screen pad). The first of its keys to go down presses it and
+// its lift lets it go; the others do nothing meanwhile. With `eachKeyAFinger`
+// every key is a finger of its own: two held together are two fingers on the
+// control (two presses, two lifts), as on a phone's button.
 class KeyControl : public Component {
  public:
   std::vector<std::string> keys;
-  std::vector<std::string> heldKeys;  // its keys held down now, each pressing it
+  bool eachKeyAFinger = false;
+  std::vector<std::string> heldKeys;  // those of its keys pressing it now
   bool held() const { return !heldKeys.empty(); }
 };
 
