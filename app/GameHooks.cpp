@@ -1,5 +1,6 @@
 #include "app/GameHooks.h"
 
+#include "core/AwayPause.h"
 #include "core/MyConst.h"
 #include "core/ScriptValues.h"
 #include "core/mainScr.h"
@@ -40,6 +41,8 @@ void installGameHooks(kf::Engine& engine, GameHooks& hooks) {
   engine.extraValue = [](const std::string& name, kf::Value& out) {
     return gameScriptValue(name, out) || storyScriptValue(name, out);
   };
+  // Leaving the window pauses, where the focus is not a puzzle's.
+  engine.focusChanged = AwayPause::focusChanged;
   hooks.language = [] { return MyConst::lang; };
   hooks.boot = mainScr::boot;
   // What each scene must hold for the level mode.

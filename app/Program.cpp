@@ -187,6 +187,8 @@ int runProgram(int argc, char** argv, const ProgramHooks& ph) {
   struct Unstamp {
     ~Unstamp() { kf::log::setStamp(nullptr); }
   } unstamp;
+  // A window draws the bodies between their physics steps; a headless picture shows the state.
+  engine.interpolateDraw = !opts.headless;
   TempFolder tempData;
   if (script.start.any && opts.dataDir.empty()) {
     std::string tmpl = (fs::temp_directory_path() / "kettlefern-replay-XXXXXX").string();

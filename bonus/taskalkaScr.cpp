@@ -8,6 +8,7 @@ void taskalkaScr::follow() {
   if (kf::alive(tr)) {
     const kf::Vec3 p = tr->position();
     object->setPosition({p.x, p.y, -1});
+    kf::Engine::get().drawAlong(object, tr);  // a window draws the grip on the hero as he is drawn
   }
 }
 

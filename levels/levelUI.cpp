@@ -1,5 +1,6 @@
 #include "levels/levelUI.h"
 
+#include "core/AwayPause.h"
 #include "engine/runtime/Engine.h"
 #include "levels/levelClick.h"
 #include "levels/levelEndBg.h"
@@ -14,9 +15,16 @@ void setTimeScale(float s) { kf::Engine::get().time.timeScale = s; }
 int scene() { return kf::Engine::get().sceneIndex(); }
 }  // namespace
 
+void levelUI::awake() {
+  AwayPause::setPanel(this, [this] { awayPause(); });
+}
+
 void levelUI::start() { wrld = worldScr::find(); }
 
-void levelUI::onDestroy() { setTimeScale(1); }
+void levelUI::onDestroy() {
+  AwayPause::clearPanel(this);
+  setTimeScale(1);
+}
 
 void levelUI::dLeft() {
   if (kf::alive(wrld)) wrld->clkLeft();
@@ -36,6 +44,14 @@ void levelUI::dUp() {
 
 void levelUI::clkPause() {
   uiClick();
+  show(pause, true);
+  setTimeScale(0);
+}
+
+void levelUI::awayPause() {
+  const bool windowOpen = (kf::alive(pause) && pause->activeSelf()) ||
+                          (kf::alive(helpWindow) && helpWindow->activeSelf());
+  if (windowOpen) return;  // time stands still already, under a window
   show(pause, true);
   setTimeScale(0);
 }
@@ -97,6 +113,7 @@ KF_REGISTER(levelUI) {
   c.op("uRight", &levelUI::uRight);
   c.op("dUp", &levelUI::dUp);
   c.op("clkPause", &levelUI::clkPause);
+  c.op("awayPause", &levelUI::awayPause);
   c.op("clkHelp", &levelUI::clkHelp);
   c.op("showHelp", &levelUI::showHelp);
   c.op("clkHelpOk", &levelUI::clkHelpOk);

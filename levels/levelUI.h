@@ -4,7 +4,7 @@
 //
 // Help and pause stop time. Whatever way leaves a stopped game (help OK, skip, restart, the pause
 // panel's menu button, Escape, or the scene going away) gives time back first, so no scene ever
-// starts frozen.
+// starts frozen. Leaving the game (the focus lost) opens the pause panel too (core/AwayPause.h).
 #pragma once
 
 #include "engine/core/Object.h"
@@ -26,6 +26,7 @@ class levelUI : public kf::Behaviour {
   // Help text N belongs to scene N - 38: levels 1 to 9 (scenes 3 to 11) show 41 to 49.
   static constexpr int kHelpOffset = 38;
 
+  void awake() override;
   void start() override;
   void onDestroy() override;
 
@@ -36,6 +37,8 @@ class levelUI : public kf::Behaviour {
   void dUp();
 
   void clkPause();
+  // The player left the game: the pause panel opens, without a click, unless a window is open.
+  void awayPause();
   void clkHelp();
   void showHelp();
   void clkHelpOk();

@@ -221,7 +221,7 @@ constexpr Entry kEnglishHelp[] = {
 constexpr Entry kEnglishDesktopHelp[] = {
     {7, "Here: F5 darker, F6 brighter (or the display’s own backlight)."},
     {13, "Here: tilt with I, J, K, L (U: upright) or a gamepad’s right stick."},
-    {14, "Here: two jump keys held together (Up and Space), or A and X on a gamepad."},
+    {14, "Here: hold Up and Space together, or up and A on a gamepad."},
     {16, "Here: press H, or leave the window and come back to it."},
     {19, "Here: F7 sets the date a year back (or set the computer’s clock back)."},
     {29, "Here: tilt with I, J, K, L (U: upright) or a gamepad’s right stick."},
@@ -420,7 +420,7 @@ constexpr Entry kRussianHelp[] = {
 constexpr Entry kRussianDesktopHelp[] = {
     {7, "Здесь: F5 темнее, F6 ярче (или подсветка самого экрана)."},
     {13, "Здесь: наклон: I, J, K, L (U: прямо) или правый стик геймпада."},
-    {14, "Здесь: две клавиши прыжка вместе (Вверх и Пробел), на геймпаде A и X."},
+    {14, "Здесь: Вверх и Пробел вместе, на геймпаде вверх и A."},
     {16, "Здесь: нажмите H или уйдите из окна и вернитесь в него."},
     {19, "Здесь: F7 переводит дату на год назад (или часы компьютера)."},
     {29, "Здесь: наклон: I, J, K, L (U: прямо) или правый стик геймпада."},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/AwayPause.h"
 #include "core/GameState.h"
 #include "core/Keys.h"
 #include "engine/physics/Physics.h"
@@ -89,10 +90,12 @@ void RoomUI::awake() {
   instance = this;
   if (kf::alive(black)) blkImage = black->get<kf::UiImage>();
   if (kf::alive(b_change)) chImage = b_change->get<kf::UiImage>();
+  AwayPause::setPanel(this, [this] { awayPause(); });
 }
 
 void RoomUI::onDestroy() {
   if (instance == this) instance = nullptr;
+  AwayPause::clearPanel(this);
   // Leaving the story with help or pause open (Escape goes straight to the menu) must not carry
   // stopped time into the next scene.
   setTimeScale(1);
@@ -296,6 +299,11 @@ void RoomUI::clkPause() {
   roomScr::sound(Sfx::Click);
 }
 
+void RoomUI::awayPause() {
+  if (helpOpen() || pauseOpen()) return;  // time stands still already, under a window
+  show(pause, true);
+}
+
 void RoomUI::clkChange() {
   if (roomScr::progress == 26 && roomScr::isBoy) return;
   // Control goes only to a character who is in play.
@@ -424,6 +432,7 @@ KF_REGISTER(RoomUI) {
   c.op("clkHelpOk", &RoomUI::clkHelpOk);
   c.op("clkHelpSkip", &RoomUI::clkHelpSkip);
   c.op("clkPause", &RoomUI::clkPause);
+  c.op("awayPause", &RoomUI::awayPause);
   c.op("clkChange", &RoomUI::clkChange);
   c.op("clkRestart", &RoomUI::clkRestart);
   c.op("setMode", &RoomUI::setMode);

@@ -75,6 +75,9 @@ class RoomUI : public kf::Behaviour {
   void clkHelpOk();
   void clkHelpSkip();
   void clkPause();
+  // The player left the game (the focus went, and no puzzle reads it): the pause panel opens,
+  // without a click, unless a window is open already.
+  void awayPause();
   void clkChange();
   void clkRestart();
 

@@ -224,6 +224,9 @@ void roomScr::activateFloor(size_t i) {
 void roomScr::lateUpdate() {
   roomCamera* cam = roomCamera::instance;
   if (!cam || !kf::alive(pl_tr)) return;
+  // Where the camera keeps to a character this frame it says so below, so that a window draws
+  // the two moving as one (Engine::drawAlong).
+  kf::Engine::get().drawAlong(cam->tr, nullptr);
   if (!isAuto) {
     if (progress == 15 && !cam->isMove) {
       isAuto = true;
@@ -235,8 +238,10 @@ void roomScr::lateUpdate() {
     snapRooms(true);
   } else if (progress >= 7 && progress <= 13) {
     camVec.y = 10.5f;
-    camVec.x = std::max(pl_tr->position().x + 1, -32.0f);
+    const float onHero = pl_tr->position().x + 1;
+    camVec.x = std::max(onHero, -32.0f);
     cam->tr->setPosition(camVec);
+    if (camVec.x == onHero) kf::Engine::get().drawAlong(cam->tr, pl_tr, true, false);
   } else if (progress == 14) {
     followSuperKey();
   } else if (progress >= 19 && progress <= 21) {
@@ -303,8 +308,10 @@ void roomScr::followCharacter() {
     cam->setPosition(kf::moveTowards(cam->position(), camVec, 15 * deltaTime()));
     if (sqrDist(cam->position(), camVec) < 1e-10f) isSwitch = false;
   } else {
-    camVec.x = std::max(who->position().x + 1, -32.0f);
+    const float onWho = who->position().x + 1;
+    camVec.x = std::max(onWho, -32.0f);
     cam->setPosition(camVec);
+    if (camVec.x == onWho) kf::Engine::get().drawAlong(cam, who, true, false);
   }
 }
 
@@ -335,8 +342,10 @@ void roomScr::followSuperKey() {
     cam->setPosition(kf::moveTowards(cam->position(), camVec, 10 * deltaTime()));
     if (sqrDist(cam->position(), camVec) < 1e-10f) room4->flag4 = flag4 + 1;
   } else {
+    const float onHero = camVec.x;
     camVec.x = std::max(camVec.x, -32.0f);
     cam->setPosition(camVec);
+    if (camVec.x == onHero) kf::Engine::get().drawAlong(cam, pl_tr, true, false);
   }
 }
 

@@ -83,6 +83,13 @@ float AudioLibrary::gainOf(const std::string& clip) const {
   return g >= 0 && g <= 1 ? g : (g > 1 ? 1.0f : 0.0f);  // NaN heard as silence
 }
 
+void AudioLibrary::setPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  log::debug(paused ? "sound paused" : "sound resumed");
+  if (AudioDevice* dev = device()) dev->setPaused(paused);
+}
+
 AudioSource::AudioSource(const AudioSource& o)
     : Component(o), clip(o.clip), volume(o.volume), loop(o.loop), playOnAwake(o.playOnAwake) {}
 
@@ -139,6 +146,7 @@ void AudioSource::tick(float dt) {
     gainSeen_ = gLibrary->gainChanges();
     if (AudioDevice* dev = currentDevice()) dev->setVolume(voice_, heardVolume());
   }
+  if (gLibrary && gLibrary->paused()) return;  // held: its time stands still
   elapsed_ += dt;
   if (loop) return;
   float len = length();

@@ -35,6 +35,8 @@ class AudioDevice {
   virtual int play(const AudioClip& clip, float volume, bool loop) = 0;  // a voice id
   virtual void stop(int voice) = 0;
   virtual void setVolume(int voice, float volume) = 0;
+  // Holds every voice where it is (and any started meanwhile), or lets them all go on.
+  virtual void setPaused(bool /*paused*/) {}
 };
 
 class AudioSource : public Component {
@@ -101,12 +103,17 @@ class AudioLibrary {
   // Where sound goes; null when nothing can hear it (headless).
   AudioDevice* device() const { return device_ ? device_() : nullptr; }
   void setDeviceSource(std::function<AudioDevice*()> source) { device_ = std::move(source); }
+  // All sound held (the program is away): the device keeps every voice where it is, and the
+  // sources' play time stands still, so a sound that was playing ends as late as it would have.
+  void setPaused(bool paused);
+  bool paused() const { return paused_; }
 
  private:
   std::string contentDir_ = "content";
   std::function<AudioDevice*()> device_;
   std::function<float(const std::string&)> gain_;
   unsigned gainChanges_ = 1;
+  bool paused_ = false;
   struct Made {
     std::unique_ptr<AudioClip> clip;  // null when the recipe is bad
     std::string error;

@@ -142,6 +142,8 @@ void PhysicsWorld::transformMoved(Object* o) { impl_->sync.transformMoved(o); }
 
 void PhysicsWorld::clear() { impl_->contacts.clear(); }
 
+const std::vector<Rigidbody*>& PhysicsWorld::bodies() const { return impl_->sync.bodies(); }
+
 void PhysicsWorld::step(float dt) {
   Impl& m = *impl_;
   if (world_->IsLocked()) return;
@@ -163,6 +165,7 @@ void PhysicsWorld::step(float dt) {
   world_->Step(dt, 8, 3);
   ++m.sync.revision;
   m.sync.writeBack();
+  if (posesWritten) posesWritten();
   m.contacts.read(*world_);
   m.contacts.deliver();
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,15 @@ class Rigidbody : public Component {
   Vec2 pendingForce;
   Vec2 storedVelocity;  // velocity kept while the body is not in the world
   float storedAngular = 0;
+  // Where its object stood when the last step began and right after that step moved it (world
+  // position and degrees): a window draws it between the two (Engine::interpolateDraw). `step` is
+  // the engine's count of that step (0 for none noted yet), `began` that of the step whose start
+  // was noted: a body made within a step has no start, and is drawn where it is.
+  struct StepPoses {
+    Vec2 from, to;
+    float fromDeg = 0, toDeg = 0;
+    uint64_t began = 0, step = 0;
+  } stepPoses;
 
   void onAttach() override;
   void onActivated() override;
@@ -177,6 +187,12 @@ class PhysicsWorld {
   // One fixed step: pending transforms to bodies, forces, the Box2D step,
   // bodies back to transforms, then the contact hooks.
   void step(float dt);
+  // Called in each step right after the bodies' poses are back on their objects, before any
+  // contact hook can move one (the engine notes the poses a window draws between).
+  std::function<void()> posesWritten;
+  // Every Rigidbody that has a Box2D body, in the order they were made; a removed one may leave
+  // a null.
+  const std::vector<Rigidbody*>& bodies() const;
 
   // Queries see triggers. Only colliders on active objects and enabled count.
   std::vector<Collider*> overlapCircle(Vec2 center, float radius) const;

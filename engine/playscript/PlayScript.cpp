@@ -331,6 +331,8 @@ class Parser {
       o.kind = Operand::Kind::Time;
     else if (t == "url")
       o.kind = Operand::Kind::Url;
+    else if (t == "soundpaused")
+      o.kind = Operand::Kind::SoundPaused;
     else if (t == "cursor.x" || t == "cursor.y") {
       o.kind = Operand::Kind::Cursor;
       o.member = t.substr(7);

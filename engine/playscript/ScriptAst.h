@@ -38,7 +38,8 @@ struct Operand {
     Frame,
     Time,
     Cursor,
-    Url
+    Url,
+    SoundPaused
   };
   Kind kind = Kind::Literal;
   Value literal;

@@ -239,6 +239,9 @@ class Reader {
       case K::Url:
         r.value = e_.device.lastUrl();
         break;
+      case K::SoundPaused:
+        r.value = double(e_.audio.paused());
+        break;
       case K::Cursor: {
         if (!e_.ui().cursorShown()) return {false, {}, "the cursor is hidden"};
         // As `screen X Y` writes a point: 0 to 1 from the top left.

@@ -24,6 +24,9 @@ Engine* gEngine = nullptr;
 Engine::Engine(Platform* platform) : platform_(platform ? platform : &defaultPlatform_) {
   gEngine = this;
   physics_ = std::make_unique<PhysicsWorld>(*this);
+  physics_->posesWritten = [this] {
+    if (interpolateDraw) noteStepEnd();
+  };
   ui_ = std::make_unique<UiSystem>(
       input, [this] { return allObjects(); },
       [this](const std::function<void(Object*)>& fn) {
@@ -432,10 +435,52 @@ void Engine::runStarts() {
 
 void Engine::fixedStep() {
   time.inFixedStep = true;
+  ++fixedSteps_;
+  if (interpolateDraw) noteStepStart();
   dispatch(
       hooked_[0], [](Behaviour* b) { b->fixedUpdate(); }, Behaviour::kQuietFixed);
   physics_->step(time.fixedDelta);
   time.inFixedStep = false;
+}
+
+// ---- smooth drawing ----
+
+// At the start of a step, before its physics-step hooks: where each moving body's object stands.
+// A move by code in a physics-step hook is then motion over the step, drawn smoothly.
+void Engine::noteStepStart() {
+  for (Rigidbody* rb : physics_->bodies()) {
+    if (!rb || !alive(rb) || rb->type == BodyType::Static) continue;
+    Rigidbody::StepPoses& sp = rb->stepPoses;
+    const Vec3 p = rb->object->position();
+    sp.from = {p.x, p.y};
+    sp.fromDeg = rb->object->rotation();
+    sp.began = fixedSteps_;
+  }
+}
+
+// Right after the step's poses are back on the objects, before the contact hooks.
+void Engine::noteStepEnd() {
+  for (Rigidbody* rb : physics_->bodies()) {
+    if (!rb || !alive(rb) || rb->stepPoses.began != fixedSteps_) continue;
+    Rigidbody::StepPoses& sp = rb->stepPoses;
+    const Vec3 p = rb->object->position();
+    sp.to = {p.x, p.y};
+    sp.toDeg = rb->object->rotation();
+    sp.step = fixedSteps_;
+  }
+}
+
+float Engine::drawAlpha() const {
+  if (!interpolateDraw) return 1;
+  return std::clamp(accumulator_ / time.fixedDelta, 0.0f, 1.0f);
+}
+
+void Engine::drawAlong(const Object* follower, const Object* leader, bool x, bool y) {
+  if (!follower) return;
+  if (!leader || (!x && !y))
+    along_.erase(follower);
+  else
+    along_[follower] = {leader, x, y};
 }
 
 void Engine::processDestroys() {
@@ -494,7 +539,13 @@ void Engine::frame(float realDelta) {
   ++time.frame;
 
   // 1. input and focus
-  for (bool f : input.beginFrame()) dispatch([f](Behaviour* b) { b->onFocus(f); }, false);
+  bool focusMoved = false, focusNow = true;
+  for (bool f : input.beginFrame()) {
+    dispatch([f](Behaviour* b) { b->onFocus(f); }, false);
+    focusMoved = true;
+    focusNow = f;
+  }
+  if (focusMoved && focusChanged) focusChanged(focusNow);
   input.setPointerBlocked(ui_->openModal() != nullptr);
   // 2. first-frame hooks
   runStarts();

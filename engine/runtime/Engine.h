@@ -4,7 +4,7 @@
 // and the sound device, physics components the world.
 //
 // One frame, in this order:
-//  1. input is applied; focus changes reach every behaviour's onFocus;
+//  1. input is applied; focus changes reach every behaviour's onFocus, then focusChanged;
 //  2. pending first-frame hooks (start) run;
 //  3. fixed steps of 0.02 s of scaled game time, as many as have built up (at
 //     most 0.333 s worth a frame): fixedUpdate of every behaviour, the physics
@@ -159,6 +159,23 @@ class Engine final : public ObjectHost {
   // ---- the frame ----
   void frame(float realDelta);  // steps 1 to 8
   DrawList drawList() const;
+
+  // ---- smooth drawing ----
+  // A window's frames do not fall on the physics steps (50 a second): with this on, drawList()
+  // shows every moving body (and what its object carries) between where it stood when the last
+  // step began and where that step left it, as far on as the time is towards the next step. Only
+  // the picture moves so; the objects keep the poses the steps gave them. A body moved by code
+  // since the step (a respawn), one that jumped further in a step than anything moves
+  // (kTeleportPerStep), and one made within the step are drawn where they are. Off (headless
+  // runs), the picture shows the poses as they are.
+  bool interpolateDraw = false;
+  static constexpr float kTeleportPerStep = 2;  // world units: 100 a second is a jump, not motion
+  // How far the time is from the last step towards the next, 0 to 1 (1 with interpolation off).
+  float drawAlpha() const;
+  // `follower` (a camera, a prop kept on a character) was placed from `leader`'s place this frame:
+  // it is drawn shifted as the leader is, on the axes asked, so the two do not judder against
+  // each other. A null leader ends it; a scene load ends them all.
+  void drawAlong(const Object* follower, const Object* leader, bool x = true, bool y = true);
   bool quitRequested() const { return device.quitRequested() || input.quitRequested(); }
 
   // ---- delayed calls and routines (used through Behaviour) ----
@@ -173,6 +190,12 @@ class Engine final : public ObjectHost {
   void hierarchyDeactivated(Object* o) override;
   void componentEnabledChanged(Component* c) override;
   void componentAdded(Component* c) override;
+
+  // Called once in a frame whose input changed the focus, with where it ended, after every
+  // behaviour's onFocus has heard each change: the program's own answer (pausing) knows what the
+  // scene's behaviours made of them, and a loss made good within the frame (the desktop's date
+  // keys) is no leaving.
+  std::function<void(bool focused)> focusChanged;
 
   // Extra values for play scripts ("text.5"); the game registers its own.
   std::function<bool(const std::string& name, Value& out)> extraValue;
@@ -259,6 +282,14 @@ class Engine final : public ObjectHost {
   long seq_ = 0;
   int nextRoutine_ = 1;
   float accumulator_ = 0;
+  uint64_t fixedSteps_ = 0;  // fixed steps run so far
+  struct Along {
+    const Object* leader;
+    bool x, y;
+  };
+  std::unordered_map<const Object*, Along> along_;
+  void noteStepStart();
+  void noteStepEnd();
   bool inFrame_ = false;
   int nextOrder_ = 0;
   // Collider pointer hooks. Each finger owns the collider it pressed until it

@@ -2,11 +2,17 @@
 // camera, sorted by sorting order, then depth (farther first), then creation;
 // then every root canvas's images and texts in canvas order, over the world (a canvas set
 // in the world goes in among the world's items by its order); last the keys' focus ring and
-// virtual cursor.
+// virtual cursor. In a window the moving bodies are drawn between their last two physics steps
+// (Engine::interpolateDraw): each such body's subtree, and what follows it, is drawn through a
+// correction from where it is to where it is drawn.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <unordered_map>
 
+#include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Ui.h"
@@ -14,9 +20,46 @@
 namespace kf {
 
 namespace {
-// The object's world map, asked once for the item.
-void fill(DrawItem& d, const Object* o) {
+using Affine = Object::Affine;
+
+// The map that applies m first, then q.
+Affine compose(const Affine& q, const Affine& m) {
+  Affine r;
+  r.a = q.a * m.a + q.c * m.b;
+  r.b = q.b * m.a + q.d * m.b;
+  r.c = q.a * m.c + q.c * m.d;
+  r.d = q.b * m.c + q.d * m.d;
+  r.tx = q.a * m.tx + q.c * m.ty + q.tx;
+  r.ty = q.b * m.tx + q.d * m.ty + q.ty;
+  return r;
+}
+
+float wrap180(float deg) {
+  deg = std::fmod(deg, 360.0f);
+  if (deg > 180) deg -= 360;
+  if (deg < -180) deg += 360;
+  return deg;
+}
+
+// The map from where a body's object is to where it is drawn: turned about its position by the
+// angle it is drawn short of, then moved to the drawn position.
+Affine correction(Vec2 at, float atDeg, Vec2 drawn, float drawnDeg) {
+  const float r = wrap180(drawnDeg - atDeg) * 3.14159265358979323846f / 180.0f;
+  const float c = std::cos(r), s = std::sin(r);
+  Affine m;
+  m.a = c;
+  m.b = s;
+  m.c = -s;
+  m.d = c;
+  m.tx = drawn.x - (c * at.x - s * at.y);
+  m.ty = drawn.y - (s * at.x + c * at.y);
+  return m;
+}
+
+// The object's world map, asked once for the item, through the correction of its body if any.
+void fill(DrawItem& d, const Object* o, const Affine* corr) {
   Object::Affine m = o->worldMatrix();
+  if (corr) m = compose(*corr, m);
   d.a = m.a;
   d.b = m.b;
   d.c = m.c;
@@ -45,11 +88,48 @@ struct WorldKey {
 DrawList Engine::drawList() const {
   DrawList list;
   list.screen = screenSize();
+  // Where the moving bodies are drawn, as corrections of their objects' maps; then those of the
+  // objects that follow one (translations only, on the axes they follow).
+  std::unordered_map<const Object*, Affine> corr;
+  if (interpolateDraw) {
+    const float alpha = drawAlpha();
+    for (const Rigidbody* rb : physics_->bodies()) {
+      if (!rb || !alive(rb) || rb->type == BodyType::Static) continue;
+      const Rigidbody::StepPoses& sp = rb->stepPoses;
+      if (sp.step == 0 || sp.step != fixedSteps_ || !rb->object->activeInHierarchy()) continue;
+      const Vec3 p = rb->object->position();
+      const Vec2 at{p.x, p.y};
+      const float atDeg = rb->object->rotation();
+      // Moved since the step (by code: a respawn), or further in it than anything moves.
+      if ((at - sp.to).length() > 1e-4f || std::fabs(wrap180(atDeg - sp.toDeg)) > 1e-3f) continue;
+      if ((sp.to - sp.from).length() > kTeleportPerStep) continue;
+      const Vec2 drawn = sp.from + (sp.to - sp.from) * alpha;
+      const float drawnDeg = sp.fromDeg + wrap180(sp.toDeg - sp.fromDeg) * alpha;
+      corr[rb->object] = correction(at, atDeg, drawn, drawnDeg);
+    }
+  }
+  // How far a follower is shifted: as its leader's point is by the correction over it.
+  auto shiftOf = [&](const Object* follower, Vec2& shift) {
+    auto it = along_.find(follower);
+    if (it == along_.end() || !alive(it->second.leader) || corr.empty()) return false;
+    const Object* leader = it->second.leader;
+    for (const Object* o = leader; o; o = o->parent()) {
+      auto c = corr.find(o);
+      if (c == corr.end()) continue;
+      const Vec3 p = leader->position();
+      const Affine& m = c->second;
+      shift = {it->second.x ? m.a * p.x + m.c * p.y + m.tx - p.x : 0,
+               it->second.y ? m.b * p.x + m.d * p.y + m.ty - p.y : 0};
+      return true;
+    }
+    return false;
+  };
   Camera* cam = mainCamera();
   if (cam) {
     list.clear = cam->background;
     Vec3 p = cam->object->position();
     list.cameraPos = {p.x, p.y};
+    if (Vec2 shift; shiftOf(cam->object, shift)) list.cameraPos = list.cameraPos + shift;
     list.orthoSize = cam->orthographicSize;
     list.viewport = cam->viewport();
   }
@@ -67,9 +147,22 @@ DrawList Engine::drawList() const {
     keys.push_back({d.sortingOrder, worldZ(o), d.order, uint32_t(items.size())});
     items.push_back(std::move(d));
   };
-  // Every active object in tree order; an inactive one hides its subtree.
-  std::function<void(Object*)> gather = [&](Object* o) {
+  // Every active object in tree order; an inactive one hides its subtree. `up` is the correction
+  // of the nearest moving body (or follower) at or above it.
+  std::deque<Affine> shifts;  // followers' corrections, alive (and in place) for the walk
+  std::function<void(Object*, const Affine*)> gather = [&](Object* o, const Affine* up) {
     if (o->destroyed() || !o->activeSelf()) return;
+    if (!corr.empty()) {
+      if (auto c = corr.find(o); c != corr.end()) {
+        up = &c->second;
+      } else if (Vec2 shift; shiftOf(o, shift)) {
+        Affine m;
+        m.tx = shift.x;
+        m.ty = shift.y;
+        shifts.push_back(m);
+        up = &shifts.back();
+      }
+    }
     if (!o->rect()) {  // interface elements are drawn with their canvas
       for (auto& c : o->components()) {
         if (!c->enabled || c->isBehaviour()) continue;
@@ -77,7 +170,7 @@ DrawList Engine::drawList() const {
           if (sr->sprite.empty() && sr->color.a <= 0) continue;
           DrawItem d;
           d.kind = DrawItem::Kind::Sprite;
-          fill(d, o);
+          fill(d, o, up);
           d.size = sr->size;
           d.pivot = sr->pivot;
           d.sprite = sr->sprite;
@@ -91,7 +184,7 @@ DrawList Engine::drawList() const {
           if (tm->text.empty()) continue;
           DrawItem d;
           d.kind = DrawItem::Kind::Text;
-          fill(d, o);
+          fill(d, o, up);
           d.text = tm->text;
           d.color = tm->color;
           d.lineHeight = tm->lineHeight();
@@ -104,10 +197,10 @@ DrawList Engine::drawList() const {
         }
       }
     }
-    for (Object* ch : o->children()) gather(ch);
+    for (Object* ch : o->children()) gather(ch, up);
   };
   forEachRoot([&](Object* r) {
-    gather(r);
+    gather(r, nullptr);
     return true;
   });
   drawItemsHint_ = items.size();
@@ -131,7 +224,7 @@ DrawList Engine::drawList() const {
           if (img->color.a <= 0) continue;
           DrawItem d;
           d.kind = DrawItem::Kind::UiImage;
-          fill(d, o);
+          fill(d, o, nullptr);
           d.size = size;
           d.pivot = r->pivot;
           d.sprite = img->sprite;
@@ -149,7 +242,7 @@ DrawList Engine::drawList() const {
           if (t->text.empty()) continue;
           DrawItem d;
           d.kind = DrawItem::Kind::UiText;
-          fill(d, o);
+          fill(d, o, nullptr);
           d.size = size;
           d.pivot = r->pivot;
           d.text = t->text;

@@ -361,6 +361,7 @@ void Engine::unloadScenes(bool keepKept) {
   destroyQueue_.clear();
   pointerFingers_.clear();  // a finger held across the load presses nothing until it lifts
   mouseOver_ = nullptr;
+  along_.clear();
   ui_->clear();
   scenes_.clear();
   pendingCloses_.clear();

@@ -199,7 +199,10 @@ KF_REGISTER(PointerEvents) {
   });
 }
 
-KF_REGISTER(KeyControl) { c.field("keys", &KeyControl::keys); }
+KF_REGISTER(KeyControl) {
+  c.field("keys", &KeyControl::keys);
+  c.field("eachKeyAFinger", &KeyControl::eachKeyAFinger);
+}
 
 KF_REGISTER(Modal) {}
 

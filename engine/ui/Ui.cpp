@@ -96,6 +96,19 @@ bool Binding::matches(const std::string& cls, const std::string& opName) const {
 // ---- events ----
 
 namespace {
+// Touch ids of the key controls' presses, 1000 to 1999: one for each key name, given in the order
+// the names are first pressed, so no two keys ever share one (two fingers on one control).
+int keyFingerId(const std::string& key) {
+  static std::vector<std::string> names;
+  auto it = std::find(names.begin(), names.end(), key);
+  if (it == names.end()) {
+    if (names.size() >= 1000) return 1999;
+    names.push_back(key);
+    it = names.end() - 1;
+  }
+  return 1000 + int(it - names.begin());
+}
+
 bool takesPointer(Object* o) {
   if (auto* b = o->get<Button>(); b && b->enabled) return true;
   if (auto* e = o->get<PointerEvents>(); e && e->enabled) return true;
@@ -278,20 +291,17 @@ void UiSystem::frame(float dt) {
       if (std::find(kc->keys.begin(), kc->keys.end(), k) == kc->keys.end()) continue;
       if (!reachable(o)) continue;  // a key presses only what a finger could
       taken = true;
-      if (kc->held) continue;
-      kc->held = true;
-      pressControl(o, 1000 + int(std::hash<std::string>()(k) % 1000));
+      if (std::find(kc->heldKeys.begin(), kc->heldKeys.end(), k) != kc->heldKeys.end()) continue;
+      if (kc->held() && !kc->eachKeyAFinger) continue;  // one finger: pressed already
+      kc->heldKeys.push_back(k);
+      pressControl(o, keyFingerId(k));
     }
     if (!taken) focusKeyDown(k, std::find(padKeys.begin(), padKeys.end(), k) != padKeys.end());
   }
   for (auto& k : in.keysUpThisFrame()) {
-    int id = 1000 + int(std::hash<std::string>()(k) % 1000);
-    for (Object* o : objects_()) {
-      auto* kc = o->get<KeyControl>();
-      if (!kc || !kc->held) continue;
-      if (std::find(kc->keys.begin(), kc->keys.end(), k) == kc->keys.end()) continue;
-      kc->held = false;
-    }
+    const int id = keyFingerId(k);
+    for (Object* o : objects_())
+      if (auto* kc = o->get<KeyControl>()) std::erase(kc->heldKeys, k);
     for (size_t i = keyFingers_.size(); i-- > 0;)
       if (i < keyFingers_.size() && keyFingers_[i].id == id)
         releaseControl(keyFingers_[i].down, id);

@@ -143,11 +143,16 @@ class Modal : public Component {};
 bool drawnBefore(const Canvas& a, const Canvas& b);
 
 // Lets a keyboard key press this control as a finger would (the desktop's
-// arrows on the on-screen pad).
+// arrows on the on-screen pad). The first of its keys to go down presses it and
+// its lift lets it go; the others do nothing meanwhile. With `eachKeyAFinger`
+// every key is a finger of its own: two held together are two fingers on the
+// control (two presses, two lifts), as on a phone's button.
 class KeyControl : public Component {
  public:
   std::vector<std::string> keys;
-  bool held = false;
+  bool eachKeyAFinger = false;
+  std::vector<std::string> heldKeys;  // those of its keys pressing it now
+  bool held() const { return !heldKeys.empty(); }
 };
 
 // Runs the interface's pointer events for one frame, and the focus and virtual cursor of keys and

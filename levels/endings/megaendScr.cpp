@@ -5,7 +5,15 @@
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
 
+void megaendScr::silenceIfOff() {
+  if (MyConst::music == 0 && kf::alive(music)) music->stop();
+}
+
+void megaendScr::awake() { silenceIfOff(); }
+
 void megaendScr::start() {
+  // Again here, after every creation hook: a source that plays on waking may wake after this.
+  silenceIfOff();
   // The boot loads the table before any scene, so it is empty only where no boot ran (a scene
   // opened on its own by a tool). Then it gets the player's language, not a fixed one.
   if (LocScr::getText(0).empty()) LocScr::setLaguage(MyConst::lang);
@@ -31,6 +39,7 @@ void megaendScr::clickRate() { openStoreListing(); }
 
 KF_REGISTER(megaendScr) {
   c.field("text", &megaendScr::text);
+  c.field("music", &megaendScr::music);
   c.op("do1", &megaendScr::do1);
   c.op("do2", &megaendScr::do2);
   c.op("do3", &megaendScr::do3);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/AwayPause.h"
 #include "core/Keys.h"
 #include "core/MyConst.h"
 #include "core/Sound.h"
@@ -95,7 +96,9 @@ void roomHscr::passThrough(bool on) {
 }
 
 void roomHscr::onFocus(bool) {
-  if (roomScr::progress == 19) dateCheck();
+  if (roomScr::progress != 19) return;
+  AwayPause::claim();  // the trip to the date settings is this chapter's move: nothing pauses
+  dateCheck();
 }
 
 void roomHscr::dateCheck() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/AwayPause.h"
 #include "core/Keys.h"
 #include "core/MyConst.h"
 #include "engine/runtime/Engine.h"
@@ -78,7 +79,10 @@ void room5scr::start() {
 }
 
 void room5scr::onFocus(bool focused) {
-  if (!focused && roomScr::progress == 16) isHome = true;
+  if (!focused && roomScr::progress == 16) {
+    isHome = true;
+    AwayPause::claim();  // the Home key is this chapter's move: the game does not pause
+  }
 }
 
 void room5scr::caption(int textId) {

@@ -1,10 +1,12 @@
 // The story's pad and its chapter routings, the help window with its skip, the switch, the
 // restart and the pad's layouts, on the real interface content.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "story/PauseSceneScr.h"
 #include "story/StoryUiFixture.h"
@@ -137,6 +139,61 @@ TEST_F(RoomUiTest, ChapterFourteenDelaysAJumpAndDoublesItOnASecondPress) {
   frame();
   EXPECT_EQ(hero->body.rb->pendingForce.y, 2 * hero->body.jumpPower);
   EXPECT_FALSE(ui->jumpFlag || ui->jumpFlag2);
+}
+
+// With keys on the real pad: each jump key (and a gamepad's A) is a finger of its own on the jump
+// button, so two held together give chapter 14's double jump as two fingers on a phone do.
+TEST_F(RoomUiTest, ChapterFourteenTakesTwoJumpKeysHeldTogetherAsTwoFingers) {
+  struct Key {
+    int frame;
+    const char* key;
+    bool down;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Key> keys;
+    int impulses;  // the most jump impulses given in one frame
+  };
+  const Case cases[] = {
+      {"Up and Space in the same frame",
+       {{0, "up", true}, {0, "space", true}, {3, "up", false}, {3, "space", false}},
+       2},
+      {"Space held, Up three frames later",
+       {{0, "space", true}, {3, "up", true}, {9, "up", false}, {9, "space", false}},
+       2},
+      {"Up held, then the gamepad's A",
+       {{0, "up", true}, {2, "accept", true}, {5, "accept", false}, {6, "up", false}},
+       2},
+      {"Up tapped twice within seven frames",
+       {{0, "up", true}, {1, "up", false}, {4, "up", true}, {5, "up", false}},
+       2},
+      {"Up alone", {{0, "up", true}, {12, "up", false}}, 1},
+      {"Space held, Up only after the first jump went",
+       {{0, "space", true}, {8, "up", true}, {9, "up", false}, {10, "space", false}},
+       1},
+  };
+  roomScr::progress = 14;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hero->body.rb->setVelocity({0, 0});
+    hero->Set(0, 0);
+    frames(5);  // on the floor again
+    hero->body.rb->pendingForce = {0, 0};
+    float most = 0;
+    for (int f = 0; f < 24; ++f) {
+      for (const Key& k : c.keys) {
+        if (k.frame != f) continue;
+        kf::InputEvent e;
+        e.kind = k.down ? kf::InputEvent::Kind::KeyDown : kf::InputEvent::Kind::KeyUp;
+        e.key = k.key;
+        engine.input.push(e);
+      }
+      frame();
+      most = std::max(most, hero->body.rb->pendingForce.y);
+    }
+    EXPECT_EQ(most, c.impulses * hero->body.jumpPower);
+    EXPECT_FALSE(ui->jumpFlag || ui->jumpFlag2 || ui->isU);
+  }
 }
 
 TEST_F(RoomUiTest, ChapterThirtyTwoCracksEachButtonAndBreaksItOnTheTwelfthPress) {

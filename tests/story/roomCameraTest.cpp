@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "engine/render/Render.h"
 #include "tests/story/StoryFixture.h"
 
 namespace {
@@ -133,6 +135,48 @@ TEST_F(roomCameraTest, AfterASwitchItGlidesToTheGirlThenFollowsHer) {
   girl->Set(14, 0);
   frame();
   EXPECT_FLOAT_EQ(camera().x, 15);
+}
+
+// In a window the hero is drawn between his physics steps; walking, his drawn x advances by even
+// steps at 60, 120 and 144 frames a second (a fake clock: the frames' times are handed in), and
+// the camera keeping to him is drawn with him, so he stands still on the screen.
+TEST_F(roomCameraTest, TheWalkingHeroIsDrawnSmoothlyAndTheCameraKeepsToHisDrawnPlace) {
+  open(10);
+  engine.interpolateDraw = true;
+  box({-10, 9.5f}, {60, 1});
+  // The fixture's hero has no picture: one of a colour of its own.
+  auto* sr = hero().object->add<kf::SpriteRenderer>();
+  sr->size = {0.8f, 1};
+  sr->color = {1, 0, 1, 1};
+  for (float rate : {60.0f, 120.0f, 144.0f}) {
+    SCOPED_TRACE(rate);
+    hero().Set(-20, 10.5f);
+    hero().goRight();
+    for (int i = 0; i < rate / 2; ++i) engine.frame(1 / rate);  // on the floor, at full speed
+    auto drawnHero = [&](const kf::DrawList& list) {
+      const kf::Vec3 at = hero().object->position();
+      float best = 1e9f, x = 0;
+      for (const kf::DrawItem& d : list.world)
+        if (d.color.r == 1 && d.color.g == 0 && d.color.b == 1 && std::fabs(d.tx - at.x) < best) {
+          best = std::fabs(d.tx - at.x);
+          x = d.tx;
+        }
+      EXPECT_LT(best, 0.2f) << "the hero is drawn near where he is";
+      return x;
+    };
+    std::vector<float> xs, onScreen;
+    for (int i = 0; i < 40; ++i) {
+      engine.frame(1 / rate);
+      const kf::DrawList list = engine.drawList();
+      xs.push_back(drawnHero(list));
+      onScreen.push_back(xs.back() - list.cameraPos.x);
+    }
+    const float expected = 5 / rate;
+    for (size_t i = 1; i < xs.size(); ++i) {
+      EXPECT_NEAR(xs[i] - xs[i - 1], expected, expected * 0.1f) << "frame " << i;
+      EXPECT_NEAR(onScreen[i], -1, 1e-3f) << "frame " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -143,6 +143,7 @@ int SdlAudio::play(const AudioClip& clip, float volume, bool loop) {
   int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
   if (ch < 0 || ch >= int(voiceOnChannel_.size())) return -1;
   Mix_Volume(ch, int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+  if (paused_) Mix_Pause(ch);
   voiceOnChannel_[ch] = nextVoice_++;
   return voiceOnChannel_[ch];
 }
@@ -157,6 +158,14 @@ void SdlAudio::stop(int voice) {
 void SdlAudio::setVolume(int voice, float volume) {
   int ch = channelOf(voice);
   if (ch >= 0) Mix_Volume(ch, int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+}
+
+void SdlAudio::setPaused(bool paused) {
+  paused_ = paused;
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
 }
 
 }  // namespace kf

@@ -27,6 +27,7 @@ class SdlAudio : public AudioDevice {
   int play(const AudioClip& clip, float volume, bool loop) override;
   void stop(int voice) override;
   void setVolume(int voice, float volume) override;
+  void setPaused(bool paused) override;
 
  private:
   SdlAudio() = default;
@@ -45,6 +46,7 @@ class SdlAudio : public AudioDevice {
   // sound that has ended never stops the one that took over its channel.
   std::vector<int> voiceOnChannel_;
   int nextVoice_ = 1;
+  bool paused_ = false;         // every channel held; one started meanwhile is held at once
   bool ownsSubsystem_ = false;  // SDL's audio was started by open()
 };
 

@@ -34,6 +34,8 @@ class HeardDevice : public AudioDevice {
   }
   void stop(int voice) override { stopped.push_back(voice); }
   void setVolume(int voice, float v) override { volumes.push_back({voice, v}); }
+  void setPaused(bool p) override { pauses.push_back(p); }
+  std::vector<bool> pauses;
 };
 
 // A content folder of recipes, and a library with a device reading it.
@@ -105,6 +107,25 @@ TEST_F(SoundsInTheBackground, MusicIsHeardFromItsStartOnceMadeWithTheVolumeSetMe
   music.play();
   EXPECT_EQ(device.plays.size(), 2u);
   EXPECT_EQ(device.stopped, std::vector<int>{1});
+}
+
+// Held (the player left the game): the device holds its voices and a sound's time stands still,
+// so it ends as late after the pause as it would have without it.
+TEST_F(SoundsInTheBackground, HeldSoundsStandStillAndEndAsLateAsTheyWould) {
+  AudioSource beep;
+  beep.clip = "sounds/beep.json";  // 0.1 s
+  beep.play();
+  for (int i = 0; i < 3; ++i) beep.tick(1.0f / 60);
+  library->setPaused(true);
+  library->setPaused(true);  // once is enough for the device
+  for (int i = 0; i < 60; ++i) beep.tick(1.0f / 60);
+  EXPECT_TRUE(beep.isPlaying()) << "a second away, and it still has most of its tenth";
+  library->setPaused(false);
+  EXPECT_EQ(device.pauses, (std::vector<bool>{true, false}));
+  for (int i = 0; i < 2; ++i) beep.tick(1.0f / 60);
+  EXPECT_TRUE(beep.isPlaying());
+  for (int i = 0; i < 2; ++i) beep.tick(1.0f / 60);
+  EXPECT_FALSE(beep.isPlaying()) << "six frames of play in all";
 }
 
 TEST_F(SoundsInTheBackground, StoppedOrGoneBeforeItIsMadeItIsNeverHeard) {

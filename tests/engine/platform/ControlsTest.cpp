@@ -119,7 +119,7 @@ const char* kPadScene = R"({"objects": [
     {"name": "Jump", "position": [600, -400], "components": [
       {"type": "RectTransform", "size": [200, 200]}, {"type": "UiImage"},
       {"type": "PointerEvents", "onDown": [{"target": "Probe", "call": "PadProbe.jump"}]},
-      {"type": "KeyControl", "keys": ["up", "space"]}]}
+      {"type": "KeyControl", "keys": ["up", "space"], "eachKeyAFinger": true}]}
   ]}
 ]})";
 
@@ -155,6 +155,51 @@ TEST(Controls, BothArrowsHoldTheirControlsAtOnceAndJumpTakesTwoQuickPresses) {
   feed({key(SDL_SCANCODE_SPACE, false)});
   EXPECT_EQ(probe->jumps, 2);
   EXPECT_TRUE(probe->right);
+
+  // Up and Space are two fingers on Jump: pressed together, or one while the other is held, each
+  // presses it; W and Up are the same finger.
+  feed({key(SDL_SCANCODE_UP, true), key(SDL_SCANCODE_SPACE, true)});
+  EXPECT_EQ(probe->jumps, 4);
+  feed({key(SDL_SCANCODE_W, true)});
+  EXPECT_EQ(probe->jumps, 4);
+  feed({key(SDL_SCANCODE_SPACE, false)});
+  feed({key(SDL_SCANCODE_SPACE, true)});
+  EXPECT_EQ(probe->jumps, 5) << "Space again while Up is held";
+  feed({key(SDL_SCANCODE_UP, false), key(SDL_SCANCODE_W, false), key(SDL_SCANCODE_SPACE, false)});
+  feed({key(SDL_SCANCODE_UP, true)});
+  EXPECT_EQ(probe->jumps, 6) << "every finger lifted, Up presses anew";
+}
+
+// Without eachKeyAFinger a control's keys are one finger: the first down presses it, the others
+// do nothing meanwhile, and its own lift lets it go.
+TEST(Controls, AControlsKeysAreOneFingerUnlessEachIsAsked) {
+  std::string scene = kPadScene;
+  const std::string left = R"("keys": ["left"])";
+  scene.replace(scene.find(left), left.size(), R"("keys": ["left", "down"])");
+  Engine engine;
+  ASSERT_TRUE(engine.loadSceneFromJson(scene, "pad"));
+  Controls controls;
+  auto feed = [&](std::initializer_list<SDL_Event> evs) {
+    for (auto& ev : evs) {
+      std::vector<InputEvent> out;
+      controls.handle(ev, {1280, 720}, {1280, 720}, out);
+      for (auto& e : out) engine.input.push(e);
+    }
+    engine.frame(1.0f / 60);
+  };
+  auto* probe = engine.findComponent<PadProbe>();
+  ASSERT_NE(probe, nullptr);
+  feed({key(SDL_SCANCODE_LEFT, true)});
+  feed({key(SDL_SCANCODE_DOWN, true)});
+  feed({key(SDL_SCANCODE_DOWN, false)});
+  EXPECT_TRUE(probe->left) << "the other key's lift does not let go";
+  feed({key(SDL_SCANCODE_LEFT, false)});
+  EXPECT_FALSE(probe->left);
+  feed({key(SDL_SCANCODE_DOWN, true), key(SDL_SCANCODE_LEFT, true)});
+  EXPECT_TRUE(probe->left);
+  feed({key(SDL_SCANCODE_DOWN, false)});
+  EXPECT_FALSE(probe->left) << "the key that pressed it let go";
+  feed({key(SDL_SCANCODE_LEFT, false)});
 }
 
 // ---- a gamepad alone, through SDL's own event queue ----

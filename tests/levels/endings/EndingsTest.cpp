@@ -88,6 +88,35 @@ TEST_F(EndingsTest, MusicFadesInFromItsStartVolumeOnlyWhileMusicIsOn) {
   EXPECT_EQ(obj("music")->get<kf::AudioSource>()->volume, 1);
 }
 
+// Both endings play their music from the start while music is on, and never while it is off.
+TEST_F(EndingsTest, EachEndingPlaysItsMusicOnlyWhileMusicIsOn) {
+  for (int scene : {2, 12}) {
+    for (int on : {1, 0}) {
+      SCOPED_TRACE(testing::Message() << "scene " << scene << ", music " << on);
+      MyConst::music = on;
+      open(scene);
+      kf::AudioSource* music = obj("music")->get<kf::AudioSource>();
+      EXPECT_EQ(music->isPlaying(), on == 1);
+      runFor(16);  // past the last caption: a looping theme plays on
+      EXPECT_EQ(music->isPlaying(), on == 1);
+    }
+  }
+}
+
+// The game's own scene 12, not the fixture: its director holds a looping theme of its own.
+TEST_F(EndingsTest, TheLastEndingOfTheGameHasItsOwnTheme) {
+  engine.build.contentDir = KF_CONTENT_DIR;
+  engine.build.scenes[12] = "scenes/ending_last.json";
+  MyConst::music = 1;
+  open(12);
+  auto* director = obj("Ending")->get<megaendScr>();
+  ASSERT_TRUE(kf::alive(director->music));
+  EXPECT_EQ(director->music->clip, "sounds/music_last.json");
+  EXPECT_TRUE(director->music->loop);
+  EXPECT_TRUE(director->music->isPlaying());
+  EXPECT_GT(director->music->volume, 0);
+}
+
 TEST_F(EndingsTest, ThePictureFollowsTheGirlFromMinusTwoToTwentyAndStaysOnceFull) {
   open(2);
   const kf::SpriteRenderer* he = obj("Picture")->get<kf::SpriteRenderer>();
