@@ -307,9 +307,8 @@ TranslationRegistrar::TranslationRegistrar(const Translation& t) {
   put(l.texts.desktopHelp, t.desktopHelp);
   if (t.desktopF1) l.texts.desktopF1 = t.desktopF1;
   auto& all = languages();
-  auto at = std::find_if(all.begin() + 1, all.end(), [&](const std::unique_ptr<Language>& o) {
-    return o->order > t.order;
-  });
+  auto at = std::find_if(all.begin() + 1, all.end(),
+                         [&](const std::unique_ptr<Language>& o) { return o->order > t.order; });
   all.insert(at, std::make_unique<Language>(l));
 }
 
