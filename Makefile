@@ -13,12 +13,12 @@ JOBS ?= $(shell nproc)
 # The game's folders (game-folders.txt, which CMakeLists.txt reads too) and
 # the rest of the code, for the style targets.
 GAME_FOLDERS := $(shell sed -e 's/\#.*//' game-folders.txt)
-STYLE_FOLDERS = $(wildcard $(GAME_FOLDERS) engine app tests bench)
+STYLE_FOLDERS = $(wildcard $(GAME_FOLDERS) engine app tests bench tools)
 STYLE_FILES = $(shell find $(STYLE_FOLDERS) -name '*.cpp' -o -name '*.h' | sort)
 
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build play check test asan release bench format format-check clean install deb deb-check deb-repro \
+.PHONY: deps build play check po test asan release bench format format-check clean install deb deb-check deb-repro \
   install-deb screenshots kill-soak fuzz fuzz-build fuzz-check soak
 
 # `make install PREFIX=...` (and DESTDIR=... for staging): the binary goes to
@@ -150,6 +150,14 @@ soak: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target kettlefern kf_monkey
 	tests/soak/soak.sh $(ASAN_BUILD)/kettlefern $(ASAN_BUILD)/tests/kf_monkey $(CURDIR)/content \
 	  $(SOAK_FRAMES) $(SOAK_SEED) $(CURDIR)/$(ASAN_BUILD)/soak-long $(SOAK_SCENES)
+
+# The translations' template rewritten from the English texts, and merged into every
+# translation (gettext's msgmerge), after a text of the game changed.
+po: build
+	./$(BUILD)/kf_textgen pot po/kettlefern.pot
+	for code in $$(sed -e 's/#.*//' po/LINGUAS); do \
+	  msgmerge --quiet --update --backup=none --no-wrap po/$$code.po po/kettlefern.pot || exit 1; \
+	done
 
 format: deps
 	@clang-format -i $(STYLE_FILES)

@@ -24,10 +24,8 @@ const GameStateReset kReset([] {
 void LocScr::setLaguage(int newLang) {
   if (kf::Engine::exists()) YEAR = kf::Engine::get().device.now().year;
 
-  const kf::LanguageTexts* lang = newLang == 1   ? &kf::russianTexts()
-                                  : newLang == 0 ? &kf::englishTexts()
-                                                 : nullptr;
-  if (!lang) return;
+  if (newLang < 0 || newLang >= kf::languageCount()) return;
+  const kf::LanguageTexts* lang = &kf::languageTexts(newLang);
 
   for (std::size_t n = 0; n < kCount; ++n) {
     if (lang->text[n]) text[n] = lang->text[n];

@@ -1,7 +1,13 @@
 #include "localisation/TextData.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <span>
+#include <string_view>
+#include <vector>
+
+#include "localisation/Translation.h"
 
 namespace kf {
 namespace {
@@ -241,206 +247,93 @@ constexpr LanguageTexts kEnglish =
            .v3 = {99.2f, 2.0f, 0},
            .v4 = {102.5f, 2.0f, 0}});
 
-// The title stays KETTLEFERN in Latin letters. НАЧНЕМ answers START and must keep fitting the
-// 14-blank gap of caption 1; НЕ in caption 22 is what room 4's touch area covers.
-constexpr Entry kRussianText[] = {
-    {0, "НАЧНЕМ"},
-    {1, "ДАВАЙ              ИГРУ"},
-    {2, "ХОРОШО. НО НУЖНО\nСМЕНИТЬ ФОН"},
-    {3, "ПЛОХОЙ ВЫБОР"},
-    {4, "СОЙДЕТ..."},
-    {5, "ПОПРОБУЙ ЕЩЕ"},
-    {6, "НАВЕРНОЕ, ТЫ ХОЧЕШЬ\nУПРАВЛЯТЬ ГЕРОЕМ"},
-    {7, "ВОТ ТЕБЕ КНОПКА"},
-    {8, "ХА-ХА,\nТЫ КАК ОБЕЗЬЯНКА"},
-    {9, "ОЙ. Я ПРО НЕЕ ЗАБЫЛ\nДЕРЖИ"},
-    {10, "ОСТАЛАСЬ ЕЩЕ ОДНА КНОПКА"},
-    {11, " ГДЕ-ТО Я УЖЕ ВИДЕЛ\nЧТО-ТО ПОХОЖЕЕ "},
-    {12, "ДА ТЫ НАСТОЯЩИЙ СЫЩИК!"},
-    {13, "А ВОТ И КЛЮЧ!"},
-    {14, "ВСЕ В ТВОИХ\nРУКАХ"},
-    {15, "КАК ЖЕ ЕЕ НАЖАТЬ?"},
-    {16, "СЛИШКОМ ТЕМНО\nМОЖЕШЬ СДЕЛАТЬ СВЕТЛЕЕ?"},
-    {17, "СЛИШКОМ СВЕТЛО\nМОЖЕШЬ СДЕЛАТЬ ТЕМНЕЕ?"},
-    {18, "ТАК-ТО ЛУЧШЕ. СПАСИБО"},
-    {19, "ДЕРЖИ\nСУПЕРКЛЮЧ!!!"},
-    {20, "ПОСМОТРИМ, КАК ТЫ\nС ЭТИМ СПРАВИШЬСЯ"},
-    {21, "ВЫБРОСИ\nЕГО"},
-    {22, "ДВЕРЬ НЕ ОТКРЫТА"},
-    {23, "ТЫ НЕ ПРОЙДЕШЬ!"},
-    {24, "ТЕБЕ НЕ\nПРОРВАТЬСЯ"},
-    {25, "ЕЩЕ НЕМНОГО"},
-    {26, "ДВОЙНОЙ ПРЫЖОК"},
-    {27, " НАУЧИСЬ ВЫЖИВАТЬ "},
-    {28, "СОГРЕЙСЯ"},
-    {29, "ВОТ ТЕБЕ КОСТЕР"},
-    {30, "СПРЯЧЬ ИГРУ"},
-    {31, "ТЕПЕРЬ ДУМАЙ САМ"},
-    {32, "ПРИХОДИ\nНОЧЬЮ"},
-    {33, " "},
-    {34, "RIP "},
-    {35, "Я всегда был один,\nно потом встретил ее"},
-    {36, "Мы стали\nотличной командой"},
-    {37, "Она ничего\nне боялась"},
-    {38, "Я был готов\nна все ради нее"},
-    {39, "Я делюсь с ней всем"},
-    {40, "Слова"},
-    {41, "помогали"},
-    {42, "стать"},
-    {43, "ближе"},
-    {44, "К ней всегда есть путь"},
-    {45, "Мы дополняли друг друга "},
-    {46, "Неужели я предал ее?"},
-    {47, "Теперь я иду\nсвоим путем один"},
-    {48, "Я ничего\nне хочу делать"},
-    {49, "Я делаю все, что могу!\nНо стою на месте"},
-    {50, "Я разрушил все,\nчто двигало меня"},
-    {51, "Пусть мной управляют\nдругие силы.\nЯ это запомню"},
-    {52, "Я изменил\nсвою точку зрения"},
-    {53, "Я все время описывал\nрешение"},
-    {54, "ПРИВЕТ. ЗАЧЕМ ТЫ СЮДА ИДЕШЬ?"},
-    {55, "ДАЛЬШЕ НИЧЕГО ИНТЕРЕСНОГО НЕТ"},
-    {56, "ВОТ.\nТЫ ДОШЕЛ ДО КРАЯ"},
-    {57, "Ты точно хочешь\nначать сначала?"},
-    {61, "ПРОПУСТИТЬ\nУРОВЕНЬ"},
-    {62, "Попробовать еще?"},
-    {63, "Это баг\nЗабудь"},
-    {64, "Сначала найди счастливый финал"},
-    {70, "Привет"},
-    {71, "Препятствие"},
-    {72, "Поверь в себя"},
-    {73, "IQ тест"},
-    {74, "IQ тест 2"},
-    {75, "Найди все цветы"},
-    {76, "Коробка"},
-    {77, "Другой путь"},
-    {78, "Я не дам ей исчезнуть"},
-    {79, "Тебе нужно найти свет"},
-    {80, "Это было веселое путешествие"},
-    {81, "Спасибо, что помог нам"},
-    {82, "Пока"},
-    {83, "Пока"},
-    {84,
-     "Больше уровней нет.\n"
-     "Их немного, потому что\n"
-     "я не хотел повторяться.\n"
-     "Надеюсь, тебе понравилась история.\n"
-     "Я рад, что ты в нее сыграл.\n"
-     "\n"
-     "Спасибо! Я никогда не думал,\n"
-     "что в мои игры будут играть.\n"
-     "До свидания"},
-    {86, "Подожди меня"},
-    {87, "Дай мне руку"},
-    {88, "Я больше тебя не трону"},
-    {91, "НАДЕЮСЬ, ТЫ ПОМНИШЬ"},
-    {99, "KETTLEFERN"},
+// Where a translation's captions are longer or shorter than English, the objects beside them
+// move: its own places, by language code. A language without a row keeps English's.
+struct Places {
+  const char* code;
+  LanguageTexts places;
+};
+// НАЧНЕМ answers START and must keep fitting the 14-blank gap of caption 1; НЕ in caption 22 is
+// what room 4's touch area covers.
+const Places kPlaces[] = {
+    {"ru",
+     {.startPos = {0.45f, 3.0f, 0},
+      .touchPos = {-0.85f, -0.5f, 0},
+      .v1 = {94.0f, 3.0f, 0},
+      .v2 = {97.0f, 3.0f, 0},
+      .v3 = {98.0f, 2.0f, 0},
+      .v4 = {100.5f, 2.0f, 0}}},
 };
 
-constexpr Entry kRussianHelp[] = {
-    {0, "Нажми на слово\nНАЧНЕМ."},
-    {1, "Проведи по экрану. Не выбирай\nсторону с шипами!"},
-    {2, "Прыгни и перетащи кнопку\nв левый нижний угол."},
-    {3,
-     "Нажми на паузу и забери\n"
-     "треугольник у кнопки Продолжить."},
-    {4, "Ключ рядом с кнопкой прыжка."},
-    {5,
-     "Платформы во второй комнате\n"
-     "можно двигать пальцами. Не забудь\n"
-     "ключ из первой комнаты."},
-    {6,
-     "Чтобы бросить ключ, нажми\n"
-     "на героя. Положи ключ на кнопку."},
-    {7,
-     "Открой Настройки устройства.\n"
-     "Сделай экран ярче или темнее.\n"
-     "Отключи автояркость."},
-    {8, "Двигай ключ пальцем."},
-    {9, "Встань на ключ\nи подними его."},
-    {10, "Подойди к стене\nи выбрось ключ за край экрана"},
-    {11, "Держи палец на слове НЕ\n(не забудь про ключ)."},
-    {12, "Толкай героя ключом"},
-    {13, "Шаром с шипами можно управлять,\nнаклоняя устройство."},
-    {14,
-     "Разбей стену ключом сверху.\n"
-     "Положи ключ на вторую зеленую кнопку.\n"
-     "Для двойного прыжка нажми прыжок\n"
-     "двумя пальцами сразу, держа их\n"
-     "не слишком близко друг к другу."},
-    {15, "Потри героя."},
-    {16, "Нажми кнопку Домой."},
-    {17,
-     "Перетащи огонь к датчику.\n"
-     "Подвинь дерево к краю и встань на него.\n"
-     "Смахни солнце пару раз.\n"
-     "Выйди за экран, но недалеко, а то умрешь.\n"
-     "Иди к дому с ключом."},
-    {18, "Смахни солнце и зайди\nв дом, когда стемнеет."},
-    {19, "Переведи дату на устройстве на год назад."},
-    {20, "Поставь героя под дверь."},
-    {21, "Она может прыгнуть на героя.\nШипы справа ненастоящие."},
-    {22, "Используй тело как платформу."},
-    {23, "Нажми Поделиться в меню."},
-    {24, "Слова можно двигать\nи вставать на них."},
-    {25,
-     "Заберись на уступ в левом верхнем углу\n"
-     "и прыгни вправо, над экраном."},
-    {26, "Используй шипы, чтобы вернуть героя в начало."},
-    {27, "Пожертвуй девушкой. "},
-    {28, "Создавай платформы, нажимая на экран."},
-    {29, "Наклони устройство,\nчтобы изменить гравитацию."},
-    {30, "Не двигайся"},
-    {31,
-     "Зажми кнопки Влево и Вправо,\n"
-     "чтобы открыть дверь.\n"
-     "(или нажми на дверь и подожди 6 сек)"},
-    {32, "Сломай кнопки, нажимая на них"},
-    {33, "Наклоняй устройство."},
-    {34,
-     "Надеюсь, ты знаешь, что нужно\n"
-     "сделать в начале\n"
-     "для счастливого финала."},
-    {35, "<3"},
-    {36,
-     "Надо было читать описание.\n"
-     "Нажми ВЛЕВО ВЛЕВО\n"
-     "ВПРАВО ВПРАВО ПРЫЖОК ПРЫЖОК"},
-    {41, "Просто подойди ближе"},
-    {42, "Просто перепрыгни"},
-    {43, "Прыгай. Пробуй еще"},
-    {44, "Нажми на I в IQ"},
-    {45, "Нажми на все цветы,\nне забудь про цветы в меню"},
-    {46, "Покрути устройство"},
-    {47, "Используй фигуры как платформы"},
-    {48, "Иди назад"},
-    {49, "Нажми на паузу,\nпока она не исчезла"},
+struct Language {
+  const char* code;
+  int order;
+  LanguageTexts texts;
 };
 
-constexpr Entry kRussianDesktopHelp[] = {
-    {7, "Здесь: F5 темнее, F6 ярче (или подсветка самого экрана)."},
-    {13, "Здесь: наклон: I, J, K, L (U: прямо) или правый стик геймпада."},
-    {14, "Здесь: Вверх и Пробел вместе, на геймпаде вверх и A."},
-    {16, "Здесь: нажмите H или уйдите из окна и вернитесь в него."},
-    {19, "Здесь: F7 переводит дату на год назад (или часы компьютера)."},
-    {29, "Здесь: наклон: I, J, K, L (U: прямо) или правый стик геймпада."},
-    {33, "Здесь: наклон: I, J, K, L (U: прямо) или правый стик геймпада."},
-    {46, "Здесь: держите J или L (или правый стик), и оно перевернётся."},
-};
-constexpr const char* kRussianDesktopF1 = "F1: все жесты телефона на этом компьютере";
+// English first, then every translation in its order. Filled while statics are made (each
+// translation registers itself), read only after; each language keeps its place in memory, so a
+// reference to its texts stays good.
+std::vector<std::unique_ptr<Language>>& languages() {
+  static std::vector<std::unique_ptr<Language>> all = [] {
+    std::vector<std::unique_ptr<Language>> v;
+    v.push_back(std::make_unique<Language>(Language{"en", 0, kEnglish}));
+    return v;
+  }();
+  return all;
+}
 
-constexpr LanguageTexts kRussian =
-    build(kRussianText, kRussianHelp, kRussianDesktopHelp, kRussianDesktopF1,
-          {.startPos = {0.45f, 3.0f, 0},
-           .touchPos = {-0.85f, -0.5f, 0},
-           .v1 = {94.0f, 3.0f, 0},
-           .v2 = {97.0f, 3.0f, 0},
-           .v3 = {98.0f, 2.0f, 0},
-           .v4 = {100.5f, 2.0f, 0}});
+// A translation's entry replaces English's; a number it leaves out keeps the English text.
+void put(std::array<const char*, kTextCount>& out, std::span<const TextEntry> entries) {
+  for (const TextEntry& e : entries)
+    if (e.id >= 0 && e.id < kTextCount && e.str) out[static_cast<std::size_t>(e.id)] = e.str;
+}
 
 }  // namespace
 
+TranslationRegistrar::TranslationRegistrar(const Translation& t) {
+  Language l{t.code, t.order, kEnglish};
+  for (const Places& p : kPlaces)
+    if (std::string_view(p.code) == t.code) {
+      l.texts.startPos = p.places.startPos;
+      l.texts.touchPos = p.places.touchPos;
+      l.texts.v1 = p.places.v1;
+      l.texts.v2 = p.places.v2;
+      l.texts.v3 = p.places.v3;
+      l.texts.v4 = p.places.v4;
+    }
+  put(l.texts.text, t.text);
+  put(l.texts.help, t.help);
+  put(l.texts.desktopHelp, t.desktopHelp);
+  if (t.desktopF1) l.texts.desktopF1 = t.desktopF1;
+  auto& all = languages();
+  auto at = std::find_if(all.begin() + 1, all.end(),
+                         [&](const std::unique_ptr<Language>& o) { return o->order > t.order; });
+  all.insert(at, std::make_unique<Language>(l));
+}
+
+int languageCount() { return static_cast<int>(languages().size()); }
+
+const LanguageTexts& languageTexts(int index) {
+  const auto& all = languages();
+  return index >= 0 && index < languageCount() ? all[static_cast<std::size_t>(index)]->texts
+                                               : all.front()->texts;
+}
+
+const char* languageCode(int index) {
+  const auto& all = languages();
+  return index >= 0 && index < languageCount() ? all[static_cast<std::size_t>(index)]->code
+                                               : all.front()->code;
+}
+
+int languageIndex(std::string_view code) {
+  const auto& all = languages();
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (code == all[i]->code) return static_cast<int>(i);
+  return -1;
+}
+
 const LanguageTexts& englishTexts() { return kEnglish; }
-const LanguageTexts& russianTexts() { return kRussian; }
+const LanguageTexts& russianTexts() { return languageTexts(languageIndex("ru")); }
 
 }  // namespace kf

@@ -1,9 +1,13 @@
-// Both languages' texts for the process-wide text table. Pure data: the loader copies these
+// Every language's texts for the process-wide text table. Pure data: the loader copies these
 // pointers in on every language switch. The strings live for the whole run, so a display that
 // keeps one stays valid; it just shows the old language until it reads the table again.
+//
+// English is the texts' own language, written here (TextData.cpp); every other language is a
+// translation in gettext's format, po/LL.po, compiled into the game by the build (Translation.h).
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "engine/core/Math.h"
 
@@ -35,6 +39,13 @@ struct LanguageTexts {
   Vec3 touchPos;        // room 4's touch area, local, over the NOT word of its caption
   Vec3 v1, v2, v3, v4;  // local places for the position component's ids 1 to 4
 };
+
+// The languages, by index: English is 0, then each translation in the order po/LINGUAS lists
+// it. The index is what the save's "lang" holds, so a new language goes at that list's end.
+int languageCount();
+const LanguageTexts& languageTexts(int index);  // English for an index out of range
+const char* languageCode(int index);            // "en", "ru", ...; English's out of range
+int languageIndex(std::string_view code);       // -1 for a language the game does not have
 
 const LanguageTexts& englishTexts();  // language 0
 const LanguageTexts& russianTexts();  // language 1

@@ -12,6 +12,7 @@
 #include "engine/ui/Ui.h"
 #include "localisation/LocButton2.h"
 #include "localisation/LocScr.h"
+#include "localisation/TextData.h"
 
 namespace {
 constexpr float kFadeStep = 0.04f;  // per frame: a fade takes 25 frames
@@ -206,9 +207,13 @@ void MenuScr::clkNoQuit() {
 
 void MenuScr::clkLang() {
   playSound(0);
-  MyConst::lang = MyConst::lang == 1 ? 0 : 1;
+  // Round every language the game has: English and Russian by turns, where those are all. A
+  // language it does not have counts as English.
+  const int count = kf::languageCount();
+  const int now = MyConst::lang >= 0 && MyConst::lang < count ? MyConst::lang : 0;
+  MyConst::lang = (now + 1) % count;
   writeKey(Keys::lang, MyConst::lang);
-  kf::log::debug(MyConst::lang == 1 ? "language: Russian" : "language: English");
+  kf::log::debug(std::string("language: ") + kf::languageCode(MyConst::lang));
   for (LocButton2* b : {b1, b2, b3})
     if (kf::alive(b)) b->refresh();
   LocScr::setLaguage(MyConst::lang);

@@ -11,7 +11,7 @@ packages=(
   libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps x11-utils
-  librsvg2-bin desktop-file-utils appstream dpkg-dev file debhelper lintian
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file debhelper lintian gettext
   clang libclang-rt-dev
 )
 

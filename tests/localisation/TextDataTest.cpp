@@ -16,7 +16,11 @@ struct Language {
   const LanguageTexts& texts;
 };
 
-const Language kLanguages[] = {{"English", englishTexts()}, {"Russian", russianTexts()}};
+// Asked for when a test runs, after every translation has joined the table.
+const std::vector<Language>& allLanguages() {
+  static const std::vector<Language> all{{"English", englishTexts()}, {"Russian", russianTexts()}};
+  return all;
+}
 
 std::vector<std::string> lines(std::string_view s) {
   std::vector<std::string> out;
@@ -78,7 +82,7 @@ TEST(TextData, BothLanguagesFillExactlyTheNumbersTheGameReads) {
     }
     return false;
   };
-  for (const Language& lang : kLanguages) {
+  for (const Language& lang : allLanguages()) {
     for (int i = 0; i < kTextCount; ++i) {
       const char* text = lang.texts.text[static_cast<std::size_t>(i)];
       const char* help = lang.texts.help[static_cast<std::size_t>(i)];
@@ -118,7 +122,7 @@ TEST(TextData, FixedRows) {
 }
 
 TEST(TextData, WrittenOutTextsKeepTheirShape) {
-  for (const Language& lang : kLanguages) {
+  for (const Language& lang : allLanguages()) {
     for (int id : {14, 17}) {
       const auto help = lines(lang.texts.help[static_cast<std::size_t>(id)]);
       EXPECT_EQ(help.size(), 5u) << lang.name << " help " << id;
@@ -137,7 +141,7 @@ TEST(TextData, LinesFitTheScreenInBothLanguages) {
   // Limits are the widest English lines: big capital captions, other captions, help window.
   constexpr std::size_t kCapitalCaption = 34, kCaption = 36, kHelp = 51;
   const LanguageTexts& en = englishTexts();
-  for (const Language& lang : kLanguages) {
+  for (const Language& lang : allLanguages()) {
     for (std::size_t i = 0; i < kTextCount; ++i) {
       if (const char* text = lang.texts.text[i]) {
         const bool capitals = en.text[i] && !hasLowercase(en.text[i]);
