@@ -180,17 +180,7 @@ Object::Affine Object::localMatrix() const {
 
 Object::Affine Object::worldMatrix() const {
   Affine m = localMatrix();
-  for (const Object* p = parent_; p; p = p->parent_) {
-    Affine q = p->localMatrix();
-    Affine r;
-    r.a = q.a * m.a + q.c * m.b;
-    r.b = q.b * m.a + q.d * m.b;
-    r.c = q.a * m.c + q.c * m.d;
-    r.d = q.b * m.c + q.d * m.d;
-    r.tx = q.a * m.tx + q.c * m.ty + q.tx;
-    r.ty = q.b * m.tx + q.d * m.ty + q.ty;
-    m = r;
-  }
+  for (const Object* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
   return m;
 }
 

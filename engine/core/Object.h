@@ -101,6 +101,17 @@ class Object {
   // gives what toWorld gives for every point.
   struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    // The map that applies m first, then q.
+    friend Affine operator*(const Affine& q, const Affine& m) {
+      Affine r;
+      r.a = q.a * m.a + q.c * m.b;
+      r.b = q.b * m.a + q.d * m.b;
+      r.c = q.a * m.c + q.c * m.d;
+      r.d = q.b * m.c + q.d * m.d;
+      r.tx = q.a * m.tx + q.c * m.ty + q.tx;
+      r.ty = q.b * m.tx + q.d * m.ty + q.ty;
+      return r;
+    }
   };
   Affine worldMatrix() const;
 

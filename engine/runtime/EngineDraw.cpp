@@ -22,18 +22,6 @@ namespace kf {
 namespace {
 using Affine = Object::Affine;
 
-// The map that applies m first, then q.
-Affine compose(const Affine& q, const Affine& m) {
-  Affine r;
-  r.a = q.a * m.a + q.c * m.b;
-  r.b = q.b * m.a + q.d * m.b;
-  r.c = q.a * m.c + q.c * m.d;
-  r.d = q.b * m.c + q.d * m.d;
-  r.tx = q.a * m.tx + q.c * m.ty + q.tx;
-  r.ty = q.b * m.tx + q.d * m.ty + q.ty;
-  return r;
-}
-
 float wrap180(float deg) {
   deg = std::fmod(deg, 360.0f);
   if (deg > 180) deg -= 360;
@@ -59,7 +47,7 @@ Affine correction(Vec2 at, float atDeg, Vec2 drawn, float drawnDeg) {
 // The object's world map, asked once for the item, through the correction of its body if any.
 void fill(DrawItem& d, const Object* o, const Affine* corr) {
   Object::Affine m = o->worldMatrix();
-  if (corr) m = compose(*corr, m);
+  if (corr) m = *corr * m;
   d.a = m.a;
   d.b = m.b;
   d.c = m.c;

@@ -61,6 +61,20 @@ std::string cppQuote(const std::string& s) {
   return o + "\"";
 }
 
+// Written only when it changes, so an unchanged text rebuilds nothing.
+int writeFile(const char* path, const std::string& text) {
+  std::ifstream old(path, std::ios::binary);
+  const std::string before((std::istreambuf_iterator<char>(old)), {});
+  if (old && before == text) return 0;
+  std::ofstream f(path, std::ios::binary);
+  f << text;
+  if (!f) {
+    std::fprintf(stderr, "kf_textgen: cannot write %s\n", path);
+    return 1;
+  }
+  return 0;
+}
+
 struct Place {
   int kind;  // 0 text, 1 help, 2 desktop line, 3 the F1 line
   int id;
@@ -110,13 +124,7 @@ int writePot(const char* path) {
           << "\nmsgstr \"\"\n";
   if (en.desktopF1)
     o << "\nmsgctxt \"desktop F1\"\nmsgid " << poQuote(en.desktopF1) << "\nmsgstr \"\"\n";
-  std::ofstream f(path, std::ios::binary);
-  f << o.str();
-  if (!f) {
-    std::fprintf(stderr, "kf_textgen: cannot write %s\n", path);
-    return 1;
-  }
-  return 0;
+  return writeFile(path, o.str());
 }
 
 // A .mo file's strings (gettext's compiled catalogue): original -> translation.
@@ -228,17 +236,7 @@ int writeCpp(const char* path, int argc, char** argv) {
       << spans << ", " << (f1.empty() ? std::string("nullptr") : cppQuote(f1)) << "});\n";
   }
   o << "\n}  // namespace\n";
-  // Written only when it changes, so an unchanged translation rebuilds nothing.
-  std::ifstream old(path, std::ios::binary);
-  const std::string before((std::istreambuf_iterator<char>(old)), {});
-  if (before == o.str()) return 0;
-  std::ofstream f(path, std::ios::binary);
-  f << o.str();
-  if (!f) {
-    std::fprintf(stderr, "kf_textgen: cannot write %s\n", path);
-    return 1;
-  }
-  return 0;
+  return writeFile(path, o.str());
 }
 
 }  // namespace
