@@ -33,6 +33,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/physics/BodySync.h"
 #include "engine/physics/ContactTracker.h"
@@ -48,7 +49,12 @@ struct PhysicsWorld::Impl {
   b2World& world;
   ContactTracker contacts;
   BodySync sync;
+  // Every listed force in the order it came; a force taken out leaves a hole, closed up (order
+  // kept) at the next step, so that taking a scene apart is one step per force.
   std::vector<ConstantForce*> forces;
+  size_t forceHoles = 0;
+  // The forces that found their body, by body: a body leaving forgets them without a search.
+  std::unordered_map<Rigidbody*, std::vector<ConstantForce*>> forcesOn;
   Vec2 appliedGravity{0, -9.81f};
   std::vector<b2Fixture*> hits;  // query scratch
 
@@ -112,8 +118,11 @@ void PhysicsWorld::addBody(Rigidbody* rb) { impl_->sync.addBody(rb); }
 
 void PhysicsWorld::removeBody(Rigidbody* rb) {
   if (rb->removed_) return;
-  for (ConstantForce* f : impl_->forces)
-    if (f->body_ == rb) f->body_ = nullptr;
+  if (!impl_->forcesOn.empty())
+    if (auto it = impl_->forcesOn.find(rb); it != impl_->forcesOn.end()) {
+      for (ConstantForce* f : it->second) f->body_ = nullptr;
+      impl_->forcesOn.erase(it);
+    }
   impl_->sync.removeBody(rb);
 }
 
@@ -123,14 +132,25 @@ void PhysicsWorld::removeCollider(Collider* c) { impl_->sync.removeCollider(c); 
 void PhysicsWorld::addConstantForce(ConstantForce* f) {
   if (f->listed_) return;
   f->listed_ = true;
+  f->slot_ = impl_->forces.size();
   impl_->forces.push_back(f);
 }
 void PhysicsWorld::removeConstantForce(ConstantForce* f) {
   if (!f->listed_) return;
   f->listed_ = false;
-  f->body_ = nullptr;
-  auto& v = impl_->forces;
-  if (auto it = std::find(v.begin(), v.end(), f); it != v.end()) v.erase(it);
+  Impl& m = *impl_;
+  if (f->body_) {
+    if (auto it = m.forcesOn.find(f->body_); it != m.forcesOn.end()) {
+      auto& on = it->second;
+      on.erase(std::find(on.begin(), on.end(), f));  // a body carries one force or a few
+      if (on.empty()) m.forcesOn.erase(it);
+    }
+    f->body_ = nullptr;
+  }
+  if (f->slot_ < m.forces.size() && m.forces[f->slot_] == f) {
+    m.forces[f->slot_] = nullptr;
+    ++m.forceHoles;
+  }
 }
 
 void PhysicsWorld::forget(Collider* c) {
@@ -152,10 +172,23 @@ void PhysicsWorld::step(float dt) {
       if (rb) rb->body->SetAwake(true);
   }
   m.sync.beforeStep();
+  if (m.forceHoles) {
+    size_t n = 0;
+    for (ConstantForce* f : m.forces)
+      if (f) {
+        f->slot_ = n;
+        m.forces[n++] = f;
+      }
+    m.forces.resize(n);
+    m.forceHoles = 0;
+  }
   for (ConstantForce* f : m.forces) {
     if (!f->enabled || (f->force.x == 0 && f->force.y == 0) || !alive(f)) continue;
     Rigidbody* rb = f->body_;
-    if (!rb) rb = f->body_ = f->object->get<Rigidbody>();
+    if (!rb && (rb = f->object->get<Rigidbody>()) && !rb->removed_) {
+      f->body_ = rb;
+      m.forcesOn[rb].push_back(f);
+    }
     if (!rb || !rb->body || !rb->body->IsEnabled()) continue;
     if (rb->body->GetType() == b2_dynamicBody)
       rb->body->ApplyForceToCenter(b2Vec2(f->force.x, f->force.y), true);

@@ -164,6 +164,7 @@ class ConstantForce : public Component {
   friend class PhysicsWorld;
   Rigidbody* body_ = nullptr;  // the Rigidbody of its object, found at the first step
   bool listed_ = false;
+  size_t slot_ = 0;  // its place in the world's list of forces: leaving it takes no search
 };
 
 class PhysicsWorld {

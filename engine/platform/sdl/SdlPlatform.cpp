@@ -3,10 +3,12 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -93,6 +95,8 @@ void SdlPlatform::finishWindow() {
     surface_ = true;
     vsync_ = false;
     draw_ = std::make_unique<SdlRenderer>(blitTarget(s), fonts_, opts_.contentDir);
+    // The window's surface keeps its pixels: a frame draws only what changed in it.
+    draw_->redrawChanged();
     log::debug("drawing the window with the banded blitter");
     return true;
   };
@@ -279,14 +283,16 @@ void SdlPlatform::pace() {
     pacer_.reset();
     return;
   }
-  double freq = double(SDL_GetPerformanceFrequency());
-  auto seconds = [&] { return double(SDL_GetPerformanceCounter()) / freq; };
-  double now = seconds(), until = now + pacer_.wait(now, fps);
-  // Sleeps to within a millisecond or two of the deadline, then yields.
-  while ((now = seconds()) < until) {
-    double ms = (until - now) * 1000.0;
-    SDL_Delay(ms > 2 ? Uint32(ms - 1) : 0);
-  }
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [] {
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+  };
+  double now = seconds(), wait = pacer_.wait(now, fps);
+  // One sleep to the deadline: the system's timer wakes the thread within a fraction of a
+  // millisecond, with no spinning on zero-length sleeps meanwhile.
+  if (wait > 0)
+    std::this_thread::sleep_until(Clock::time_point(
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(now + wait))));
 }
 
 void SdlPlatform::present(const DrawList& list) {
@@ -301,7 +307,11 @@ void SdlPlatform::present(const DrawList& list) {
     if (target->w != int(size_.x) || target->h != int(size_.y)) updateSize();
     draw_->draw(list);
     if (engine_) tricks_.draw(*draw_, list.screen, *engine_);
-    if (target != win) SDL_BlitSurface(target, nullptr, win, nullptr);
+    if (target != win)
+      for (const SDL_Rect& r : draw_->drawnAreas()) {
+        SDL_Rect to = r;
+        SDL_BlitSurface(target, &r, win, &to);
+      }
     pace();
     SDL_UpdateWindowSurface(window_);
     draw_->endFrame();
