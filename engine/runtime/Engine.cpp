@@ -175,6 +175,7 @@ Object* Engine::instantiate(const Object* src, Object* parent) {
     Object* o = s->create(from->name, to);
     o->tag = from->tag;
     o->active_ = from->active_;
+    Object::treeChanged();
     o->localPos_ = from->localPos_;
     o->localRot_ = from->localRot_;
     o->localScale_ = from->localScale_;
@@ -266,6 +267,7 @@ void Engine::keepAcrossLoads(Object* o) {
   from->owned.erase(std::remove(from->owned.begin(), from->owned.end(), nullptr),
                     from->owned.end());
   kept_->roots.push_back(o);
+  Object::treeChanged();
 }
 
 // ---- activation ----

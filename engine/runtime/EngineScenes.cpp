@@ -237,6 +237,7 @@ void Engine::closeScenes() {
     s->live = false;
     closed_.push_back(std::move(*it));
     scenes_.erase(it);
+    Object::treeChanged();
   }
 }
 
@@ -296,6 +297,7 @@ void Engine::goLive(std::unique_ptr<Scene> s, bool additive) {
   if (!additive) unloadScenes(true);
   Scene* raw = s.get();
   scenes_.push_back(std::move(s));
+  Object::treeChanged();
   raw->live = true;
   for (Object* r : std::vector<Object*>(raw->roots))
     if (r->activeSelf()) activateTree(r);
@@ -361,6 +363,7 @@ void Engine::unloadScenes(bool keepKept) {
   mouseOver_ = nullptr;
   ui_->clear();
   scenes_.clear();
+  Object::treeChanged();
   pendingCloses_.clear();
   closed_.clear();
 }
