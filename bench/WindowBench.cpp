@@ -46,7 +46,7 @@ struct BareWindow {
   SDL_Texture* picture = nullptr;
   BareWindow() {
     window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kW, kH, 0);
-    renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     picture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_STREAMING, kW, kH)
                        : nullptr;

@@ -73,7 +73,7 @@ SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.head
     teardown();
     throw;
   }
-  audio_ = SdlAudio::open();
+  audio_ = std::make_unique<OpeningAudio>();
 }
 
 void SdlPlatform::finishWindow() {
@@ -297,6 +297,7 @@ void SdlPlatform::pace() {
 
 void SdlPlatform::present(const DrawList& list) {
   if (opts_.headless) return;
+  if (audio_) audio_->settle();  // sounds asked for while the device opened start once it is
   if (!draw_) finishWindow();
   if (surface_) {
     SDL_Surface* win = SDL_GetWindowSurface(window_);
@@ -315,6 +316,7 @@ void SdlPlatform::present(const DrawList& list) {
     pace();
     SDL_UpdateWindowSurface(window_);
     draw_->endFrame();
+    firstShown();
     return;
   }
   draw_->draw(list);
@@ -322,6 +324,13 @@ void SdlPlatform::present(const DrawList& list) {
   pace();
   SDL_RenderPresent(renderer_);
   draw_->endFrame();
+  firstShown();
+}
+
+void SdlPlatform::firstShown() {
+  if (shown_) return;
+  shown_ = true;
+  log::debug("the first frame is shown");  // start-up is timed to this line (kf_bench)
 }
 
 SDL_Surface* SdlPlatform::renderOffscreen(const DrawList& list) {
