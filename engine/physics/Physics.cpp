@@ -33,6 +33,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_map>
 
 #include "engine/physics/BodySync.h"
@@ -165,6 +166,7 @@ void PhysicsWorld::clear() { impl_->contacts.clear(); }
 void PhysicsWorld::step(float dt) {
   Impl& m = *impl_;
   if (world_->IsLocked()) return;
+  const auto started = std::chrono::steady_clock::now();
   if (!(gravity == m.appliedGravity)) {
     m.appliedGravity = gravity;
     world_->SetGravity(b2Vec2(gravity.x, gravity.y));
@@ -197,6 +199,9 @@ void PhysicsWorld::step(float dt) {
   ++m.sync.revision;
   m.sync.writeBack();
   m.contacts.read(*world_);
+  // The contact hooks are the game's: timed with the rest of the frame.
+  stepMs_ +=
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   m.contacts.deliver();
 }
 

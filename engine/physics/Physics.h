@@ -212,12 +212,16 @@ class PhysicsWorld {
   static void setCurrent(PhysicsWorld* w) { current_ = w; }  // by the runtime
 
   b2World* world() { return world_.get(); }
+  // Milliseconds spent in step() so far, all but the contact hooks it calls (the benchmarks hold
+  // a frame against it).
+  double stepMilliseconds() const { return stepMs_; }
 
  private:
   struct Impl;
   [[maybe_unused]] Engine& engine_;
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Impl> impl_;
+  double stepMs_ = 0;
   static inline PhysicsWorld* current_ = nullptr;
 };
 
