@@ -132,6 +132,9 @@ Object* Engine::createObject(const std::string& name, Object* parent) {
 }
 
 Component* Engine::findComponent(const std::string& className) const {
+  auto known = foundByName_.find(className);
+  if (known != foundByName_.end() && known->second.revision == Object::treeRevision())
+    return known->second.found;
   const ClassInfo* want = Registry::get().find(className);
   if (!want) return nullptr;
   Component* found = nullptr;
@@ -144,6 +147,8 @@ Component* Engine::findComponent(const std::string& className) const {
       }
     return true;
   });
+  if (foundByName_.size() > 256) foundByName_.clear();  // scripts name a few classes
+  foundByName_[className] = {Object::treeRevision(), found};
   return found;
 }
 
