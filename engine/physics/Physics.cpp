@@ -34,7 +34,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <unordered_map>
 
 #include "engine/physics/BodySync.h"
 #include "engine/physics/ContactTracker.h"
@@ -54,8 +53,6 @@ struct PhysicsWorld::Impl {
   // kept) at the next step, so that taking a scene apart is one step per force.
   std::vector<ConstantForce*> forces;
   size_t forceHoles = 0;
-  // The forces that found their body, by body: a body leaving forgets them without a search.
-  std::unordered_map<Rigidbody*, std::vector<ConstantForce*>> forcesOn;
   Vec2 appliedGravity{0, -9.81f};
   std::vector<b2Fixture*> hits;  // query scratch
 
@@ -119,11 +116,10 @@ void PhysicsWorld::addBody(Rigidbody* rb) { impl_->sync.addBody(rb); }
 
 void PhysicsWorld::removeBody(Rigidbody* rb) {
   if (rb->removed_) return;
-  if (!impl_->forcesOn.empty())
-    if (auto it = impl_->forcesOn.find(rb); it != impl_->forcesOn.end()) {
-      for (ConstantForce* f : it->second) f->body_ = nullptr;
-      impl_->forcesOn.erase(it);
-    }
+  // A force finds the body of its own object: only that object's forces can hold this one.
+  if (rb->object)
+    for (auto& c : rb->object->components())
+      if (auto* f = componentAs<ConstantForce>(c.get()); f && f->body_ == rb) f->body_ = nullptr;
   impl_->sync.removeBody(rb);
 }
 
@@ -140,14 +136,7 @@ void PhysicsWorld::removeConstantForce(ConstantForce* f) {
   if (!f->listed_) return;
   f->listed_ = false;
   Impl& m = *impl_;
-  if (f->body_) {
-    if (auto it = m.forcesOn.find(f->body_); it != m.forcesOn.end()) {
-      auto& on = it->second;
-      on.erase(std::find(on.begin(), on.end(), f));  // a body carries one force or a few
-      if (on.empty()) m.forcesOn.erase(it);
-    }
-    f->body_ = nullptr;
-  }
+  f->body_ = nullptr;
   if (f->slot_ < m.forces.size() && m.forces[f->slot_] == f) {
     m.forces[f->slot_] = nullptr;
     ++m.forceHoles;
@@ -187,10 +176,7 @@ void PhysicsWorld::step(float dt) {
   for (ConstantForce* f : m.forces) {
     if (!f->enabled || (f->force.x == 0 && f->force.y == 0) || !alive(f)) continue;
     Rigidbody* rb = f->body_;
-    if (!rb && (rb = f->object->get<Rigidbody>()) && !rb->removed_) {
-      f->body_ = rb;
-      m.forcesOn[rb].push_back(f);
-    }
+    if (!rb) rb = f->body_ = f->object->get<Rigidbody>();
     if (!rb || !rb->body || !rb->body->IsEnabled()) continue;
     if (rb->body->GetType() == b2_dynamicBody)
       rb->body->ApplyForceToCenter(b2Vec2(f->force.x, f->force.y), true);
