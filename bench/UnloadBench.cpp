@@ -36,9 +36,10 @@ namespace {
 constexpr int kSizes[] = {2500, 5000, 10000, 20000};
 constexpr int kColumns = 100;
 constexpr double kLoadLimit = 0.2;  // unloading 10,000 against loading them
-// Twice the objects: 2 when linear, 4 when quadratic. Measured 2.1 to 3 on a loaded machine
-// (the bigger scene's memory falls out of the caches), so the limit lies between the two.
-constexpr double kDoubleLimit = 3.5;
+// Twice the objects: 2 when linear, 4 and more when quadratic (4.7 from 10,000 bodies with a
+// force each to 20,000, when a force's removal searched the others). Measured 2.1 to 3.3 on a
+// loaded machine (the bigger scene's memory falls out of the caches).
+constexpr double kDoubleLimit = 4;
 
 std::string sceneJson(int objects, bool force) {
   std::string s = R"({"objects": [)";
