@@ -16,6 +16,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/Ratio.h"
 #include "core/GameState.h"
@@ -72,11 +73,31 @@ struct BareWindow {
   }
 };
 
-// No display here: SDL's dummy video driver still gives windows their surfaces.
+// For as long as it lives, SDL's drivers where the machine has none to give: with no display
+// the dummy video driver still gives windows their surfaces; no sound. What it set it takes back,
+// so that the benchmarks after it (start-up's children above all) see the machine as it is.
+class Drivers {
+ public:
+  Drivers() {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) set("SDL_VIDEODRIVER");
+    set("SDL_AUDIODRIVER");
+  }
+  ~Drivers() {
+    for (const char* name : set_) unsetenv(name);
+  }
+  Drivers(const Drivers&) = delete;
+  Drivers& operator=(const Drivers&) = delete;
+
+ private:
+  void set(const char* name) {
+    if (std::getenv(name)) return;
+    setenv(name, "dummy", 1);
+    set_.push_back(name);
+  }
+  std::vector<const char*> set_;
+};
+
 kf::SdlOptions windowOptions() {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
   kf::SdlOptions o;
   o.width = kW;
   o.height = kH;
@@ -122,6 +143,7 @@ struct StoryWindow {
 };
 
 void BM_WindowFrameVsBarePresent(benchmark::State& state) {
+  Drivers drivers;
   StoryWindow s;
   if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
   BareWindow bare;
