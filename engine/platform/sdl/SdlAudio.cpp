@@ -94,13 +94,29 @@ SdlAudio::Opened SdlAudio::openQuietly() {
   return o;
 }
 
+namespace {
+
+// Whether a line written to the error stream is the game's own: the log's warnings and errors,
+// the program's messages, a play script's "FILE:LINE: ..." reports.
+bool gamesLine(const std::string& line) {
+  for (const char* prefix : {"warning: ", "error: ", "kettlefern: "})
+    if (line.rfind(prefix, 0) == 0) return true;
+  size_t colon = line.find(':');
+  if (colon == 0 || colon == std::string::npos || line.find(' ') < colon) return false;
+  size_t digits = colon + 1;
+  while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+  return digits > colon + 1 && line.compare(digits, 2, ": ") == 0;
+}
+
+}  // namespace
+
 std::unique_ptr<SdlAudio> SdlAudio::tell(Opened o) {
   std::istringstream lines(o.held);
   for (std::string line; std::getline(lines, line);) {
     if (line.empty()) continue;
-    // The game's own warnings, written on another thread while the stream was held, go where
-    // they always go; the libraries' complaints to the debug log.
-    if (line.rfind("warning: ", 0) == 0 || line.rfind("error: ", 0) == 0)
+    // The game's own lines, written on another thread while the stream was held, go where they
+    // always go; the libraries' complaints to the debug log.
+    if (gamesLine(line))
       std::fprintf(stderr, "%s\n", line.c_str());
     else
       log::debug("sound device: " + line);

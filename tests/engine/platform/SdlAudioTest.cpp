@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlAudio.h"
 
 namespace kf {
@@ -167,6 +168,35 @@ TEST(OpeningAudio, SoundsAskedForWhileOpeningPlayOnceOpenAndNoneWithoutADevice) 
     setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   else
     unsetenv("SDL_AUDIODRIVER");
+}
+
+// While the device opens, the error stream is held (the libraries under SDL print screenfuls of
+// their own): what the game itself wrote to it meanwhile comes out as written, the rest goes to
+// the debug log.
+TEST(OpeningAudio, TheGamesOwnLinesWrittenWhileHeldComeOutTheLibrariesDoNot) {
+  SdlAudio::Opened o;
+  o.why = "no card";
+  o.held =
+      "ALSA lib confmisc.c:855:(parse_card) cannot find card '0'\n"
+      "warning: a content warning\n"
+      "kettlefern: the recording stopped\n"
+      "tests/play/walk.play:12: expect failed\n"
+      "Cannot connect to server socket err = No such file or directory\n";
+  std::vector<std::string> debug;
+  log::setSink([&](log::Level level, const std::string& line) {
+    if (level == log::Level::Debug) debug.push_back(line);
+  });
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(SdlAudio::tell(std::move(o)), nullptr);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  log::setSink(nullptr);
+  EXPECT_EQ(err,
+            "warning: a content warning\n"
+            "kettlefern: the recording stopped\n"
+            "tests/play/walk.play:12: expect failed\n"
+            "warning: no sound device (no card); the game plays on without sound\n");
+  ASSERT_EQ(debug.size(), 2u);
+  EXPECT_EQ(debug[0].rfind("sound device: ALSA lib", 0), 0u);
 }
 
 }  // namespace
