@@ -16,7 +16,13 @@ GAME_FOLDERS := $(shell sed -e 's/\#.*//' game-folders.txt)
 STYLE_FOLDERS = $(wildcard $(GAME_FOLDERS) engine app tests bench tools)
 STYLE_FILES = $(shell find $(STYLE_FOLDERS) -name '*.cpp' -o -name '*.h' | sort)
 
-CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Every build goes through ccache when it is there (scripts/install-deps.sh installs it): a
+# second `make check` on a machine compiles only what changed, in each of its four builds.
+# CCACHE= (empty) builds without it.
+CCACHE ?= $(shell command -v ccache 2>/dev/null)
+LAUNCHER = $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
+CMAKE_CONFIGURE = cmake $(LAUNCHER)
+CONFIGURE = $(CMAKE_CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: deps build play check po test asan release bench format format-check clean install deb deb-check deb-repro \
   install-deb screenshots kill-soak fuzz fuzz-build fuzz-check soak
@@ -48,7 +54,7 @@ test: deps
 
 # The tests again under the address and undefined-behaviour sanitizers.
 asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKF_SANITIZE=ON -DKF_BENCHMARKS=OFF -DKF_WERROR=ON \
+	$(CMAKE_CONFIGURE) -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKF_SANITIZE=ON -DKF_BENCHMARKS=OFF -DKF_WERROR=ON \
 	  -DKF_JVM_TESTS=$(JVM_TESTS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
@@ -56,7 +62,7 @@ asan: deps
 # The build a packager makes (Release, everything: the optimiser warns about
 # other things), with warnings as errors; built, not run.
 release: deps
-	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DKF_BENCHMARKS=ON -DKF_WERROR=ON
+	$(CMAKE_CONFIGURE) -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DKF_BENCHMARKS=ON -DKF_WERROR=ON
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
 bench: build
@@ -126,7 +132,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_CHECK_SECONDS ?= 15
 FUZZ_TARGETS = scene prefs playscript
 fuzz-build: deps
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKF_FUZZ=ON \
+	$(CMAKE_CONFIGURE) -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKF_FUZZ=ON \
 	  -DKF_BENCHMARKS=OFF -DKF_WERROR=ON -DKF_FUZZ_CHECK_SECONDS=$(FUZZ_CHECK_SECONDS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target kf_fuzz
 
@@ -146,7 +152,7 @@ SOAK_FRAMES ?= 1000000
 SOAK_SEED ?= $(shell date +%s)
 SOAK_SCENES ?=
 soak: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKF_SANITIZE=ON -DKF_BENCHMARKS=OFF -DKF_WERROR=ON
+	$(CMAKE_CONFIGURE) -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKF_SANITIZE=ON -DKF_BENCHMARKS=OFF -DKF_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target kettlefern kf_monkey
 	tests/soak/soak.sh $(ASAN_BUILD)/kettlefern $(ASAN_BUILD)/tests/kf_monkey $(CURDIR)/content \
 	  $(SOAK_FRAMES) $(SOAK_SEED) $(CURDIR)/$(ASAN_BUILD)/soak-long $(SOAK_SCENES)

@@ -31,7 +31,14 @@ bool brief() { return gBrief; }
 
 }  // namespace kfbench
 
+namespace kfbench {
+int bareWindow(int w, int h);  // StartBench.cpp
+}
+
 int main(int argc, char** argv) {
+  // The start-up benchmark's yardstick: this program as a bare window.
+  if (argc == 2 && std::strcmp(argv[1], "--bare-window") == 0)
+    return kfbench::bareWindow(1280, 720);
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--benchmark_min_time", 20) == 0) kfbench::gBrief = true;
   benchmark::Initialize(&argc, argv);

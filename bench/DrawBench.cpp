@@ -5,17 +5,17 @@
 //
 // And the story's busiest screen at 1920 x 1080, drawn by the banded blitter and by SDL's
 // own software renderer, which is what a window without a GPU would use
-// otherwise. The two are timed in turns in one run, so their ratio holds on
-// a loaded machine too; the program exits 1 when the blitter has lost more
-// than 1.5 times the lead it has on SDL's renderer today.
+// otherwise, each on one core; the blitter on its threads against itself on one; and on one
+// core against one thread writing the frame from memory. They are timed in turns in one run, so
+// their ratios hold on a loaded machine too (BenchMain.cpp fails a ratio above its limit).
 #include <benchmark/benchmark.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,9 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/Ratio.h"
 #include "core/GameState.h"
 #include "core/MyConst.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/platform/sdl/SoftBlit.h"
 #include "engine/runtime/Engine.h"
 
 namespace {
@@ -129,11 +131,14 @@ void BM_HeadlessDrawBusyScene(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessDrawBusyScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// How many times faster than SDL's software renderer the blitter draws the
-// story's screen on this project's machines (about 15, and 8 on a busy one:
-// the blitter's threads lose more to a load than SDL's one thread does);
-// a run below this divided by 1.5 fails.
-constexpr double kStoryLead = 8;
+// The blitter's figures, each a ratio of medians in one run, with their limits: half as much
+// again as measured on this project's machines. On one core each the blitter draws the story's
+// screen about 7.5 times faster than SDL's software renderer (its time over SDL's about 0.135);
+// on four threads it takes about 0.4 of its one-core time (0.6 on a loaded machine); on one
+// core it takes about 5 times the floor of writing the frame at all (the aim is 4).
+constexpr double kBehindLimit = 0.135 * 1.5;
+constexpr double kSpreadLimit = 0.6 * 1.5;
+constexpr double kFloorLimit = 5 * 1.5;
 
 // The chapter whose screen has the most copies at 1080p (about 210: the
 // house, a tiled wall behind it, the sky, the pad).
@@ -214,55 +219,73 @@ void BM_StoryScreenSdlSoftware(benchmark::State& state) {
 }
 BENCHMARK(BM_StoryScreenSdlSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-bool gDrawRegressed = false;
-
-// Both ways in turns, a few frames each; the ratio is taken from the medians.
+// Both ways in turns, a few frames each, timed as medians, each side on one core: the blitter
+// drawing on this thread alone against SDL's one thread; then the blitter on its own threads
+// against itself on one; and the blitter on one core against the floor of any drawing, one
+// thread writing every pixel of a 1080p frame from memory (a copy of a picture of the same size).
 void BM_StoryScreenBlitterLead(benchmark::State& state) {
   StoryScreen s;  // one engine at a time: the game's objects reach the current one
   if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
   using Clock = std::chrono::steady_clock;
-  std::vector<double> mine, theirs;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    for (int i = 0; i < 4; ++i) s.drawBlitter();
-    auto t1 = Clock::now();
-    s.drawSdl();
-    auto t2 = Clock::now();
-    mine.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count() / 4);
-    theirs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-  }
-  auto median = [](std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
+  auto ms = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
   };
-  double a = median(mine), b = median(theirs), lead = b / a;
-  state.counters["blitter_ms"] = a;
-  state.counters["sdl_ms"] = b;
-  state.counters["lead"] = lead;
-  if (mine.size() < 5) return;  // the harness's first trial: too few turns to judge
-  std::printf("story screen 1920x1080: blitter %.2f ms, SDL software %.2f ms, %.1f times faster\n",
-              a, b, lead);
-  // The lead was measured with four drawing threads; a machine with fewer cores gives the blitter
-  // fewer, and SDL's one thread nothing less.
-  cpu_set_t usable;
-  const int allowed = sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 4;
-  const unsigned cores = unsigned(std::clamp(allowed, 1, 4));
-  const double expected = kStoryLead * cores / 4;
-  if (lead < expected / 1.5) {
-    std::printf("FAIL: the blitter's lead fell below %.1f (%.1f on %u cores, 1.5 times that)\n",
-                expected / 1.5, expected, cores);
-    gDrawRegressed = true;
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!from || !to) return state.SkipWithError("no surfaces");
+  SDL_FillRect(from, nullptr, 0xFF336699);
+  std::vector<double> one, many, theirs, floor, lead, spread, overFloor;
+  for (auto _ : state) {
+    for (int p = 0; p < kfbench::pairs() * 3; ++p) {
+      kf::setDrawThreads(1);
+      auto t0 = Clock::now();
+      s.drawBlitter();
+      auto t1 = Clock::now();
+      kf::setDrawThreads(0);
+      s.drawBlitter();
+      auto t2 = Clock::now();
+      s.drawSdl();
+      auto t3 = Clock::now();
+      std::memcpy(to->pixels, from->pixels, size_t(from->pitch) * size_t(from->h));
+      benchmark::DoNotOptimize(to->pixels);
+      auto t4 = Clock::now();
+      one.push_back(ms(t0, t1));
+      many.push_back(ms(t1, t2));
+      theirs.push_back(ms(t2, t3));
+      floor.push_back(ms(t3, t4));
+      lead.push_back(ms(t2, t3) / ms(t0, t1));
+      spread.push_back(ms(t1, t2) / ms(t0, t1));
+      overFloor.push_back(ms(t0, t1) / ms(t3, t4));
+    }
+    state.SetIterationTime(kfbench::median(one) / 1000);
   }
+  kf::setDrawThreads(0);
+  SDL_FreeSurface(from);
+  SDL_FreeSurface(to);
+  auto report = [](const char* name, const std::vector<double>& mine,
+                   const std::vector<double>& yard, const std::vector<double>& ratio, double limit,
+                   const char* yardstick) {
+    kfbench::Ratio r;
+    r.name = name;
+    r.ms = kfbench::median(mine);
+    r.yardstickMs = kfbench::median(yard);
+    r.ratio = kfbench::median(ratio);
+    r.limit = limit;
+    r.yardstick = yardstick;
+    kfbench::reportRatio(r);
+    return r.ratio;
+  };
+  // SDL's time over the blitter's: a lead, so the figure held is its inverse.
+  std::vector<double> behind;
+  for (double l : lead) behind.push_back(1 / l);
+  state.counters["lead"] = 1 / report("story screen 1920x1080, blitter on one core", one, theirs,
+                                      behind, kBehindLimit, "SDL's software renderer on one core");
+  state.counters["threads"] = report("story screen 1920x1080, blitter on its threads", many, one,
+                                     spread, kSpreadLimit, "the blitter on one core");
+  state.counters["floor"] =
+      report("story screen 1920x1080, blitter on one core against the write floor", one, floor,
+             overFloor, kFloorLimit, "one thread writing a 1080p frame from memory");
 }
-BENCHMARK(BM_StoryScreenBlitterLead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2);
-
-// The program's main (BenchMain.cpp) knows only the engine's ratios; a regression here
-// sets the exit status when it returns.
-const int kVerdict = std::atexit([] {
-  if (gDrawRegressed) {
-    std::fflush(stdout);
-    std::_Exit(1);
-  }
-});
+BENCHMARK(BM_StoryScreenBlitterLead)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

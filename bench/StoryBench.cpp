@@ -1,18 +1,19 @@
 // The story scene's frame against its own physics.
 //
-// The game's real story scene (content/scenes/story.json with every room it
-// includes) is loaded through the engine as the game loads it, opened at the
-// first chapter with every room's floor laid out, and left to stand; a frame is Engine::frame plus
-// its draw list. Beside it the same bodies, copied as they are into a bare b2World, are stepped as
-// many times as the engine stepped. The ratio says how much the whole frame costs beyond Box2D's
-// own step; the limit holds it well above today's figure, so only a real regression fails (a cost
-// grown by half, on a noisy machine).
+// The game's real story scene (content/scenes/story.json with every room it includes) is loaded
+// through the engine as the game loads it, opened at the first chapter with every room's floor
+// laid out, and left to stand with no body let sleep; a frame is Engine::frame plus its draw
+// list. The yardstick is the frame's own physics step, timed inside the engine on the same
+// bodies (the bodies synced, the forces, Box2D's step, the poses written back and the contacts
+// read: all but the game's contact hooks); the rest of the frame (behaviours, hooks, animation, the
+// draw list) is named beside it. The ratio says how much the whole frame costs against that
+// step; the limit holds it at half as much again as today's figure.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <chrono>
 #include <cstdio>
-#include <memory>
+#include <vector>
 
 #include "bench/Ratio.h"
 #include "core/GameState.h"
@@ -25,53 +26,15 @@
 namespace {
 
 constexpr int kWarmup = 120;
-constexpr double kLimit = 60;
+// About 4.5 today (the physics step some 7 us, the rest of the frame some 25 us).
+constexpr double kLimit = 4.5 * 1.5;
 
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-// Every body of `from` as it stands now (pose, velocity, settings, shapes,
-// mass), in a world of its own with no listener.
-std::unique_ptr<b2World> copyWorld(b2World& from) {
-  auto w = std::make_unique<b2World>(from.GetGravity());
-  for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
-    b2BodyDef d;
-    d.type = b->GetType();
-    d.position = b->GetPosition();
-    d.angle = b->GetAngle();
-    d.linearVelocity = b->GetLinearVelocity();
-    d.angularVelocity = b->GetAngularVelocity();
-    d.linearDamping = b->GetLinearDamping();
-    d.angularDamping = b->GetAngularDamping();
-    d.allowSleep = b->IsSleepingAllowed();
-    d.awake = b->IsAwake();
-    d.fixedRotation = b->IsFixedRotation();
-    d.bullet = b->IsBullet();
-    d.enabled = b->IsEnabled();
-    d.gravityScale = b->GetGravityScale();
-    b2Body* c = w->CreateBody(&d);
-    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-      b2FixtureDef fd;
-      fd.shape = f->GetShape();
-      fd.friction = f->GetFriction();
-      fd.restitution = f->GetRestitution();
-      fd.density = f->GetDensity();
-      fd.isSensor = f->IsSensor();
-      fd.filter = f->GetFilterData();
-      c->CreateFixture(&fd);
-    }
-    if (d.type == b2_dynamicBody) {
-      b2MassData md;
-      b->GetMassData(&md);
-      c->SetMassData(&md);
-    }
-  }
-  return w;
-}
-
-void BM_StoryFrameVsBox2D(benchmark::State& state) {
+void BM_StoryFrameVsItsPhysics(benchmark::State& state) {
   kf::Engine e;
   e.loadBuildList(KF_CONTENT_DIR);
   resetGameState();
@@ -93,16 +56,20 @@ void BM_StoryFrameVsBox2D(benchmark::State& state) {
     e.frame(1.0f / 60);
     benchmark::DoNotOptimize(e.drawList());
   }
+  // Every body kept awake, as in play when things move: the step then does its whole work on
+  // them, and the frame is held against a step worth the name.
+  e.physics().world()->SetAllowSleeping(false);
   const int frames = kfbench::brief() ? 120 : 600;
-  // A 60th of a second a frame, 0.02 s a step: five steps every six frames.
-  const int steps = frames * 5 / 6;
-  std::vector<double> engine, bare, ratio;
+  std::vector<double> engine, physics, rest, ratio;
   size_t items = 0;
-  int bodies = 0;
+  int bodies = 0, awake = 0;
   for (auto _ : state) {
     for (int p = 0; p < kfbench::pairs(); ++p) {
-      std::unique_ptr<b2World> w = copyWorld(*e.physics().world());
+      b2World* w = e.physics().world();
       bodies = w->GetBodyCount();
+      awake = 0;
+      for (b2Body* b = w->GetBodyList(); b; b = b->GetNext()) awake += b->IsAwake() ? 1 : 0;
+      const double stepsBefore = e.physics().stepMilliseconds();
       auto t0 = Clock::now();
       for (int i = 0; i < frames; ++i) {
         e.frame(1.0f / 60);
@@ -111,30 +78,31 @@ void BM_StoryFrameVsBox2D(benchmark::State& state) {
         benchmark::DoNotOptimize(list);
       }
       double a = msSince(t0) / frames;
-      t0 = Clock::now();
-      for (int i = 0; i < steps; ++i) w->Step(0.02f, 8, 3);
-      double b = msSince(t0) / frames;
-      benchmark::DoNotOptimize(w->GetBodyList());
+      double b = (e.physics().stepMilliseconds() - stepsBefore) / frames;
       engine.push_back(a);
-      bare.push_back(b);
-      ratio.push_back(a / b);
+      physics.push_back(b);
+      rest.push_back(a - b);
+      ratio.push_back(b > 0 ? a / b : 0);
     }
     state.SetIterationTime(kfbench::median(engine) / 1000);
   }
   kfbench::Ratio r;
-  r.name = "story frame (" + std::to_string(bodies) + " bodies, " + std::to_string(items) +
-           " items drawn), per frame";
+  r.name = "story frame (" + std::to_string(bodies) + " bodies, " + std::to_string(awake) +
+           " awake, " + std::to_string(items) + " items drawn), per frame";
   r.ms = kfbench::median(engine);
-  r.yardstickMs = kfbench::median(bare);
+  r.yardstickMs = kfbench::median(physics);
   r.ratio = kfbench::median(ratio);
   r.limit = kLimit;
-  r.yardstick = "bare Box2D";
+  r.yardstick = "its own physics step";
   kfbench::reportRatio(r);
-  state.counters["bare_us"] = r.yardstickMs * 1000;
+  std::printf("story frame: physics step %.1f us, the rest of the frame %.1f us\n",
+              r.yardstickMs * 1000, kfbench::median(rest) * 1000);
+  state.counters["physics_us"] = r.yardstickMs * 1000;
+  state.counters["rest_us"] = kfbench::median(rest) * 1000;
   state.counters["ratio"] = r.ratio;
   state.counters["items"] = double(items);
 }
 
-BENCHMARK(BM_StoryFrameVsBox2D)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoryFrameVsItsPhysics)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,14 +1,16 @@
-// Unloading a big scene against loading it.
+// Taking a scene apart.
 //
-// A scene of 10,000 objects, each a dynamic body with a box collider and a
-// behaviour that runs a routine, is loaded (parsed, built, woken, its bodies
-// made in Box2D and its first frame of one step run), then unloaded by loading
-// an empty scene. Taking the scene apart must stay a small part of building it: every
-// removal is a constant-time step, never a search through the others.
+// A scene of N objects, each a dynamic body with a box collider and a behaviour that runs a
+// routine (and, in the second kind, a ConstantForce), is loaded (parsed, built, woken, its
+// bodies made in Box2D and its first frame of one step run), then unloaded by loading an empty
+// scene, at 2,500, 5,000, 10,000 and 20,000 objects. The world must be empty afterwards, and
+// unloading must stay linear: twice the objects about twice the time (a search through the
+// others, as a quadratic unload makes, fails), and a small part of loading them.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "bench/Ratio.h"
@@ -31,19 +33,25 @@ KF_REGISTER(BenchRoutine) {}
 
 namespace {
 
-constexpr int kObjects = 10000;
+constexpr int kSizes[] = {2500, 5000, 10000, 20000};
 constexpr int kColumns = 100;
-constexpr double kLimit = 0.2;
+constexpr double kLoadLimit = 0.2;  // unloading 10,000 against loading them
+// Twice the objects: 2 when linear, 4 and more when quadratic (4.7 from 10,000 bodies with a
+// force each to 20,000, when a force's removal searched the others). Measured 2.1 to 3.3 on a
+// loaded machine (the bigger scene's memory falls out of the caches).
+constexpr double kDoubleLimit = 4;
 
-std::string sceneJson() {
+std::string sceneJson(int objects, bool force) {
   std::string s = R"({"objects": [)";
-  for (int i = 0; i < kObjects; ++i) {
+  for (int i = 0; i < objects; ++i) {
     // One unit apart: no two touch, so the world holds bodies and no contacts.
     s += R"({"name": "Body)" + std::to_string(i) + R"(", "position": [)" +
          std::to_string(i % kColumns) + ", " + std::to_string(i / kColumns) +
          R"(], "components": [{"type": "Rigidbody", "gravityScale": 0}, )"
-         R"({"type": "BoxCollider", "size": [0.5, 0.5]}, {"type": "BenchRoutine"}]})";
-    s += i + 1 < kObjects ? "," : "";
+         R"({"type": "BoxCollider", "size": [0.5, 0.5]}, {"type": "BenchRoutine"})";
+    if (force) s += R"(, {"type": "ConstantForce", "force": [0, 0.001]})";
+    s += "]}";
+    s += i + 1 < objects ? "," : "";
   }
   return s + "]}";
 }
@@ -53,41 +61,84 @@ double msSince(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-void BM_UnloadVsLoad(benchmark::State& state) {
-  const std::string json = sceneJson();
-  std::vector<double> load, unload, ratio;
-  for (auto _ : state) {
-    for (int p = 0; p < kfbench::pairs(); ++p) {
-      kf::Engine e;
-      auto t0 = Clock::now();
-      e.loadSceneFromJson(json, "bench");
-      e.frame(e.time.fixedDelta);  // one step: the bodies are made and their proxies settled
-      double b = msSince(t0);
-      if (e.physics().world()->GetBodyCount() != kObjects) {
-        state.SkipWithError("the bodies were not made");
-        return;
-      }
-      t0 = Clock::now();
-      e.loadSceneFromJson(R"({"objects": []})", "empty");
-      double a = msSince(t0);
-      load.push_back(b);
-      unload.push_back(a);
-      ratio.push_back(a / b);
-    }
-    state.SetIterationTime(kfbench::median(unload) / 1000);
-  }
-  kfbench::Ratio r;
-  r.name = "unloading 10,000 bodies";
-  r.ms = kfbench::median(unload);
-  r.yardstickMs = kfbench::median(load);
-  r.ratio = kfbench::median(ratio);
-  r.limit = kLimit;
-  r.yardstick = "loading them";
-  kfbench::reportRatio(r);
-  state.counters["load_ms"] = r.yardstickMs;
-  state.counters["ratio"] = r.ratio;
+int objectsLeft(const kf::Engine& e) {
+  int n = 0;
+  e.forEachRoot([&](kf::Object*) {
+    ++n;
+    return true;
+  });
+  return n;
 }
 
-BENCHMARK(BM_UnloadVsLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// One load and unload; false (with `why`) when the bodies were not made or not all taken out.
+bool loadUnload(const std::string& json, int objects, double* load, double* unload,
+                std::string* why) {
+  kf::Engine e;
+  auto t0 = Clock::now();
+  e.loadSceneFromJson(json, "bench");
+  e.frame(e.time.fixedDelta);  // one step: the bodies are made and their proxies settled
+  *load = msSince(t0);
+  if (e.physics().world()->GetBodyCount() != objects) {
+    *why = "the bodies were not made";
+    return false;
+  }
+  t0 = Clock::now();
+  e.loadSceneFromJson(R"({"objects": []})", "empty");
+  *unload = msSince(t0);
+  e.frame(e.time.fixedDelta);  // a step after: nothing left to apply a force to
+  if (e.physics().world()->GetBodyCount() != 0 || objectsLeft(e) != 0) {
+    *why = "the world is not empty after the unload";
+    return false;
+  }
+  return true;
+}
+
+void BM_Unload(benchmark::State& state) {
+  const bool force = state.range(0) != 0;
+  const char* kind = force ? " with a ConstantForce each" : "";
+  constexpr int kCount = int(std::size(kSizes));
+  std::string json[kCount];
+  for (int s = 0; s < kCount; ++s) json[s] = sceneJson(kSizes[s], force);
+  std::vector<double> load[kCount], unload[kCount], doubling[kCount], againstLoad;
+  for (auto _ : state) {
+    for (int p = 0; p < kfbench::pairs(); ++p) {
+      double l[kCount], u[kCount];
+      for (int s = 0; s < kCount; ++s) {
+        std::string why;
+        if (!loadUnload(json[s], kSizes[s], &l[s], &u[s], &why))
+          return state.SkipWithError(why.c_str());
+        load[s].push_back(l[s]);
+        unload[s].push_back(u[s]);
+        if (s > 0) doubling[s].push_back(u[s] / u[s - 1]);
+      }
+      againstLoad.push_back(u[2] / l[2]);
+    }
+    state.SetIterationTime(kfbench::median(unload[kCount - 1]) / 1000);
+  }
+  kfbench::Ratio r;
+  r.name = std::string("unloading 10,000 bodies") + kind;
+  r.ms = kfbench::median(unload[2]);
+  r.yardstickMs = kfbench::median(load[2]);
+  r.ratio = kfbench::median(againstLoad);
+  r.limit = kLoadLimit;
+  r.yardstick = "loading them";
+  kfbench::reportRatio(r);
+  for (int s = 1; s < kCount; ++s) {
+    char name[96];
+    std::snprintf(name, sizeof name, "unloading %d bodies%s, against %d", kSizes[s], kind,
+                  kSizes[s - 1]);
+    r.name = name;
+    r.ms = kfbench::median(unload[s]);
+    r.yardstickMs = kfbench::median(unload[s - 1]);
+    r.ratio = kfbench::median(doubling[s]);
+    r.limit = kDoubleLimit;
+    r.yardstick = "half as many";
+    kfbench::reportRatio(r);
+  }
+  state.counters["unload_20k_ms"] = kfbench::median(unload[kCount - 1]);
+  state.counters["unload_10k_ms"] = kfbench::median(unload[2]);
+}
+
+BENCHMARK(BM_Unload)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

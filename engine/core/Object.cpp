@@ -30,6 +30,7 @@ Object* Scene::create(const std::string& n, Object* parent) {
   Object* o = owned.back().get();
   o->name = n;
   o->scene_ = this;
+  Object::treeChanged();
   if (parent) {
     o->parent_ = parent;
     parent->children_.push_back(o);
@@ -102,6 +103,7 @@ void Object::setParent(Object* p, bool keepWorld) {
   if (p == parent_ || p == this) return;
   for (Object* a = p; a; a = a->parent_)
     if (a == this) return;  // would make a loop
+  treeChanged();
   bool wasActive = activeInHierarchy();
   Vec3 wp = position();
   float wr = rotation();
@@ -138,6 +140,7 @@ void Object::setParent(Object* p, bool keepWorld) {
 
 void Object::setActive(bool on) {
   if (active_ == on || destroyed_) return;
+  treeChanged();
   bool was = activeInHierarchy();
   active_ = on;
   bool now = activeInHierarchy();
@@ -277,6 +280,7 @@ Component* Object::get(const std::string& className) const {
 Component* Object::addComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object = this;
+  treeChanged();  // a canvas added makes a root an interface's
   if (!raw->info) raw->info = Registry::get().find(typeid(*raw));
   if (RectTransform* r = raw->asRect()) {
     rect_ = r;
@@ -291,6 +295,25 @@ Component* Object::addComponent(std::unique_ptr<Component> c) {
   return raw;
 }
 
-void Object::markDestroyed() { destroyed_ = true; }
+void Object::markDestroyed() {
+  destroyed_ = true;
+  treeChanged();
+}
+
+Object::~Object() { treeChanged(); }
+
+void CastAnswers::add(const std::type_info* type, bool isA) {
+  if ((used_ + 1) * 2 > slots_.size()) {  // kept at most half full
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+    used_ = 0;
+    for (const Slot& o : old)
+      if (o.type) add(o.type, o.isA);
+  }
+  size_t i = hash(type) & (slots_.size() - 1);
+  while (slots_[i].type && slots_[i].type != type) i = (i + 1) & (slots_.size() - 1);
+  if (!slots_[i].type) ++used_;
+  slots_[i] = {type, isA};
+}
 
 }  // namespace kf

@@ -6,9 +6,12 @@
 // to it finds a dead object (alive() == false) instead of freed memory.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -54,8 +57,18 @@ class Component {
   virtual bool screenScale(float& /*pixelsPerUnit*/) const { return false; }
 };
 
+// `c` as a T, or null (defined below).
+template <class T>
+T* componentAs(Component* c);
+
 class Object {
  public:
+  // Moves on whenever the tree may have changed shape: an object made, freed, destroyed, moved
+  // to another parent or scene, or turned on or off. What is worked out from the tree (the
+  // interface's draw order) is kept until it moves.
+  static uint64_t treeRevision() { return treeRevision_; }
+  static void treeChanged() { ++treeRevision_; }
+  ~Object();
   std::string name;
   std::string tag;
 
@@ -120,7 +133,7 @@ class Object {
   template <class T>
   T* get() const {
     for (auto& c : components_)
-      if (auto t = dynamic_cast<T*>(c.get())) return t;
+      if (auto t = componentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -153,6 +166,7 @@ class Object {
   void markDestroyed();
   bool rootScreenScale(float& s) const;  // a root canvas's scale; false for others
 
+  static inline uint64_t treeRevision_ = 0;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   Scene* scene_ = nullptr;
@@ -172,6 +186,49 @@ class Object {
   // them only when the angle has changed since.
   mutable float trigDeg_ = 0, cos_ = 1, sin_ = 0;
 };
+
+// Whether components of one class are a T, answered by dynamic_cast once per class and kept
+// (per thread, by the address of the class's type_info): a lookup by class asks it of every
+// component of an object, and a failed dynamic_cast compares type names on the way.
+class CastAnswers {
+ public:
+  // 1: a T, 0: not, -1: not asked yet.
+  int find(const std::type_info* type) const {
+    if (slots_.empty()) return -1;
+    for (size_t i = hash(type) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i].type == type) return slots_[i].isA;
+      if (!slots_[i].type) return -1;
+    }
+  }
+  void add(const std::type_info* type, bool isA);
+
+ private:
+  struct Slot {
+    const std::type_info* type = nullptr;
+    bool isA = false;
+  };
+  static size_t hash(const std::type_info* t) {
+    return size_t((reinterpret_cast<uintptr_t>(t) >> 3) * 0x9E3779B97F4A7C15ull);
+  }
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+};
+
+template <class T>
+T* componentAs(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<Component, T>) {
+    thread_local CastAnswers answers;
+    const std::type_info* type = &typeid(*c);
+    int known = answers.find(type);
+    if (known < 0) {
+      known = dynamic_cast<T*>(c) ? 1 : 0;
+      answers.add(type, known == 1);
+    }
+    return known ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
 
 // Inline: the frame asks it of every behaviour it calls, several times a step.
 inline bool Object::activeInHierarchy() const {

@@ -30,8 +30,11 @@ ArgKind argKind(const Arg& a) {
 }
 
 const ClassInfo* ClassInfo::base() const {
+  if (const ClassInfo* b = base_.load(std::memory_order_relaxed)) return b;
   if (baseType == typeid(void)) return nullptr;
-  return Registry::get().find(baseType);
+  const ClassInfo* b = Registry::get().find(baseType);
+  if (b) base_.store(b, std::memory_order_relaxed);
+  return b;
 }
 
 const FieldInfo* ClassInfo::field(const std::string& n) const {
@@ -125,9 +128,13 @@ Component* findComponent(Object* o, std::type_index t) {
   if (!o) return nullptr;
   const ClassInfo* want = Registry::get().find(t);
   for (auto& c : o->components()) {
+    // A registered component's info is its own class's: no type name to compare.
+    if (want && c->info) {
+      if (c->info->isA(want)) return c.get();
+      continue;
+    }
     const Component& comp = *c;
     if (std::type_index(typeid(comp)) == t) return c.get();
-    if (want && c->info && c->info->isA(want)) return c.get();
   }
   return nullptr;
 }

@@ -4,6 +4,7 @@
 // script means the same thing everywhere.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -118,9 +120,12 @@ struct ClassInfo {
   // taking a number when `k` is a number, else the op with no argument.
   const OpInfo* op(const std::string& n, ArgKind k = ArgKind::None) const;
   bool isA(const ClassInfo* other) const;
-  // Looked up when needed, so that a base registered in another file (static
-  // initialisation order is not defined across files) is always found.
+  // Looked up when first needed, so that a base registered in another file (static
+  // initialisation order is not defined across files) is always found; kept once found.
   const ClassInfo* base() const;
+
+ private:
+  mutable std::atomic<const ClassInfo*> base_{nullptr};
 };
 
 class Registry {
@@ -137,7 +142,7 @@ class Registry {
 
  private:
   std::map<std::string, std::unique_ptr<ClassInfo>> byName_;
-  std::map<std::type_index, ClassInfo*> byType_;
+  std::unordered_map<std::type_index, ClassInfo*> byType_;  // hashed: no name compares
 };
 
 // ---- Field traits: how each member type loads, reads, writes and remaps ----

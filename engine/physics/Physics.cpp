@@ -33,6 +33,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/physics/BodySync.h"
 #include "engine/physics/ContactTracker.h"
@@ -48,7 +49,10 @@ struct PhysicsWorld::Impl {
   b2World& world;
   ContactTracker contacts;
   BodySync sync;
+  // Every listed force in the order it came; a force taken out leaves a hole, closed up (order
+  // kept) at the next step, so that taking a scene apart is one step per force.
   std::vector<ConstantForce*> forces;
+  size_t forceHoles = 0;
   Vec2 appliedGravity{0, -9.81f};
   std::vector<b2Fixture*> hits;  // query scratch
 
@@ -112,8 +116,10 @@ void PhysicsWorld::addBody(Rigidbody* rb) { impl_->sync.addBody(rb); }
 
 void PhysicsWorld::removeBody(Rigidbody* rb) {
   if (rb->removed_) return;
-  for (ConstantForce* f : impl_->forces)
-    if (f->body_ == rb) f->body_ = nullptr;
+  // A force finds the body of its own object: only that object's forces can hold this one.
+  if (rb->object)
+    for (auto& c : rb->object->components())
+      if (auto* f = componentAs<ConstantForce>(c.get()); f && f->body_ == rb) f->body_ = nullptr;
   impl_->sync.removeBody(rb);
 }
 
@@ -123,14 +129,18 @@ void PhysicsWorld::removeCollider(Collider* c) { impl_->sync.removeCollider(c); 
 void PhysicsWorld::addConstantForce(ConstantForce* f) {
   if (f->listed_) return;
   f->listed_ = true;
+  f->slot_ = impl_->forces.size();
   impl_->forces.push_back(f);
 }
 void PhysicsWorld::removeConstantForce(ConstantForce* f) {
   if (!f->listed_) return;
   f->listed_ = false;
+  Impl& m = *impl_;
   f->body_ = nullptr;
-  auto& v = impl_->forces;
-  if (auto it = std::find(v.begin(), v.end(), f); it != v.end()) v.erase(it);
+  if (f->slot_ < m.forces.size() && m.forces[f->slot_] == f) {
+    m.forces[f->slot_] = nullptr;
+    ++m.forceHoles;
+  }
 }
 
 void PhysicsWorld::forget(Collider* c) {
@@ -147,6 +157,7 @@ const std::vector<Rigidbody*>& PhysicsWorld::bodies() const { return impl_->sync
 void PhysicsWorld::step(float dt) {
   Impl& m = *impl_;
   if (world_->IsLocked()) return;
+  const auto started = std::chrono::steady_clock::now();
   if (!(gravity == m.appliedGravity)) {
     m.appliedGravity = gravity;
     world_->SetGravity(b2Vec2(gravity.x, gravity.y));
@@ -154,6 +165,16 @@ void PhysicsWorld::step(float dt) {
       if (rb) rb->body->SetAwake(true);
   }
   m.sync.beforeStep();
+  if (m.forceHoles) {
+    size_t n = 0;
+    for (ConstantForce* f : m.forces)
+      if (f) {
+        f->slot_ = n;
+        m.forces[n++] = f;
+      }
+    m.forces.resize(n);
+    m.forceHoles = 0;
+  }
   for (ConstantForce* f : m.forces) {
     if (!f->enabled || (f->force.x == 0 && f->force.y == 0) || !alive(f)) continue;
     Rigidbody* rb = f->body_;
@@ -167,6 +188,9 @@ void PhysicsWorld::step(float dt) {
   m.sync.writeBack();
   if (posesWritten) posesWritten();
   m.contacts.read(*world_);
+  // The contact hooks are the game's: timed with the rest of the frame.
+  stepMs_ +=
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   m.contacts.deliver();
 }
 

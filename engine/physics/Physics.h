@@ -174,6 +174,7 @@ class ConstantForce : public Component {
   friend class PhysicsWorld;
   Rigidbody* body_ = nullptr;  // the Rigidbody of its object, found at the first step
   bool listed_ = false;
+  size_t slot_ = 0;  // its place in the world's list of forces: leaving it takes no search
 };
 
 class PhysicsWorld {
@@ -227,12 +228,16 @@ class PhysicsWorld {
   static void setCurrent(PhysicsWorld* w) { current_ = w; }  // by the runtime
 
   b2World* world() { return world_.get(); }
+  // Milliseconds spent in step() so far, all but the contact hooks it calls (the benchmarks hold
+  // a frame against it).
+  double stepMilliseconds() const { return stepMs_; }
 
  private:
   struct Impl;
   [[maybe_unused]] Engine& engine_;
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Impl> impl_;
+  double stepMs_ = 0;
   static inline PhysicsWorld* current_ = nullptr;
 };
 

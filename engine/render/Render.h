@@ -129,6 +129,7 @@ struct DrawItem {
   bool bold = false;
   int sortingOrder = 0;
   int order = 0;
+  bool operator==(const DrawItem&) const = default;  // the same item, drawn the same
 };
 
 struct DrawList {

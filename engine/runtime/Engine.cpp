@@ -135,6 +135,9 @@ Object* Engine::createObject(const std::string& name, Object* parent) {
 }
 
 Component* Engine::findComponent(const std::string& className) const {
+  auto known = foundByName_.find(className);
+  if (known != foundByName_.end() && known->second.revision == Object::treeRevision())
+    return known->second.found;
   const ClassInfo* want = Registry::get().find(className);
   if (!want) return nullptr;
   Component* found = nullptr;
@@ -147,6 +150,8 @@ Component* Engine::findComponent(const std::string& className) const {
       }
     return true;
   });
+  if (foundByName_.size() > 256) foundByName_.clear();  // scripts name a few classes
+  foundByName_[className] = {Object::treeRevision(), found};
   return found;
 }
 
@@ -178,6 +183,7 @@ Object* Engine::instantiate(const Object* src, Object* parent) {
     Object* o = s->create(from->name, to);
     o->tag = from->tag;
     o->active_ = from->active_;
+    Object::treeChanged();
     o->localPos_ = from->localPos_;
     o->localRot_ = from->localRot_;
     o->localScale_ = from->localScale_;
@@ -269,6 +275,7 @@ void Engine::keepAcrossLoads(Object* o) {
   from->owned.erase(std::remove(from->owned.begin(), from->owned.end(), nullptr),
                     from->owned.end());
   kept_->roots.push_back(o);
+  Object::treeChanged();
 }
 
 // ---- activation ----

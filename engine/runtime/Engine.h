@@ -309,6 +309,13 @@ class Engine final : public ObjectHost {
   bool hoverEmpty_ = false;
   uint64_t hoverRevision_ = 0;
   Vec2 hoverWorld_;
+  // findComponent by class name, answered again only when the tree has changed shape since
+  // (Object::treeRevision: objects made, freed or turned on or off, components added).
+  struct FoundByName {
+    uint64_t revision = 0;
+    Component* found = nullptr;
+  };
+  mutable std::unordered_map<std::string, FoundByName> foundByName_;
 };
 
 template <class F>

@@ -237,6 +237,7 @@ void Engine::closeScenes() {
     s->live = false;
     closed_.push_back(std::move(*it));
     scenes_.erase(it);
+    Object::treeChanged();
   }
 }
 
@@ -298,6 +299,7 @@ void Engine::goLive(std::unique_ptr<Scene> s, bool additive) {
   log::debug(additive ? "scene \"" + raw->name + "\" opened on top"
                       : "scene " + std::to_string(raw->buildIndex) + " (" + raw->name + ") opened");
   scenes_.push_back(std::move(s));
+  Object::treeChanged();
   raw->live = true;
   for (Object* r : std::vector<Object*>(raw->roots))
     if (r->activeSelf()) activateTree(r);
@@ -364,6 +366,7 @@ void Engine::unloadScenes(bool keepKept) {
   along_.clear();
   ui_->clear();
   scenes_.clear();
+  Object::treeChanged();
   pendingCloses_.clear();
   closed_.clear();
 }

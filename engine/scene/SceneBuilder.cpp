@@ -185,6 +185,7 @@ void SceneBuilder::addObject(const nlohmann::json& j, Object* parent, const std:
         } else if (k == "active") {
           if (!v.is_boolean()) throw ContentError("expected true or false");
           o->active_ = v.get<bool>();
+          Object::treeChanged();
         } else if (k == "keep") {
           if (!v.is_boolean()) throw ContentError("expected true or false");
           o->keepAcrossLoads = v.get<bool>();

@@ -164,21 +164,34 @@ bool drawnBefore(const Canvas& a, const Canvas& b) {
   return a.sortingOrder < b.sortingOrder;
 }
 
+const std::vector<const UiSystem::CanvasElements*>& UiSystem::canvasesInOrder() const {
+  if (treeSeen_ != Object::treeRevision()) {
+    canvases_.clear();
+    roots_([&](Object* o) {
+      if (o->get<Canvas>() && o->activeInHierarchy()) canvases_.push_back({o, {}});
+    });
+    std::function<void(Object*, std::vector<Object*>&)> walk = [&](Object* o,
+                                                                   std::vector<Object*>& out) {
+      if (!o->activeSelf() || o->destroyed()) return;
+      out.push_back(o);
+      for (Object* ch : o->children()) walk(ch, out);
+    };
+    for (CanvasElements& c : canvases_) walk(c.canvas, c.elements);
+    treeSeen_ = Object::treeRevision();
+  }
+  inOrder_.clear();
+  for (const CanvasElements& c : canvases_) inOrder_.push_back(&c);
+  std::stable_sort(inOrder_.begin(), inOrder_.end(),
+                   [](const CanvasElements* a, const CanvasElements* b) {
+                     return drawnBefore(*a->canvas->get<Canvas>(), *b->canvas->get<Canvas>());
+                   });
+  return inOrder_;
+}
+
 std::vector<Object*> UiSystem::drawOrder() const {
-  std::vector<Object*> canvases;
-  roots_([&](Object* o) {
-    if (o->get<Canvas>() && o->activeInHierarchy()) canvases.push_back(o);
-  });
-  std::stable_sort(canvases.begin(), canvases.end(), [](Object* a, Object* b) {
-    return drawnBefore(*a->get<Canvas>(), *b->get<Canvas>());
-  });
   std::vector<Object*> out;
-  std::function<void(Object*)> walk = [&](Object* o) {
-    if (!o->activeSelf() || o->destroyed()) return;
-    out.push_back(o);
-    for (Object* ch : o->children()) walk(ch);
-  };
-  for (Object* cv : canvases) walk(cv);
+  for (const CanvasElements* c : canvasesInOrder())
+    out.insert(out.end(), c->elements.begin(), c->elements.end());
   return out;
 }
 
@@ -217,17 +230,20 @@ bool UiSystem::worldAboveModal(int sortingOrder) const {
 Object* UiSystem::hit(Vec2 screenPx) const {
   // Topmost: the last element in draw order whose rectangle holds the point. Under an open modal
   // window only the window and what is drawn after it count.
-  const std::vector<Object*> order = drawOrder();
+  const std::vector<const CanvasElements*>& order = canvasesInOrder();
   Object* modal = nullptr;
-  for (Object* o : order)
-    if (auto* m = o->get<Modal>(); m && m->enabled) modal = o;
+  if (std::any_of(modals_.begin(), modals_.end(), [](const Modal* m) { return m->enabled; }))
+    for (const CanvasElements* c : order)
+      for (Object* o : c->elements)
+        if (auto* m = o->get<Modal>(); m && m->enabled) modal = o;
   Object* best = nullptr;
   bool from = !modal;
-  for (Object* o : order) {
-    if (o == modal) from = true;
-    if (from && o->rect() && o->parent() && takesPointer(o) && o->rect()->contains(screenPx))
-      best = o;
-  }
+  for (const CanvasElements* c : order)
+    for (Object* o : c->elements) {
+      if (o == modal) from = true;
+      if (from && o->rect() && o->parent() && takesPointer(o) && o->rect()->contains(screenPx))
+        best = o;
+    }
   return best;
 }
 

@@ -199,6 +199,14 @@ class UiSystem {
   };
   // Interface elements in draw order: active root canvases, each walked in tree order.
   std::vector<Object*> drawOrder() const;
+  // The active root canvases with their elements in tree order, in draw order. The elements are
+  // gathered again only when the tree has changed shape (Object::treeRevision); the canvases are
+  // sorted on every call, their orders being plain fields.
+  struct CanvasElements {
+    Object* canvas = nullptr;
+    std::vector<Object*> elements;
+  };
+  const std::vector<const CanvasElements*>& canvasesInOrder() const;
   // Navigation.cpp.
   bool focusable(Object* o) const;
   // Whether a key is the pad's: a KeyControl answers to it (to any direction, for a direction),
@@ -217,6 +225,9 @@ class UiSystem {
   ObjectList objects_;
   RootWalk roots_;
   const std::vector<Modal*>& modals_;
+  mutable uint64_t treeSeen_ = ~uint64_t(0);
+  mutable std::vector<CanvasElements> canvases_;
+  mutable std::vector<const CanvasElements*> inOrder_;
   std::vector<Finger> fingers_;
   std::vector<Finger> keyFingers_;
   FocusState focus_;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -60,8 +61,8 @@ class HeldStderr {
 
 }  // namespace
 
-std::unique_ptr<SdlAudio> SdlAudio::open() {
-  std::string why;
+SdlAudio::Opened SdlAudio::openQuietly() {
+  Opened o;
   bool initialised = false;
   {
     HeldStderr held;
@@ -69,17 +70,14 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
       if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
         initialised = true;
       else
-        why = SDL_GetError();
+        o.why = SDL_GetError();
     }
-    if (why.empty() && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) why = Mix_GetError();
-    std::istringstream lines(held.release());
-    for (std::string line; std::getline(lines, line);)
-      if (!line.empty()) log::debug("sound device: " + line);
+    if (o.why.empty() && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) o.why = Mix_GetError();
+    o.held = held.release();
   }
-  if (!why.empty()) {
-    log::warn("no sound device (" + why + "); the game plays on without sound");
+  if (!o.why.empty()) {
     if (initialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    return o;
   }
   std::unique_ptr<SdlAudio> a(new SdlAudio());
   a->ownsSubsystem_ = initialised;
@@ -92,8 +90,42 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
   }
   Mix_AllocateChannels(kChannels);
   a->voiceOnChannel_.assign(kChannels, 0);
-  return a;
+  o.device = std::move(a);
+  return o;
 }
+
+namespace {
+
+// Whether a line written to the error stream is the game's own: the log's warnings and errors,
+// the program's messages, a play script's "FILE:LINE: ..." reports.
+bool gamesLine(const std::string& line) {
+  for (const char* prefix : {"warning: ", "error: ", "kettlefern: "})
+    if (line.rfind(prefix, 0) == 0) return true;
+  size_t colon = line.find(':');
+  if (colon == 0 || colon == std::string::npos || line.find(' ') < colon) return false;
+  size_t digits = colon + 1;
+  while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+  return digits > colon + 1 && line.compare(digits, 2, ": ") == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudio> SdlAudio::tell(Opened o) {
+  std::istringstream lines(o.held);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty()) continue;
+    // The game's own lines, written on another thread while the stream was held, go where they
+    // always go; the libraries' complaints to the debug log.
+    if (gamesLine(line))
+      std::fprintf(stderr, "%s\n", line.c_str());
+    else
+      log::debug("sound device: " + line);
+  }
+  if (!o.device) log::warn("no sound device (" + o.why + "); the game plays on without sound");
+  return std::move(o.device);
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::open() { return tell(openQuietly()); }
 
 SdlAudio::~SdlAudio() {
   Mix_HaltChannel(-1);
@@ -166,6 +198,77 @@ void SdlAudio::setPaused(bool paused) {
     Mix_Pause(-1);
   else
     Mix_Resume(-1);
+}
+
+// ---- OpeningAudio ----
+
+OpeningAudio::OpeningAudio(std::function<SdlAudio::Opened()> open)
+    : opening_(std::async(std::launch::async, std::move(open))) {}
+
+OpeningAudio::~OpeningAudio() {
+  if (!settled_ && opening_.valid()) opening_.wait();  // the device closes with it, below
+  if (!settled_ && opening_.valid()) device_ = SdlAudio::tell(opening_.get());
+}
+
+bool OpeningAudio::settle(bool wait) {
+  if (settled_) return true;
+  if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    return false;
+  settled_ = true;
+  device_ = SdlAudio::tell(opening_.get());
+  if (device_)
+    for (Waiting& w : waiting_) w.real = device_->play(*w.clip, w.volume, w.loop);
+  if (device_ && paused_) device_->setPaused(true);
+  // Without a device nothing of them is kept; with one only their voices are.
+  for (Waiting& w : waiting_) w.clip.reset();
+  return true;
+}
+
+AudioDevice* OpeningAudio::device() {
+  settle();
+  if (settled_ && !device_) return nullptr;
+  return this;
+}
+
+OpeningAudio::Waiting* OpeningAudio::waiting(int voice) {
+  if (voice < kFirstWaiting) return nullptr;
+  for (Waiting& w : waiting_)
+    if (w.voice == voice) return &w;
+  return nullptr;
+}
+
+int OpeningAudio::play(const AudioClip& clip, float volume, bool loop) {
+  settle();
+  if (settled_) return device_ ? device_->play(clip, volume, loop) : -1;
+  waiting_.push_back({nextWaiting_++, std::make_shared<const AudioClip>(clip), volume, loop});
+  return waiting_.back().voice;
+}
+
+void OpeningAudio::stop(int voice) {
+  settle();
+  if (Waiting* w = waiting(voice)) {
+    if (settled_ && device_ && w->real >= 0) device_->stop(w->real);
+    *w = waiting_.back();
+    waiting_.pop_back();
+    return;
+  }
+  if (settled_ && device_) device_->stop(voice);
+}
+
+void OpeningAudio::setPaused(bool paused) {
+  settle();
+  paused_ = paused;
+  if (settled_ && device_) device_->setPaused(paused);
+}
+
+void OpeningAudio::setVolume(int voice, float volume) {
+  settle();
+  if (Waiting* w = waiting(voice)) {
+    w->volume = volume;
+    if (settled_ && device_ && w->real >= 0) device_->setVolume(w->real, volume);
+    return;
+  }
+  if (settled_ && device_) device_->setVolume(voice, volume);
 }
 
 }  // namespace kf

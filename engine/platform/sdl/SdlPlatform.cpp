@@ -3,10 +3,12 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -92,7 +94,7 @@ SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.head
     teardown();
     throw;
   }
-  audio_ = SdlAudio::open();
+  audio_ = std::make_unique<OpeningAudio>();
 }
 
 void SdlPlatform::setIcon() {
@@ -126,6 +128,8 @@ void SdlPlatform::finishWindow() {
     surface_ = true;
     vsync_ = false;
     draw_ = std::make_unique<SdlRenderer>(blitTarget(s), fonts_, opts_.contentDir);
+    // The window's surface keeps its pixels: a frame draws only what changed in it.
+    draw_->redrawChanged();
     log::debug("drawing the window with the banded blitter");
     return true;
   };
@@ -332,18 +336,21 @@ void SdlPlatform::pace() {
     pacer_.reset();
     return;
   }
-  double freq = double(SDL_GetPerformanceFrequency());
-  auto seconds = [&] { return double(SDL_GetPerformanceCounter()) / freq; };
-  double now = seconds(), until = now + pacer_.wait(now, fps);
-  // Sleeps to within a millisecond or two of the deadline, then yields.
-  while ((now = seconds()) < until) {
-    double ms = (until - now) * 1000.0;
-    SDL_Delay(ms > 2 ? Uint32(ms - 1) : 0);
-  }
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [] {
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+  };
+  double now = seconds(), wait = pacer_.wait(now, fps);
+  // One sleep to the deadline: the system's timer wakes the thread within a fraction of a
+  // millisecond, with no spinning on zero-length sleeps meanwhile.
+  if (wait > 0)
+    std::this_thread::sleep_until(Clock::time_point(
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(now + wait))));
 }
 
 void SdlPlatform::present(const DrawList& list) {
   if (opts_.headless) return;
+  if (audio_) audio_->settle();  // sounds asked for while the device opened start once it is
   if (!draw_) finishWindow();
   if (surface_) {
     SDL_Surface* win = SDL_GetWindowSurface(window_);
@@ -354,10 +361,15 @@ void SdlPlatform::present(const DrawList& list) {
     if (target->w != int(size_.x) || target->h != int(size_.y)) updateSize();
     draw_->draw(list);
     if (engine_) tricks_.draw(*draw_, list.screen, *engine_);
-    if (target != win) SDL_BlitSurface(target, nullptr, win, nullptr);
+    if (target != win)
+      for (const SDL_Rect& r : draw_->drawnAreas()) {
+        SDL_Rect to = r;
+        SDL_BlitSurface(target, &r, win, &to);
+      }
     pace();
     SDL_UpdateWindowSurface(window_);
     draw_->endFrame();
+    firstShown();
     return;
   }
   draw_->draw(list);
@@ -365,6 +377,13 @@ void SdlPlatform::present(const DrawList& list) {
   pace();
   SDL_RenderPresent(renderer_);
   draw_->endFrame();
+  firstShown();
+}
+
+void SdlPlatform::firstShown() {
+  if (shown_) return;
+  shown_ = true;
+  log::debug("the first frame is shown");  // start-up is timed to this line (kf_bench)
 }
 
 SDL_Surface* SdlPlatform::renderOffscreen(const DrawList& list) {

@@ -82,7 +82,7 @@ class SdlPlatform : public Platform {
   void pollEvents(Engine& e) override;
   void present(const DrawList& list) override;
   bool screenshot(const DrawList& list, const std::string& path) override;
-  AudioDevice* audio() override { return audio_.get(); }
+  AudioDevice* audio() override { return audio_ ? audio_->device() : nullptr; }
   void setTargetFrameRate(int fps) override { targetFps_ = fps > 0 ? fps : 60; }
 
   // While a script plays in a window: keeps the window alive and sized but
@@ -107,6 +107,7 @@ class SdlPlatform : public Platform {
   int targetFps() const;
   // Waits until the frame is due (FramePacer), unless vsync keeps the rate.
   void pace();
+  void firstShown();  // says so in the debug log, once
   // Where the blitter draws for the window surface `window`: itself, or a
   // picture of the blitter's layout copied onto it.
   SDL_Surface* blitTarget(SDL_Surface* window);
@@ -130,7 +131,7 @@ class SdlPlatform : public Platform {
   SDL_Surface* offSurface_ = nullptr;
   std::unique_ptr<SdlRenderer> offDraw_;
 
-  std::unique_ptr<SdlAudio> audio_;
+  std::unique_ptr<OpeningAudio> audio_;  // opened beside the first frames
   Controls controls_;
   DeviceTricks tricks_;
   Engine* engine_ = nullptr;
@@ -139,6 +140,7 @@ class SdlPlatform : public Platform {
   Uint64 lastFrame_ = 0;
   float lastDelta_ = 1.0f / 60;
   FramePacer pacer_;
+  bool shown_ = false;  // a frame has been presented
 };
 
 }  // namespace kf

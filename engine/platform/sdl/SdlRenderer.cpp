@@ -234,10 +234,13 @@ void SdlRenderer::draw(const DrawList& list) {
   // Twice: first every picture shown is asked for, so that those not made
   // yet are rasterised side by side on the cache's threads while this one
   // makes its share; then drawn, each waiting for its raster.
+  const bool keeping = keep_ && target_;
+  if (keeping) itemBlits_.clear();
   for (bool gather : {true, false}) {
     gathering_ = gather;
     size_t at = 0;
     for (auto& it : list.world) {
+      if (keeping && !gather) itemBlits_.push_back(blits_.size());
       hidden_ = at++ < firstShown;
       // In-world canvases put interface items among the world's; those span the whole screen.
       if (it.kind == DrawItem::Kind::UiImage || it.kind == DrawItem::Kind::UiText) {
@@ -253,6 +256,7 @@ void SdlRenderer::draw(const DrawList& list) {
     clip_ = {0, 0, 0, 0};
     if (!target_ && !gather) SDL_RenderSetClipRect(r_, nullptr);
     for (auto& it : list.ui) {
+      if (keeping && !gather) itemBlits_.push_back(blits_.size());
       hidden_ = at++ < firstShown;
       drawItem(it, uiToPixels(it, screen));
     }
@@ -263,12 +267,103 @@ void SdlRenderer::draw(const DrawList& list) {
   }
   gathering_ = false;
   hidden_ = false;
-  flush();
+  if (keeping) {
+    itemBlits_.push_back(blits_.size());
+    flushFrame(l, firstShown);
+  } else {
+    flush();
+  }
+}
+
+namespace {
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Whether two areas overlap or lie within `gap` pixels of each other.
+bool near(const SDL_Rect& a, const SDL_Rect& b, int gap) {
+  return a.x - gap < b.x + b.w && b.x - gap < a.x + a.w && a.y - gap < b.y + b.h &&
+         b.y - gap < a.y + a.h;
+}
+
+// Adds `r` to the areas to redraw, merged with those it meets (one pass over fewer, larger
+// areas costs less than many small ones drawn each with its own copies).
+void addArea(std::vector<SDL_Rect>& areas, SDL_Rect r) {
+  if (r.w <= 0 || r.h <= 0) return;
+  for (size_t i = 0; i < areas.size();) {
+    if (near(areas[i], r, 16)) {
+      r = unite(r, areas[i]);
+      areas.erase(areas.begin() + long(i));
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+  areas.push_back(r);
+}
+
+// The same frame around the items: what the clear, the bars and every item's place follow from.
+bool sameFrame(const DrawList& a, const DrawList& b) {
+  return a.clear == b.clear && a.cameraPos == b.cameraPos && a.orthoSize == b.orthoSize &&
+         a.screen == b.screen && a.viewport.x == b.viewport.x && a.viewport.y == b.viewport.y &&
+         a.viewport.w == b.viewport.w && a.viewport.h == b.viewport.h &&
+         a.world.size() == b.world.size() && a.ui.size() == b.ui.size();
+}
+
+}  // namespace
+
+void SdlRenderer::flushFrame(const DrawList& list, size_t firstShown) {
+  const int w = target_->w, h = target_->h;
+  const size_t n = list.world.size() + list.ui.size();
+  std::vector<SDL_Rect> boxes(n, SDL_Rect{0, 0, 0, 0});
+  for (size_t i = 0; i < n && i + 1 < itemBlits_.size(); ++i)
+    for (size_t k = itemBlits_[i]; k < itemBlits_[i + 1]; ++k)
+      boxes[i] = unite(boxes[i], touchOf(blits_[k], w, h));
+  const SDL_Rect whole{0, 0, w, h};
+  Shown& s = shown_;
+  bool same = s.valid && s.pixels == target_->pixels && s.w == w && s.h == h &&
+              s.pitch == target_->pitch && s.firstShown == firstShown && sameFrame(s.list, list);
+  drawn_.clear();
+  if (same) {
+    for (size_t i = 0; i < n; ++i) {
+      bool inUi = i >= list.world.size();
+      const DrawItem& now = inUi ? list.ui[i - list.world.size()] : list.world[i];
+      const DrawItem& was = inUi ? s.list.ui[i - list.world.size()] : s.list.world[i];
+      if (now == was) continue;
+      addArea(drawn_, s.boxes[i]);
+      addArea(drawn_, boxes[i]);
+    }
+    long area = 0;
+    for (const SDL_Rect& r : drawn_) area += long(r.w) * r.h;
+    // Most of the screen changed: one pass over all of it costs less.
+    if (area * 2 > long(w) * h) same = false;
+  }
+  if (same) {
+    for (const SDL_Rect& r : drawn_) drawBlits(target_, blits_, r);
+  } else {
+    drawn_.assign(1, whole);
+    drawBlits(target_, blits_);
+  }
+  blits_.clear();
+  s.valid = true;
+  s.pixels = target_->pixels;
+  s.w = w;
+  s.h = h;
+  s.pitch = target_->pitch;
+  s.list = list;
+  s.firstShown = firstShown;
+  s.boxes = std::move(boxes);
 }
 
 void SdlRenderer::drawOverlay(const DrawItem& item, Vec2 screen) {
   drawItem(item, uiToPixels(item, screen));
   flush();
+  shown_.valid = false;  // the target now shows more than the last list
 }
 
 void SdlRenderer::flush() {

@@ -46,6 +46,14 @@ class SdlRenderer {
   void drawOverlay(const DrawItem& item, Vec2 screen);
   // Lets the caches drop what has not been drawn for a while.
   void endFrame();
+  // Software, into a target that keeps its pixels between frames (the window's surface): each
+  // draw() rasterises only where items changed since the last one, nothing for an unchanged
+  // picture, and what it leaves on the target is byte for byte what a whole redraw draws. A
+  // new target, a new frame (camera, screen, background) or an overlay drawn since, and the
+  // next draw is whole.
+  void redrawChanged() { keep_ = true; }
+  // The areas of the target the last draw() wrote: empty when the picture stood as it was.
+  const std::vector<SDL_Rect>& drawnAreas() const { return drawn_; }
 
   TextCache& text() { return text_; }
   const SvgCache& pictures() const { return svg_; }
@@ -77,6 +85,9 @@ class SdlRenderer {
   // rectangle) tinted by `c` onto the local rectangle `local`.
   void copy(const Raster* pic, const SDL_Rect* src, Rect local, const Xf& xf, const Color& c);
   void flush();  // software: draws the copies gathered so far
+  // Software, at the end of draw(): the copies gathered, over the whole target or, redrawing
+  // only what changed, inside the areas of the items that differ from the last frame's.
+  void flushFrame(const DrawList& list, size_t firstShown);
   // Where the local rectangle `local` lands: in the area drawn, near it
   // (within kNearBy of its size beyond an edge), or further off.
   enum class Sight { Shown, Near, Away };
@@ -98,6 +109,19 @@ class SdlRenderer {
   bool hidden_ = false;     // drawing what a later item covers: made ready, not drawn
   bool gathering_ = false;  // a first pass that asks for every picture shown, drawing nothing
   bool ahead_ = true;       // pictures near the view or hidden are made ready too
+
+  // Redrawing only what changed: what the target shows now, item by item.
+  bool keep_ = false;
+  struct Shown {
+    bool valid = false;
+    const void* pixels = nullptr;  // the target it is on
+    int w = 0, h = 0, pitch = 0;
+    DrawList list;
+    size_t firstShown = 0;
+    std::vector<SDL_Rect> boxes;  // per item (world, then interface): pixels its copies touch
+  } shown_;
+  std::vector<size_t> itemBlits_;  // during draw(): each item's first copy in blits_
+  std::vector<SDL_Rect> drawn_;
 };
 
 }  // namespace kf

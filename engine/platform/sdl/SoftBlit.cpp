@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/SoftBlit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
@@ -492,19 +493,32 @@ void drawUncovered(const SDL_Rect& t, const std::vector<Reach>& reach, size_t be
   }
 }
 
+std::atomic<int> gDrawThreads{0};
+
 }  // namespace
 
+void setDrawThreads(int n) { gDrawThreads = n; }
+
+SDL_Rect touchOf(const Blit& b, int w, int h) { return reachOf(b, {0, 0, w, h}).touch; }
+
 void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits) {
+  drawBlits(target, blits, {0, 0, target->w, target->h});
+}
+
+void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits, const SDL_Rect& area) {
   static BandPool pool;
   if (blits.empty() || target->w <= 0 || target->h <= 0) return;
   const SDL_Rect whole{0, 0, target->w, target->h};
+  // Tiles cut the area, not the target: a pixel's value never depends on the tile it is in.
+  const SDL_Rect part = meet(area, whole);
+  if (part.w <= 0 || part.h <= 0) return;
   std::vector<Reach> reach(blits.size());
   for (size_t i = 0; i < blits.size(); ++i) reach[i] = reachOf(blits[i], whole);
-  int across = (target->w + kTileW - 1) / kTileW, down = (target->h + kTileH - 1) / kTileH;
+  int across = (part.w + kTileW - 1) / kTileW, down = (part.h + kTileH - 1) / kTileH;
   std::function<void(int)> tile = [&](int k) {
     thread_local std::vector<uint32_t> cols;
-    SDL_Rect t{(k % across) * kTileW, (k / across) * kTileH, kTileW, kTileH};
-    t = meet(t, whole);
+    SDL_Rect t{part.x + (k % across) * kTileW, part.y + (k / across) * kTileH, kTileW, kTileH};
+    t = meet(t, part);
     // Everything under the last copy that hides the whole tile stays unseen.
     size_t first = 0;
     for (size_t i = blits.size(); i-- > 0;)
@@ -533,7 +547,10 @@ void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits) {
       draw(i, t.y, t.y + t.h, t.x, t.x + t.w);
     }
   };
-  pool.run(across * down, tile);
+  if (gDrawThreads == 1)
+    for (int k = 0; k < across * down; ++k) tile(k);
+  else
+    pool.run(across * down, tile);
 }
 
 void drawBlitsPlain(SDL_Surface* target, const std::vector<Blit>& blits) {

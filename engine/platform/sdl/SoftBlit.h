@@ -41,6 +41,14 @@ struct Blit {
 // order, so the picture is the same as drawn by one. A tile starts at the
 // last copy that hides all of it, and visits only the copies that reach it.
 void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits);
+// The same, drawing only the pixels inside `area`: each of them exactly as the whole picture
+// draws it, and every pixel outside left as it was.
+void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits, const SDL_Rect& area);
+// How many threads drawBlits draws on: 0 (at start) as many as it has, up to four; 1 only the
+// calling one (the benchmark's one-core figures).
+void setDrawThreads(int n);
+// The target pixels a copy may touch, on a target of `w` x `h`.
+SDL_Rect touchOf(const Blit& b, int w, int h);
 
 // The same copies drawn the plain way: one after another over the whole
 // target on this thread, pixel by pixel, every copy blended as if it might

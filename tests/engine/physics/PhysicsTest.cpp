@@ -158,6 +158,48 @@ TEST_F(PhysicsTest, ConstantForceAddsItsForceEveryStep) {
   EXPECT_NEAR(rb("B")->velocity().x, 0.12f, 1e-5f);
 }
 
+// Forces that go (their objects destroyed, turned off and on again, the whole scene unloaded)
+// leave the others pushing as before, a body that goes leaves its force pushing nothing, and a
+// new body under a force that stayed is pushed.
+TEST_F(PhysicsTest, ForcesThatGoLeaveTheOthersAndBodiesThatGoTheirForces) {
+  std::string json = R"({"objects": [)";
+  for (int i = 0; i < 6; ++i)
+    json += (i ? "," : "") + std::string(R"({"name": "F)") + std::to_string(i) +
+            R"(", "position": [)" + std::to_string(i * 3) + R"(, 0], "components": [
+      {"type": "Rigidbody", "mass": 1, "gravityScale": 0},
+      {"type": "CircleCollider", "radius": 0.5},
+      {"type": "ConstantForce", "force": [)" +
+            std::to_string(i + 1) + ", 0]}]}";
+  ASSERT_TRUE(load(json + "]}"));
+  steps(1);  // every force has found its body
+  e.destroy(obj("F1"));
+  e.destroy(obj("F4"));
+  Object* f2 = obj("F2");
+  f2->setActive(false);
+  e.frame(0);  // the destroyed ones go at the end of a frame
+  f2->setActive(true);
+  Object* f5 = obj("F5");
+  f5->get<Rigidbody>()->setVelocity({0, 0});
+  std::vector<float> before;
+  for (int i : {0, 2, 3, 5}) before.push_back(rb("F" + std::to_string(i))->velocity().x);
+  steps(2);
+  int k = 0;
+  for (int i : {0, 2, 3, 5}) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(rb("F" + std::to_string(i))->velocity().x - before[size_t(k++)],
+                2 * (i + 1) * 0.02f, 1e-5f);
+  }
+  // A body taken away under a force that stays, then a new one.
+  ConstantForce* force = f5->get<ConstantForce>();
+  Rigidbody* old = f5->get<Rigidbody>();
+  e.physics().removeBody(old);
+  steps(1);  // nothing to push, nothing read of the body that went
+  EXPECT_EQ(force->object, f5);
+  ASSERT_TRUE(load(R"({"objects": []})"));
+  EXPECT_EQ(e.physics().world()->GetBodyCount(), 0);
+  steps(1);
+}
+
 TEST_F(PhysicsTest, GravityScaleAndWorldGravity) {
   ASSERT_TRUE(load(R"({"objects": [
     {"name": "A", "position": [0, 0], "components": [{"type": "Rigidbody"}, {"type": "CircleCollider"}]},
