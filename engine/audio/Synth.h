@@ -50,6 +50,12 @@
 //   "gate": 1               sounding part of each note's beats (above 1: notes ring over)
 //
 // Everything is deterministic: noise comes from a fixed seeded generator.
+//
+// What a recipe may cost (each past it an error naming the file and the voice
+// or sequence): a sound of at most 120 s, at most 20,000 voices and notes, at
+// most 200,000 steps walked by one sequence (rests and every repeat counted),
+// and at most 2,400 seconds of voice rendered in all (the sum of the voices'
+// lengths within the sound: 20 voices the whole of a 120 s sound).
 #pragma once
 
 #include <atomic>

@@ -1,13 +1,17 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace kf::log {
 namespace {
 bool gVerbose = false;
 Sink gSink;
+// Lines come from more than one thread (the save's writer, the sound's).
+std::recursive_mutex gMutex;
 
 void write(Level level, const std::string& line) {
+  std::lock_guard<std::recursive_mutex> l(gMutex);
   if (gSink) gSink(level, line);
   if (level == Level::Debug || level == Level::Info) {
     if (!gVerbose) return;
@@ -25,6 +29,9 @@ void debug(const std::string& line) { write(Level::Debug, line); }
 void info(const std::string& line) { write(Level::Info, line); }
 void warn(const std::string& line) { write(Level::Warn, line); }
 void error(const std::string& line) { write(Level::Error, line); }
-void setSink(Sink sink) { gSink = std::move(sink); }
+void setSink(Sink sink) {
+  std::lock_guard<std::recursive_mutex> l(gMutex);
+  gSink = std::move(sink);
+}
 
 }  // namespace kf::log

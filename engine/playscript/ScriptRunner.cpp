@@ -297,6 +297,7 @@ class Runner : Reader {
   void frame() {
     if (batching_) return;
     pendingMouse_.reset();
+    commandsThisFrame_ = 0;
     e_.frame(frameTime_);
     if (opts_.afterFrame && !opts_.afterFrame()) throw Stopped{};
     if (e_.quitRequested()) throw Stopped{};
@@ -436,6 +437,11 @@ class Runner : Reader {
   void exec(const Command& c) {
     using K = Command::Kind;
     current_ = &c;
+    // Repeats with no frame inside would spin in one frame for ever (each
+    // count is bounded, their product is not).
+    if (++commandsThisFrame_ > kMaxCommandsPerFrame)
+      fail(c, "more than " + std::to_string(kMaxCommandsPerFrame) + " commands in frame " +
+                  std::to_string(e_.time.frame) + " (a repeat with no wait inside?)");
     switch (c.kind) {
       case K::Wait:
         frames(c.frames);
@@ -660,6 +666,7 @@ class Runner : Reader {
   const Command* current_ = nullptr;
   float frameTime_ = 1.0f / kFramesPerSecond;  // `frametime` changes it
   bool batching_ = false;                      // in a `together` block
+  long commandsThisFrame_ = 0;                 // run since the last frame
   std::optional<Vec2> pendingMouse_;           // the mouse as this frame's events leave it
 };
 

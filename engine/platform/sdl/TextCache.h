@@ -25,6 +25,12 @@ struct FontFiles {
 // when no font covering Cyrillic can be found.
 FontFiles findFonts(const std::string& file = {});
 
+// The most a text's raster may take: lines, and pixels (64 MB), whatever the
+// size and the length of the text (a text past them is not drawn, with one
+// warning naming its start).
+constexpr size_t kMaxTextLines = 2000;
+constexpr long long kMaxTextPixels = 16LL << 20;
+
 class TextCache {
  public:
   TextCache(SDL_Renderer* r, FontFiles fonts);  // r null: surfaces for the software blitter

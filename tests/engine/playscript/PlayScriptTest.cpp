@@ -198,7 +198,7 @@ TEST(PlayScriptParse, UnreadableFileIsAnErrorOfTheFile) {
   const std::pair<const char*, const char*> cases[] = {
       {"/nonexistent/x.play", "no file /nonexistent/x.play"},
       {KF_FIXTURE_DIR, "is a folder, not a file"},
-      {"/dev/zero", "/dev/zero is not a regular file"},
+      {"/dev/zero", "/dev/zero is a device, not a file"},
   };
   for (auto& [file, why] : cases) {
     SCOPED_TRACE(file);

@@ -46,11 +46,14 @@ struct Done {
   });
   kf::Prefs p(dir);
   int single = p.getInt("single", 0), batch = p.getInt("batch", 0);
+  // The writes go beside the caller; flush waits until each is on the disk.
   for (;;) {
     p.setInt("single", ++single);
+    p.flush();
     done->single = single;
     ++done->writes;
     p.set({{"batch", ++batch}, {"batchCopy", batch}, {"batchNeg", -batch}});
+    p.flush();
     done->batch = batch;
     ++done->writes;
   }
