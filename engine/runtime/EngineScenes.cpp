@@ -10,6 +10,7 @@
 #include "engine/audio/Synth.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsBudget.h"
 #include "engine/render/Render.h"
 #include "engine/render/SvgSize.h"
 #include "engine/runtime/Engine.h"
@@ -106,6 +107,8 @@ std::vector<std::string> Engine::checkContent() {
     b.addFile(file);
     b.finish();
     for (auto& e : b.errors()) errors.push_back(e);
+    if (b.errors().empty())
+      for (auto& e : physicsStartProblems(s, file)) errors.push_back(e);
     if (sceneCheck && b.errors().empty()) sceneCheck(file, buildIndex, s, errors);
     discard(s);
     auto report = [&](const std::string& where, const std::string& objectPath,
@@ -136,9 +139,12 @@ bool Engine::loadInto(Scene& s, const std::string& file, std::vector<std::string
   SceneBuilder b(s, build.contentDir);
   b.addFile(file);
   b.finish();
-  if (errors) *errors = b.errors();
-  if (!b.errors().empty()) discard(s);
-  return b.errors().empty();
+  std::vector<std::string> found = b.errors();
+  if (found.empty()) found = physicsStartProblems(s, file);
+  if (!found.empty()) discard(s);
+  const bool ok = found.empty();
+  if (errors) *errors = std::move(found);
+  return ok;
 }
 
 // A scene that was built but never ran (a refused load, a content check)
@@ -281,8 +287,10 @@ bool Engine::loadSceneFromJson(const std::string& json, const std::string& label
   SceneBuilder b(*s, build.contentDir);
   b.addText(json, label);
   b.finish();
-  if (!b.errors().empty()) {
-    for (auto& e : b.errors()) log::error(e);
+  std::vector<std::string> found = b.errors();
+  if (found.empty()) found = physicsStartProblems(*s, label);
+  if (!found.empty()) {
+    for (auto& e : found) log::error(e);
     discard(*s);
     return false;
   }
