@@ -23,8 +23,8 @@ constexpr double kMaxSeconds = 120.0;
 constexpr int kMaxEvents = 20000;
 constexpr long kMaxSteps = 200000;
 // Seconds of voice rendered in all: the sum over voices of each one's
-// length (a sound of 120 s is 20 voices of its whole length at most).
-constexpr double kMaxVoiceSeconds = 2400.0;
+// length (a sound of 120 s is 10 voices of its whole length at most).
+constexpr double kMaxVoiceSeconds = 1200.0;
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
   throw SynthError(where + ": " + what);

@@ -54,8 +54,8 @@
 // What a recipe may cost (each past it an error naming the file and the voice
 // or sequence): a sound of at most 120 s, at most 20,000 voices and notes, at
 // most 200,000 steps walked by one sequence (rests and every repeat counted),
-// and at most 2,400 seconds of voice rendered in all (the sum of the voices'
-// lengths within the sound: 20 voices the whole of a 120 s sound).
+// and at most 1,200 seconds of voice rendered in all (the sum of the voices'
+// lengths within the sound: 10 voices the whole of a 120 s sound).
 #pragma once
 
 #include <atomic>
