@@ -73,6 +73,9 @@ std::string tameNumbers(const std::string& text) {
   return out;
 }
 
+std::mutex gHookMutex;
+std::function<void()> gWriteDelay;
+
 std::string limitText() {
   return "larger than the " + std::to_string(Prefs::kMaxFileSize) + " bytes a save may hold";
 }
@@ -184,6 +187,10 @@ struct Prefs::Folder {
   // False when a damaged save could not be kept (it is tried again next time).
   bool write(const std::map<std::string, int>& values, const std::string& keep,
              const std::string& keepAs) {
+    {
+      std::lock_guard<std::mutex> l(gHookMutex);
+      if (gWriteDelay) gWriteDelay();
+    }
     std::string why;
     if (!keepAs.empty()) {
       // The damaged file may still hold what a person can mend; it goes only
@@ -243,6 +250,11 @@ std::shared_ptr<Prefs::Folder> folderFor(const std::string& folder, const std::s
 }
 
 }  // namespace
+
+void Prefs::setWriteDelayForTests(std::function<void()> hook) {
+  std::lock_guard<std::mutex> l(gHookMutex);
+  gWriteDelay = std::move(hook);
+}
 
 std::string Prefs::defaultFolder(const std::string& name) {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/')

@@ -34,6 +34,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,6 +76,9 @@ class Prefs {
   static std::string defaultFolder(const std::string& name);
 
   struct Folder;  // the folder's lock and writer, shared within the process
+
+  // Tests: called on the writer thread before each write (a slow disk).
+  static void setWriteDelayForTests(std::function<void()> hook);
 
  private:
   void load();

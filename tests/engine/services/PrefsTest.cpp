@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/services/Prefs.h"
@@ -287,6 +289,36 @@ TEST_F(PrefsTest, AnInterruptedWriteLeavesTheOldValue) {
   std::ofstream(dir / "prefs.json.tmp") << "{\"progress\": 9";
   Prefs p(dir.string());
   EXPECT_EQ(p.getInt("progress", 0), 4);
+  EXPECT_EQ(warnings, 0);
+}
+
+// The caller never waits for the disk: on a disk that takes 20 ms a write, no change of the keys
+// takes 1 ms, and what reaches the disk is whole states, in order, the last one last.
+TEST_F(PrefsTest, WritesHappenBesideTheCallerInOrder) {
+  Prefs::setWriteDelayForTests([] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+  double slowest = 0;
+  int overOneMs = 0;
+  {
+    Prefs p(dir.string());
+    for (int i = 0; i < 200; ++i) {
+      for (int k = 0; k < 50; ++k) p.setInt("filler" + std::to_string(k), k);
+      const auto t0 = std::chrono::steady_clock::now();
+      p.set({{"a", i}, {"b", -i}});
+      const double took =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      slowest = std::max(slowest, took);
+      overOneMs += took > 0.001;
+    }
+    EXPECT_EQ(Prefs(dir.string()).getInt("a", -1), 199) << "another Prefs reads what was set";
+  }
+  Prefs::setWriteDelayForTests(nullptr);
+  // A loaded machine may take the thread away now and then; a write would take 20 ms every time.
+  EXPECT_LE(overOneMs, 2);
+  EXPECT_LT(slowest, 0.01);
+  Prefs again(dir.string());
+  EXPECT_EQ(again.getInt("a", -1), 199);
+  EXPECT_EQ(again.getInt("b", -1), -199);
+  EXPECT_EQ(others(), std::set<std::string>{});
   EXPECT_EQ(warnings, 0);
 }
 
