@@ -15,7 +15,7 @@
 
 namespace kf {
 
-struct Scene;
+class Scene;
 
 constexpr size_t kMaxDynamicBodies = 5000;
 constexpr size_t kMaxStartPairs = 50000;

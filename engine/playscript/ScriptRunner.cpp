@@ -629,7 +629,17 @@ class Runner : Reader {
     else
       e_.loadScene(c.text);
     bool loaded = !byIndex || e_.sceneIndex() == c.number;
+    const long requests = e_.sceneRequests();
     frame();
+    // The game asked for a scene of its own in that frame: the last request
+    // wins, as in the game (Engine::loadScene). Said, not a failure.
+    if (e_.sceneRequests() != requests) {
+      err_ << script_.file << ":" << c.line << ": load "
+           << (byIndex ? std::to_string(c.number) : c.text)
+           << " gave way to the game's own request in the same frame (scene is " << e_.sceneIndex()
+           << ")\n";
+      return;
+    }
     // A scene that does not exist leaves the current one running; the script
     // would go on testing the wrong scene.
     if (byIndex && !loaded && e_.sceneIndex() != c.number)

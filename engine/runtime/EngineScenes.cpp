@@ -161,6 +161,7 @@ void Engine::discard(Scene& s) {
 
 void Engine::loadScene(int buildIndex) {
   asked_ = buildIndex;
+  ++sceneRequests_;
   if (buildIndex < 0 || buildIndex >= int(build.scenes.size()) ||
       build.scenes[buildIndex].empty()) {
     log::error("scene " + std::to_string(buildIndex) +
@@ -172,6 +173,7 @@ void Engine::loadScene(int buildIndex) {
 }
 
 void Engine::loadScene(const std::string& name) {
+  ++sceneRequests_;
   if (!build.named.count(name)) {
     log::error("scene \"" + name + "\" does not exist; staying in the current scene");
     return;
