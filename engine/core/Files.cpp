@@ -68,7 +68,7 @@ bool readRegularFile(const std::string& path, size_t maxBytes, std::string& out,
   }
   if (in.bad()) {
     out.clear();
-    why = "cannot read " + path;
+    why = "cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
   return true;
