@@ -149,6 +149,13 @@ struct Prefs::Folder {
   }
 
   void post(std::map<std::string, int> values) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // No threads to write beside the frame: the write happens here.
+    std::string keep = damaged, keepAs = damagedAs;
+    if (write(values, keep, keepAs)) damaged.clear(), damagedAs.clear();
+    ++queued;
+    done = queued;
+#else
     {
       std::lock_guard<std::mutex> l(m);
       next = std::move(values);
@@ -156,6 +163,7 @@ struct Prefs::Folder {
       if (!writer.joinable()) writer = std::thread([this] { run(); });
     }
     cv.notify_all();
+#endif
   }
   void flush() {
     std::unique_lock<std::mutex> l(m);
