@@ -131,6 +131,7 @@ struct Case {
   const char* checkError;                    // what --check-content says; null: it passes
   const char* playError;                     // what the play says and fails on; null: it plays
   const char* playNote = nullptr;            // a warning the play must give
+  const char* playNever = nullptr;           // one it must not
 };
 
 std::vector<Case> cases() {
@@ -164,11 +165,24 @@ std::vector<Case> cases() {
        nullptr,
        nullptr,
        "a text is not drawn"},
-      {"a text of forty lines at the largest size is drawn",
-       {{"scenes/s.json", sceneOf(textMesh(repeated("line\n", 40)))}},
+      {"a text of ten lines at the largest size is drawn",
+       {{"scenes/s.json", sceneOf(textMesh(repeated("line\n", 10)))}},
        "wait 120\nscreenshot last\n",
        nullptr,
-       nullptr},
+       nullptr,
+       nullptr,
+       "a text is not drawn"},
+      {"twenty texts of ten lines at the largest size",
+       {{"scenes/s.json", sceneOf([] {
+           std::string t;
+           for (int i = 0; i < 20; ++i)
+             t += (i ? ", " : "") + textMesh(std::to_string(i) + repeated("line\n", 10));
+           return t;
+         }())}},
+       "wait 120\nscreenshot last\n",
+       nullptr,
+       nullptr,
+       "the texts drawn at once already take"},
       {"one voice of 120 s scattered 20,000 times",
        {{"scenes/s.json", sceneOf(sound("sounds/rain.json"))},
         {"sounds/rain.json",
@@ -289,6 +303,9 @@ TEST(InputBudget, EachInputPlaysWithinItsBudgetOrIsRefusedWithItsError) {
       EXPECT_NE(play.output.find(c.playError), std::string::npos) << play.output;
     } else {
       EXPECT_EQ(play.status, 0) << play.output;
+    }
+    if (c.playNever) {
+      EXPECT_EQ(play.output.find(c.playNever), std::string::npos) << play.output;
     }
     if (c.playNote) {
       EXPECT_NE(play.output.find(c.playNote), std::string::npos) << play.output;

@@ -198,6 +198,27 @@ const Raster* TextCache::get(const std::string& text, int pt, bool bold, TextAli
       it = entries_.emplace(key, std::move(e)).first;
       return nullptr;
     }
+    // Room among the rasters kept: the least recently drawn go first, never
+    // one drawn this frame.
+    const long long need = (long long)w * h;
+    while (pixels_ + need > kMaxTextCachePixels) {
+      auto oldest = entries_.end();
+      for (auto i = entries_.begin(); i != entries_.end(); ++i)
+        if (i->second.t.ok() && i->second.lastUsed < frame_ &&
+            (oldest == entries_.end() || i->second.lastUsed < oldest->second.lastUsed))
+          oldest = i;
+      if (oldest == entries_.end()) break;
+      pixels_ -= (long long)oldest->second.t.w * oldest->second.t.h;
+      release(oldest->second.t);
+      entries_.erase(oldest);
+    }
+    if (pixels_ + need > kMaxTextCachePixels) {
+      log::warn("a text is not drawn: the texts drawn at once already take " +
+                std::to_string(pixels_) + " of the " + std::to_string(kMaxTextCachePixels) +
+                " pixels texts may hold (\"" + text.substr(0, utf8Bytes(text, 40)) + "...\")");
+      it = entries_.emplace(key, std::move(e)).first;
+      return nullptr;
+    }
     SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, w, int(h), 32, SDL_PIXELFORMAT_ARGB8888);
     if (all) {
       SDL_FillRect(all, nullptr, 0);
@@ -216,6 +237,7 @@ const Raster* TextCache::get(const std::string& text, int pt, bool bold, TextAli
       e.t = upload(renderer_, all);
     }
   }
+  if (e.t.ok()) pixels_ += (long long)e.t.w * e.t.h;
   it = entries_.emplace(key, e).first;
   return it->second.t.ok() ? &it->second.t : nullptr;
 }
@@ -231,6 +253,7 @@ void TextCache::endFrame() {
   }
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
+      if (it->second.t.ok()) pixels_ -= (long long)it->second.t.w * it->second.t.h;
       release(it->second.t);
       it = entries_.erase(it);
     } else {
