@@ -516,7 +516,19 @@ float PcmBuffer::seconds() const {
          static_cast<float>(sampleRate);
 }
 
+namespace {
+PcmBuffer synthesizeOrCost(const json& recipe, int sampleRate, const std::atomic<bool>* cancel,
+                           double* cost);
+}  // namespace
+
 PcmBuffer synthesize(const json& recipe, int sampleRate, const std::atomic<bool>* cancel) {
+  return synthesizeOrCost(recipe, sampleRate, cancel, nullptr);
+}
+
+namespace {
+// With `cost`: only what rendering would cost, in seconds of voice, nothing rendered.
+PcmBuffer synthesizeOrCost(const json& recipe, int sampleRate, const std::atomic<bool>* cancel,
+                           double* cost) {
   if (sampleRate < 8000 || sampleRate > 192000)
     fail("sampleRate", "must be between 8000 and 192000");
   checkKeys(recipe, "",
@@ -567,6 +579,16 @@ PcmBuffer synthesize(const json& recipe, int sampleRate, const std::atomic<bool>
     fail("voices", "render " + std::to_string(long(voiceSeconds)) +
                        " seconds of voice in all, more than " +
                        std::to_string(long(kMaxVoiceSeconds)));
+  if (cost) {
+    // Every field checked as rendering would check it, nothing rendered.
+    std::vector<float> none;
+    if (auto it = recipe.find("echo"); it != recipe.end())
+      applyEcho(*it, none, sampleRate, pcm.loop);
+    number(recipe, "gain", "", 1, 0, 100);
+    if (recipe.contains("normalize")) number(recipe, "normalize", "", 1, 0.01, 1);
+    *cost = voiceSeconds;
+    return pcm;
+  }
   std::vector<float> mix(static_cast<size_t>(std::lround(length * sampleRate)), 0.0f);
   for (const Voice& v : voices) {
     if (cancel && cancel->load(std::memory_order_relaxed)) throw SynthError("cancelled");
@@ -588,6 +610,7 @@ PcmBuffer synthesize(const json& recipe, int sampleRate, const std::atomic<bool>
   pcm.samples = std::move(mix);
   return pcm;
 }
+}  // namespace
 
 namespace {
 PcmBuffer synthesizeText(const std::string& text, const std::string& path, int sampleRate,
@@ -622,6 +645,23 @@ PcmBuffer synthesizeFolderFile(const std::string& folder, const std::string& pat
   if (!readFolderFile(folder, path, kMaxSceneFileBytes, text, why))
     throw SynthError(path + ": " + why);
   return synthesizeText(text, path, sampleRate, cancel);
+}
+
+double recipeVoiceSeconds(const std::string& folder, const std::string& path) {
+  std::string text, why;
+  if (!readFolderFile(folder, path, kMaxSceneFileBytes, text, why))
+    throw SynthError(path + ": " + why);
+  if (jsonDepth(text, kMaxJsonDepth) > kMaxJsonDepth)
+    throw SynthError(path + ": nested deeper than " + std::to_string(kMaxJsonDepth));
+  double cost = 0;
+  try {
+    synthesizeOrCost(json::parse(text), 44100, nullptr, &cost);
+  } catch (const SynthError& e) {
+    throw SynthError(path + ": " + e.what());
+  } catch (const std::exception& e) {
+    throw SynthError(path + ": " + e.what());
+  }
+  return cost;
 }
 
 void writeWav16(const PcmBuffer& pcm, const std::string& path) {

@@ -91,6 +91,13 @@ PcmBuffer synthesizeFile(const std::string& path, int sampleRate = 44100);
 // readFolderFile's rules; errors start with `path`.
 PcmBuffer synthesizeFolderFile(const std::string& folder, const std::string& path,
                                int sampleRate = 44100, const std::atomic<bool>* cancel = nullptr);
+// What rendering the recipe would cost, in seconds of voice (see the budget
+// above): read and every field checked as synthesizeFolderFile does, with the
+// same errors, but nothing rendered (the content check's way).
+double recipeVoiceSeconds(const std::string& folder, const std::string& path);
+// The sounds one scene's AudioSources name, each counted once, render at most
+// this many seconds of voice in all (twice one recipe's budget).
+constexpr double kMaxSceneVoiceSeconds = 2400.0;
 // 16-bit PCM WAV, for listening to a recipe outside the game.
 void writeWav16(const PcmBuffer& pcm, const std::string& path);
 

@@ -19,6 +19,39 @@
 
 namespace kf {
 
+namespace {
+
+// What a scene may cost as it starts: its physics (physics/PhysicsBudget.h)
+// and the sounds its AudioSources name, each counted once, within
+// kMaxSceneVoiceSeconds in all. A recipe that cannot be read is the
+// content check's to report, not this.
+std::vector<std::string> startProblems(const Scene& s, const std::string& file,
+                                       const std::string& contentDir) {
+  std::vector<std::string> problems = physicsStartProblems(s, file);
+  std::set<std::string> seen;
+  double voiceSeconds = 0;
+  for (const auto& o : s.owned)
+    for (const auto& c : o->components()) {
+      auto* au = dynamic_cast<const AudioSource*>(c.get());
+      if (!au || au->clip.empty() || !seen.insert(au->clip).second) continue;
+      try {
+        voiceSeconds += recipeVoiceSeconds(contentDir, au->clip);
+      } catch (const SynthError&) {
+        continue;
+      }
+      if (voiceSeconds > kMaxSceneVoiceSeconds) {
+        problems.push_back(file + ": " + o->path() +
+                           ": AudioSource.clip: the sounds of the scene " + "render more than " +
+                           std::to_string(long(kMaxSceneVoiceSeconds)) +
+                           " seconds of voice in all (" + au->clip + " passes it)");
+        return problems;
+      }
+    }
+  return problems;
+}
+
+}  // namespace
+
 // ---- content ----
 
 void Engine::loadBuildList(const std::string& contentDir) {
@@ -95,7 +128,9 @@ std::vector<std::string> Engine::checkContent() {
     if (it != sounds.end()) return it->second;
     std::string why;
     try {
-      synthesizeFolderFile(build.contentDir, path);
+      // Every error a recipe can give comes before its rendering: the check
+      // renders nothing, so that it costs little whatever the recipes hold.
+      recipeVoiceSeconds(build.contentDir, path);
     } catch (const std::exception& e) {
       why = std::string("sound ") + e.what();
     }
@@ -108,7 +143,7 @@ std::vector<std::string> Engine::checkContent() {
     b.finish();
     for (auto& e : b.errors()) errors.push_back(e);
     if (b.errors().empty())
-      for (auto& e : physicsStartProblems(s, file)) errors.push_back(e);
+      for (auto& e : startProblems(s, file, build.contentDir)) errors.push_back(e);
     if (sceneCheck && b.errors().empty()) sceneCheck(file, buildIndex, s, errors);
     discard(s);
     auto report = [&](const std::string& where, const std::string& objectPath,
@@ -140,7 +175,7 @@ bool Engine::loadInto(Scene& s, const std::string& file, std::vector<std::string
   b.addFile(file);
   b.finish();
   std::vector<std::string> found = b.errors();
-  if (found.empty()) found = physicsStartProblems(s, file);
+  if (found.empty()) found = startProblems(s, file, build.contentDir);
   if (!found.empty()) discard(s);
   const bool ok = found.empty();
   if (errors) *errors = std::move(found);
@@ -290,7 +325,7 @@ bool Engine::loadSceneFromJson(const std::string& json, const std::string& label
   b.addText(json, label);
   b.finish();
   std::vector<std::string> found = b.errors();
-  if (found.empty()) found = physicsStartProblems(*s, label);
+  if (found.empty()) found = startProblems(*s, label, build.contentDir);
   if (!found.empty()) {
     for (auto& e : found) log::error(e);
     discard(*s);

@@ -197,6 +197,21 @@ std::vector<Case> cases() {
        nullptr,
        nullptr,
        nullptr},
+      {"three sounds of 900 s of voice each in one scene",
+       {{"scenes/s.json",
+         sceneOf(
+             R"({"name": "A", "components": [{"type": "AudioSource", "clip": "sounds/a.json"}]}, )"
+             R"({"name": "B", "components": [{"type": "AudioSource", "clip": "sounds/b.json"}]}, )"
+             R"({"name": "C", "components": [{"type": "AudioSource", "clip": "sounds/c.json"}]})")},
+        {"sounds/a.json",
+         R"({"voices": [{"freq": 440, "duration": 90, "scatter": {"count": 10}}]})"},
+        {"sounds/b.json",
+         R"({"voices": [{"freq": 550, "duration": 90, "scatter": {"count": 10}}]})"},
+        {"sounds/c.json",
+         R"({"voices": [{"freq": 660, "duration": 90, "scatter": {"count": 10}}]})"}},
+       nullptr,
+       "scenes/s.json: C: AudioSource.clip: the sounds of the scene render more than 2400",
+       "the sounds of the scene render more than 2400"},
       {"a pattern of 150,000 rests played 2,000 times",
        {{"scenes/s.json", sceneOf(sound("sounds/rests.json"))},
         {"sounds/rests.json", R"({"patterns": {"A": ")" + restPattern +
