@@ -148,6 +148,13 @@ std::vector<Case> cases() {
     return R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><path d=")" + d +
            R"(" fill="#000"/></svg>)";
   }();
+  // As many numbers as a picture may hold, all in one path over the whole picture.
+  const std::string limitPath = [] {
+    std::string d = "M0 0";
+    for (int i = 0; i < 7990; ++i) d += " L" + std::to_string(i % 10) + " " + std::to_string(i % 7);
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 9 6"><path d=")" + d +
+           R"(" fill="#000"/></svg>)";
+  }();
   const std::string restPattern = repeated("r ", 150000);
   std::string manyPlays = "[";
   for (int i = 0; i < 2000; ++i) manyPlays += (i ? ", " : "") + std::string("\"A\"");
@@ -237,6 +244,15 @@ std::vector<Case> cases() {
        "wait 120\nscreenshot last\n",
        nullptr,
        nullptr},
+      {"a path of 7,990 segments, at the limit, is drawn",
+       {{"scenes/s.json", sceneOf(R"({"name": "Picture", "scale": [10, 10, 1], "components": [)"
+                                  R"({"type": "SpriteRenderer", "sprite": "art/limit.svg"}]})")},
+        {"art/limit.svg", limitPath}},
+       "wait 120\nscreenshot last\n",
+       nullptr,
+       nullptr,
+       nullptr,
+       "picture art/limit.svg"},
       {"the size of a picture in a comment is not its size",
        {{"scenes/s.json", sceneOf(sprite("art/c.svg"))},
         {"art/c.svg",
