@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -219,6 +221,21 @@ TEST_F(CommandLine, AHeadlessRunStopsAfterItsFramesAndSavesThePictureAtTheAskedS
   Outcome missing = run({"--headless", "--frames", "1", "--content", kFixtures + "/platform",
                          "--data-dir", (dir / "data").string(), "--scene", "7"});
   EXPECT_EQ(missing.status, 1) << "a scene that does not exist cannot be started in";
+}
+
+// A font that is not a regular file says what it is, not "no such file".
+TEST_F(CommandLine, AFontThatIsNotAFileSaysWhatItIs) {
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {"/dev/zero", "font /dev/zero: it is a device, not a regular file"},
+      {(dir / "pipe").string(), "font " + (dir / "pipe").string() + ": it is a pipe (FIFO)"},
+  };
+  for (auto& [font, says] : cases) {
+    Outcome r = run({"--headless", "--frames", "1", "--content", kFixtures + "/platform",
+                     "--data-dir", (dir / "data").string(), "--font", font});
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find(says), std::string::npos) << r.output;
+  }
 }
 
 // The data folder is named or left out, never empty; with no absolute XDG_DATA_HOME or HOME there
