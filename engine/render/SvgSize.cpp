@@ -99,8 +99,9 @@ bool svgDeclaredSize(const std::string& bytes, Vec2& size, std::string& why) {
   return true;
 }
 
-std::string pictureWorkProblem(const std::string& bytes) {
-  size_t numbers = 0, elements = 0;
+namespace {
+void countWork(const std::string& bytes, size_t& numbers, size_t& elements) {
+  numbers = elements = 0;
   for (size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
     if (c == '<') {
@@ -116,6 +117,18 @@ std::string pictureWorkProblem(const std::string& bytes) {
       ++numbers;
     }
   }
+}
+}  // namespace
+
+size_t pictureNumbers(const std::string& bytes) {
+  size_t numbers = 0, elements = 0;
+  countWork(bytes, numbers, elements);
+  return numbers;
+}
+
+std::string pictureWorkProblem(const std::string& bytes) {
+  size_t numbers = 0, elements = 0;
+  countWork(bytes, numbers, elements);
   if (numbers > kMaxPictureNumbers)
     return "holds " + std::to_string(numbers) + " numbers, more than the " +
            std::to_string(kMaxPictureNumbers) + " a picture may take to draw";

@@ -20,6 +20,11 @@ constexpr int kMaxPictureSide = 8192;
 // pictures holds under 6,300 and 500.
 constexpr size_t kMaxPictureNumbers = 16000;
 constexpr size_t kMaxPictureElements = 5000;
+// The pictures one scene names (each counted once) hold at most this many
+// numbers in all (all the game's pictures together hold under 53,000).
+constexpr size_t kMaxScenePictureNumbers = 100000;
+// The numbers counted against the limits above.
+size_t pictureNumbers(const std::string& bytes);
 
 // The root <svg>'s width and height in pixels (96 to the inch, as the
 // rasteriser counts), else its viewBox's; false with `why` set when there

@@ -21,13 +21,44 @@ namespace kf {
 
 namespace {
 
-// What a scene may cost as it starts: its physics (physics/PhysicsBudget.h)
-// and the sounds its AudioSources name, each counted once, within
-// kMaxSceneVoiceSeconds in all. A recipe that cannot be read is the
-// content check's to report, not this.
+// What a scene may cost as it starts: its physics (physics/PhysicsBudget.h),
+// the pictures it names within kMaxScenePictureNumbers in all, and the sounds
+// its AudioSources name within kMaxSceneVoiceSeconds in all (each counted once). A recipe that
+// cannot be read is the content check's to report, not this.
 std::vector<std::string> startProblems(const Scene& s, const std::string& file,
-                                       const std::string& contentDir) {
+                                       const std::string& contentDir,
+                                       const std::vector<SceneBuilder::PictureRef>& pictures) {
   std::vector<std::string> problems = physicsStartProblems(s, file);
+  // The pictures it names, each once; one that cannot be read is the content
+  // check's (and the renderer's) to report.
+  std::set<std::string> seenPictures;
+  size_t numbers = 0;
+  auto picture = [&](const std::string& where, const std::string& objectPath,
+                     const std::string& field, const std::string& path) {
+    if (!seenPictures.insert(path).second) return true;
+    std::string bytes, why;
+    if (!readFolderFile(contentDir, path, kMaxPictureBytes, bytes, why)) return true;
+    // One past its own limits is never rasterised.
+    if (!pictureWorkProblem(bytes).empty()) return true;
+    numbers += pictureNumbers(bytes);
+    if (numbers <= kMaxScenePictureNumbers) return true;
+    problems.push_back(where + ": " + objectPath + ": " + field + ": the pictures of the scene " +
+                       "hold more than " + std::to_string(kMaxScenePictureNumbers) +
+                       " numbers in all (" + path + " passes it)");
+    return false;
+  };
+  bool picturesOk = true;
+  for (auto& p : pictures)
+    if (!(picturesOk = picture(p.file, p.objectPath, p.field, p.path))) break;
+  for (const auto& o : s.owned) {
+    if (!picturesOk) break;
+    for (const auto& c : o->components())
+      if (auto* an = dynamic_cast<const Animator*>(c.get()); an && picturesOk)
+        for (auto& st : an->states)
+          for (auto& fr : st.frames)
+            if (picturesOk && !fr.path.empty())
+              picturesOk = picture(file, o->path(), "Animator.states", fr.path);
+  }
   std::set<std::string> seen;
   double voiceSeconds = 0;
   for (const auto& o : s.owned)
@@ -143,7 +174,7 @@ std::vector<std::string> Engine::checkContent() {
     b.finish();
     for (auto& e : b.errors()) errors.push_back(e);
     if (b.errors().empty())
-      for (auto& e : startProblems(s, file, build.contentDir)) errors.push_back(e);
+      for (auto& e : startProblems(s, file, build.contentDir, b.pictures())) errors.push_back(e);
     if (sceneCheck && b.errors().empty()) sceneCheck(file, buildIndex, s, errors);
     discard(s);
     auto report = [&](const std::string& where, const std::string& objectPath,
@@ -175,7 +206,7 @@ bool Engine::loadInto(Scene& s, const std::string& file, std::vector<std::string
   b.addFile(file);
   b.finish();
   std::vector<std::string> found = b.errors();
-  if (found.empty()) found = startProblems(s, file, build.contentDir);
+  if (found.empty()) found = startProblems(s, file, build.contentDir, b.pictures());
   if (!found.empty()) discard(s);
   const bool ok = found.empty();
   if (errors) *errors = std::move(found);
@@ -325,7 +356,7 @@ bool Engine::loadSceneFromJson(const std::string& json, const std::string& label
   b.addText(json, label);
   b.finish();
   std::vector<std::string> found = b.errors();
-  if (found.empty()) found = startProblems(*s, label, build.contentDir);
+  if (found.empty()) found = startProblems(*s, label, build.contentDir, b.pictures());
   if (!found.empty()) {
     for (auto& e : found) log::error(e);
     discard(*s);

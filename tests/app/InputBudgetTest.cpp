@@ -159,6 +159,22 @@ std::vector<Case> cases() {
   std::string manyPlays = "[";
   for (int i = 0; i < 2000; ++i) manyPlays += (i ? ", " : "") + std::string("\"A\"");
   manyPlays += "]";
+  // `n` pictures at the limit of their numbers, each its own file, shown side by side.
+  auto pictures = [&](int n) {
+    std::map<std::string, std::string> files;
+    std::string objects;
+    for (int i = 0; i < n; ++i) {
+      const std::string path = "art/p" + std::to_string(i) + ".svg";
+      files[path] = limitPath;
+      objects += (i ? ", " : "") + std::string(R"({"name": "P)") + std::to_string(i) +
+                 R"(", "position": [)" + std::to_string(i % 4 * 2 - 3) + ", " +
+                 std::to_string(i / 4 * 2 - 3) +
+                 R"(], "scale": [2, 2, 1], "components": [{"type": "SpriteRenderer", "sprite": ")" +
+                 path + R"("}]})";
+    }
+    files["scenes/s.json"] = sceneOf(objects);
+    return files;
+  };
   return {
       {"a text of a thousand lines at the largest size",
        {{"scenes/s.json", sceneOf(textMesh(repeated("line\n", 1000)))}},
@@ -253,6 +269,12 @@ std::vector<Case> cases() {
        nullptr,
        nullptr,
        "picture art/limit.svg"},
+      {"six pictures at the limit of their numbers are drawn", pictures(6),
+       "wait 120\nscreenshot last\n", nullptr, nullptr},
+      {"eight pictures at the limit of their numbers in one scene", pictures(8),
+       "wait 120\nscreenshot last\n",
+       "scenes/s.json: P6: SpriteRenderer.sprite: the pictures of the scene hold more than 100000",
+       "the pictures of the scene hold more than 100000"},
       {"the size of a picture in a comment is not its size",
        {{"scenes/s.json", sceneOf(sprite("art/c.svg"))},
         {"art/c.svg",
