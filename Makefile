@@ -124,13 +124,13 @@ kill-soak: build
 	  $(if $(SEED),--seed $(SEED))
 
 # The fuzz targets of tests/fuzz (scene loader, save reader, play-script
-# parser), built with clang's libFuzzer in a folder of their own. `make fuzz`
+# parser, sound recipes), under libFuzzer's time and memory limits, built with clang's libFuzzer in a folder of their own. `make fuzz`
 # first runs every input that ever crashed them, then fuzzes each for
 # FUZZ_SECONDS; `make check` the same for FUZZ_CHECK_SECONDS (through ctest
 # there). What they learn stays in $(FUZZ_BUILD)/fuzz/TARGET/corpus.
 FUZZ_SECONDS ?= 60
 FUZZ_CHECK_SECONDS ?= 15
-FUZZ_TARGETS = scene prefs playscript
+FUZZ_TARGETS = scene prefs playscript sound
 fuzz-build: deps
 	$(CMAKE_CONFIGURE) -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKF_FUZZ=ON \
 	  -DKF_BENCHMARKS=OFF -DKF_WERROR=ON -DKF_FUZZ_CHECK_SECONDS=$(FUZZ_CHECK_SECONDS)

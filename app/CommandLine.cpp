@@ -67,7 +67,12 @@ int parseCommandLine(int argc, char** argv, Options& o) {
   app.add_option("--data-dir", o.dataDir,
                  "Folder of the saved progress and settings, created if missing (default: "
                  "$XDG_DATA_HOME/kettlefern or ~/.local/share/kettlefern)")
-      ->type_name("DIR");
+      ->type_name("DIR")
+      ->check([](const std::string& v) {
+        return v.empty()
+                   ? std::string("an empty folder name (give a folder, or leave the option out)")
+                   : std::string();
+      });
   app.add_option("--scene", o.scene, "Start in this scene (build index or name) instead of 0")
       ->type_name("N|NAME");
   app.add_option("--seed", o.seed, "Seed of every random draw of the game")->type_name("N");

@@ -142,8 +142,12 @@ int runProgram(int argc, char** argv, const ProgramHooks& ph) {
     std::string dir =
         opts.dataDir.empty() ? kf::Prefs::defaultFolder(kDataFolderName) : opts.dataDir;
     std::error_code dirError;
-    fs::create_directories(dir, dirError);
-    playerPrefs.emplace(dir);
+    if (!dir.empty()) {
+      fs::create_directories(dir, dirError);
+      playerPrefs.emplace(dir);
+    }
+  }
+  if (playerPrefs) {
     const int w = storedKey(*playerPrefs, Keys::windowW),
               h = storedKey(*playerPrefs, Keys::windowH);
     if (!opts.hasSize && w >= kMinKeptWidth && h >= kMinKeptHeight) {
@@ -201,13 +205,22 @@ int runProgram(int argc, char** argv, const ProgramHooks& ph) {
   }
   std::string dataDir =
       opts.dataDir.empty() ? kf::Prefs::defaultFolder(kDataFolderName) : opts.dataDir;
-  std::error_code ec;
-  fs::create_directories(dataDir, ec);
-  if (!fs::is_directory(dataDir)) {
-    std::fprintf(stderr, "kettlefern: cannot create the data folder %s\n", dataDir.c_str());
-    return 1;
+  if (dataDir.empty()) {
+    // Never the working folder: a save there would be lost, or land in someone else's files.
+    std::fprintf(stderr,
+                 "kettlefern: cannot save: neither XDG_DATA_HOME nor HOME is an absolute path "
+                 "(--data-dir DIR names a folder); playing without saving\n");
+  } else {
+    std::error_code ec, isDir;
+    fs::create_directories(dataDir, ec);
+    if (!fs::is_directory(dataDir, isDir)) {
+      if (!ec) ec = isDir ? isDir : std::make_error_code(std::errc::not_a_directory);
+      std::fprintf(stderr, "kettlefern: cannot create the data folder %s: %s\n", dataDir.c_str(),
+                   ec.message().c_str());
+      return 1;
+    }
+    engine.prefs = playerPrefs ? std::move(*playerPrefs) : kf::Prefs(dataDir);
   }
-  engine.prefs = playerPrefs ? std::move(*playerPrefs) : kf::Prefs(dataDir);
   if (script.start.any) {
     // The save the recording began on, whole: nothing else stays in it.
     std::vector<std::string> extra;

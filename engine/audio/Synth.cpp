@@ -18,7 +18,13 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kMaxSeconds = 120.0;
+// Voices and notes a recipe makes, and the steps (rests included) its
+// sequences walk through, every repeat counted.
 constexpr int kMaxEvents = 20000;
+constexpr long kMaxSteps = 200000;
+// Seconds of voice rendered in all: the sum over voices of each one's
+// length (a sound of 120 s is 10 voices of its whole length at most).
+constexpr double kMaxVoiceSeconds = 1200.0;
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
   throw SynthError(where + ": " + what);
@@ -321,10 +327,16 @@ double parseSequence(const json& s, const std::string& where, const json& recipe
     for (const std::string& n : names) {
       if (!patterns || !patterns->contains(n)) fail(at(where, "play"), "no pattern \"" + n + "\"");
       auto more = parseNotes((*patterns)[n], "patterns." + n);
+      if (steps.size() + more.size() > size_t(kMaxSteps))
+        fail(at(where, "play"), "plays more than " + std::to_string(kMaxSteps) + " steps");
       steps.insert(steps.end(), more.begin(), more.end());
     }
   }
   if (steps.empty()) fail(where, "has no notes");
+  if (double(steps.size()) * repeat > double(kMaxSteps))
+    fail(where, "walks " + std::to_string(long(steps.size()) * repeat) +
+                    " steps with its repeats (rests included), more than " +
+                    std::to_string(kMaxSteps));
 
   const double beat = 60.0 / tempo;
   double t = start;
@@ -504,7 +516,19 @@ float PcmBuffer::seconds() const {
          static_cast<float>(sampleRate);
 }
 
+namespace {
+PcmBuffer synthesizeOrCost(const json& recipe, int sampleRate, const std::atomic<bool>* cancel,
+                           double* cost);
+}  // namespace
+
 PcmBuffer synthesize(const json& recipe, int sampleRate, const std::atomic<bool>* cancel) {
+  return synthesizeOrCost(recipe, sampleRate, cancel, nullptr);
+}
+
+namespace {
+// With `cost`: only what rendering would cost, in seconds of voice, nothing rendered.
+PcmBuffer synthesizeOrCost(const json& recipe, int sampleRate, const std::atomic<bool>* cancel,
+                           double* cost) {
   if (sampleRate < 8000 || sampleRate > 192000)
     fail("sampleRate", "must be between 8000 and 192000");
   checkKeys(recipe, "",
@@ -546,6 +570,25 @@ PcmBuffer synthesize(const json& recipe, int sampleRate, const std::atomic<bool>
   if (recipe.contains("duration")) length = number(recipe, "duration", "", 0, 0.001, kMaxSeconds);
   if (length > kMaxSeconds) fail("duration", "sound is longer than 120 seconds");
 
+  // The rendering's cost: each voice as far as it sounds within the sound
+  // (a looping one wraps round, so its whole length).
+  double voiceSeconds = 0;
+  for (const Voice& v : voices)
+    voiceSeconds += pcm.loop ? v.duration : std::max(0.0, std::min(v.duration, length - v.start));
+  if (voiceSeconds > kMaxVoiceSeconds)
+    fail("voices", "render " + std::to_string(long(voiceSeconds)) +
+                       " seconds of voice in all, more than " +
+                       std::to_string(long(kMaxVoiceSeconds)));
+  if (cost) {
+    // Every field checked as rendering would check it, nothing rendered.
+    std::vector<float> none;
+    if (auto it = recipe.find("echo"); it != recipe.end())
+      applyEcho(*it, none, sampleRate, pcm.loop);
+    number(recipe, "gain", "", 1, 0, 100);
+    if (recipe.contains("normalize")) number(recipe, "normalize", "", 1, 0.01, 1);
+    *cost = voiceSeconds;
+    return pcm;
+  }
   std::vector<float> mix(static_cast<size_t>(std::lround(length * sampleRate)), 0.0f);
   for (const Voice& v : voices) {
     if (cancel && cancel->load(std::memory_order_relaxed)) throw SynthError("cancelled");
@@ -567,6 +610,7 @@ PcmBuffer synthesize(const json& recipe, int sampleRate, const std::atomic<bool>
   pcm.samples = std::move(mix);
   return pcm;
 }
+}  // namespace
 
 namespace {
 PcmBuffer synthesizeText(const std::string& text, const std::string& path, int sampleRate,
@@ -583,6 +627,8 @@ PcmBuffer synthesizeText(const std::string& text, const std::string& path, int s
     return synthesize(recipe, sampleRate, cancel);
   } catch (const SynthError& e) {
     throw SynthError(path + ": " + e.what());
+  } catch (const std::bad_alloc&) {
+    throw SynthError(path + ": not enough memory to synthesise it");
   }
 }
 }  // namespace
@@ -599,6 +645,23 @@ PcmBuffer synthesizeFolderFile(const std::string& folder, const std::string& pat
   if (!readFolderFile(folder, path, kMaxSceneFileBytes, text, why))
     throw SynthError(path + ": " + why);
   return synthesizeText(text, path, sampleRate, cancel);
+}
+
+double recipeVoiceSeconds(const std::string& folder, const std::string& path) {
+  std::string text, why;
+  if (!readFolderFile(folder, path, kMaxSceneFileBytes, text, why))
+    throw SynthError(path + ": " + why);
+  if (jsonDepth(text, kMaxJsonDepth) > kMaxJsonDepth)
+    throw SynthError(path + ": nested deeper than " + std::to_string(kMaxJsonDepth));
+  double cost = 0;
+  try {
+    synthesizeOrCost(json::parse(text), 44100, nullptr, &cost);
+  } catch (const SynthError& e) {
+    throw SynthError(path + ": " + e.what());
+  } catch (const std::exception& e) {
+    throw SynthError(path + ": " + e.what());
+  }
+  return cost;
 }
 
 void writeWav16(const PcmBuffer& pcm, const std::string& path) {

@@ -50,6 +50,12 @@
 //   "gate": 1               sounding part of each note's beats (above 1: notes ring over)
 //
 // Everything is deterministic: noise comes from a fixed seeded generator.
+//
+// What a recipe may cost (each past it an error naming the file and the voice
+// or sequence): a sound of at most 120 s, at most 20,000 voices and notes, at
+// most 200,000 steps walked by one sequence (rests and every repeat counted),
+// and at most 1,200 seconds of voice rendered in all (the sum of the voices'
+// lengths within the sound: 10 voices the whole of a 120 s sound).
 #pragma once
 
 #include <atomic>
@@ -85,6 +91,13 @@ PcmBuffer synthesizeFile(const std::string& path, int sampleRate = 44100);
 // readFolderFile's rules; errors start with `path`.
 PcmBuffer synthesizeFolderFile(const std::string& folder, const std::string& path,
                                int sampleRate = 44100, const std::atomic<bool>* cancel = nullptr);
+// What rendering the recipe would cost, in seconds of voice (see the budget
+// above): read and every field checked as synthesizeFolderFile does, with the
+// same errors, but nothing rendered (the content check's way).
+double recipeVoiceSeconds(const std::string& folder, const std::string& path);
+// The sounds one scene's AudioSources name, each counted once, render at most
+// this many seconds of voice in all (twice one recipe's budget).
+constexpr double kMaxSceneVoiceSeconds = 2400.0;
 // 16-bit PCM WAV, for listening to a recipe outside the game.
 void writeWav16(const PcmBuffer& pcm, const std::string& path);
 

@@ -1,6 +1,10 @@
 #include "engine/core/Files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -20,32 +24,42 @@ std::string relativePathProblem(const std::string& path) {
 
 bool readRegularFile(const std::string& path, size_t maxBytes, std::string& out, std::string& why) {
   out.clear();
-  std::error_code ec;
-  auto st = fs::status(path, ec);
-  if (ec || !fs::exists(st)) {
-    why = "no file " + path;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    // A folder on the way that may not be entered is not "no file".
+    why =
+        errno == ENOENT ? "no file " + path : "cannot reach " + path + ": " + std::strerror(errno);
     return false;
   }
-  if (fs::is_directory(st)) {
+  if (S_ISDIR(st.st_mode)) {
     why = path + " is a folder, not a file";
     return false;
   }
-  if (!fs::is_regular_file(st)) {
-    why = path + " is not a regular file";
+  if (!S_ISREG(st.st_mode)) {
+    why = path + (S_ISFIFO(st.st_mode)                         ? " is a pipe (FIFO), not a file"
+                  : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? " is a device, not a file"
+                  : S_ISSOCK(st.st_mode)                       ? " is a socket, not a file"
+                                                               : " is not a regular file");
     return false;
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    why = "cannot read " + path;
+    why = "cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
   // Read at most one byte past the limit: the size the folder reports is
   // not trusted (a file may grow while it is read).
   constexpr size_t kChunk = 64 * 1024;
   char buf[kChunk];
-  while (in && out.size() <= maxBytes) {
-    in.read(buf, std::streamsize(std::min(kChunk, maxBytes + 1 - out.size())));
-    out.append(buf, size_t(in.gcount()));
+  try {
+    while (in && out.size() <= maxBytes) {
+      in.read(buf, std::streamsize(std::min(kChunk, maxBytes + 1 - out.size())));
+      out.append(buf, size_t(in.gcount()));
+    }
+  } catch (const std::bad_alloc&) {
+    out.clear();
+    why = "not enough memory to read " + path;
+    return false;
   }
   if (out.size() > maxBytes) {
     out.clear();
@@ -54,7 +68,7 @@ bool readRegularFile(const std::string& path, size_t maxBytes, std::string& out,
   }
   if (in.bad()) {
     out.clear();
-    why = "cannot read " + path;
+    why = "cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
   return true;

@@ -1,18 +1,25 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
+#include <thread>
 
 namespace kf::log {
 namespace {
 bool gVerbose = false;
 Sink gSink;
 std::function<std::string()> gStamp;
+std::thread::id gStampThread;  // the stamp reads that thread's state: other threads' lines go bare
+// Lines come from more than one thread (the save's writer, the sound's).
+std::recursive_mutex gMutex;
 
 void write(Level level, const std::string& line) {
+  std::lock_guard<std::recursive_mutex> l(gMutex);
   if (gSink) gSink(level, line);
   if (level == Level::Debug || level == Level::Info) {
     if (!gVerbose) return;
-    std::fprintf(stdout, "%s%s\n", gStamp ? gStamp().c_str() : "", line.c_str());
+    const bool stamp = gStamp && std::this_thread::get_id() == gStampThread;
+    std::fprintf(stdout, "%s%s\n", stamp ? gStamp().c_str() : "", line.c_str());
     std::fflush(stdout);
     return;
   }
@@ -26,7 +33,14 @@ void debug(const std::string& line) { write(Level::Debug, line); }
 void info(const std::string& line) { write(Level::Info, line); }
 void warn(const std::string& line) { write(Level::Warn, line); }
 void error(const std::string& line) { write(Level::Error, line); }
-void setSink(Sink sink) { gSink = std::move(sink); }
-void setStamp(std::function<std::string()> stamp) { gStamp = std::move(stamp); }
+void setSink(Sink sink) {
+  std::lock_guard<std::recursive_mutex> l(gMutex);
+  gSink = std::move(sink);
+}
+void setStamp(std::function<std::string()> stamp) {
+  std::lock_guard<std::recursive_mutex> l(gMutex);
+  gStamp = std::move(stamp);
+  gStampThread = std::this_thread::get_id();
+}
 
 }  // namespace kf::log

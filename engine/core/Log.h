@@ -13,7 +13,8 @@ enum class Level { Debug, Info, Warn, Error };
 
 void setVerbose(bool on);
 // What goes before each debug and info line printed (the frame the line was written in, say), so
-// that a log handed in with a bug report reads as a timeline. Null for none.
+// that a log handed in with a bug report reads as a timeline. Null for none. It reads the state
+// of the thread that sets it, so only that thread's lines are stamped.
 void setStamp(std::function<std::string()> stamp);
 bool verbose();
 

@@ -61,6 +61,27 @@ struct Word {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no
+// surrogates, nothing past U+10FFFF.
+bool validUtf8(const std::string& s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const size_t n = s.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned c = p[i];
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > n) return false;
+    unsigned cp = len == 1 ? c : c & (0x7F >> len);
+    for (size_t k = 1; k < len; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (p[i + k] & 0x3F);
+    }
+    const unsigned least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += len;
+  }
+  return true;
+}
+
 bool parseNumber(const std::string& s, double& out) {
   if (s.empty()) return false;
   char c = s[0];
@@ -353,7 +374,7 @@ class Parser {
     if (t.rfind("pref.", 0) == 0) {
       if (t.size() == 5) r_.fail(t, "missing key in '" + t + "'");
       o.kind = Operand::Kind::Pref;
-      o.member = t.substr(5);
+      o.member = prefKey(t.substr(5));
       return o;
     }
     size_t dot = t.find('.');
@@ -437,6 +458,11 @@ class Parser {
   std::string name(const std::string& what) {
     const Word& w = r_.next("missing " + what);
     return w.text;
+  }
+  // A key of the save: it is written out as JSON, which holds only UTF-8.
+  std::string prefKey(const std::string& key) {
+    if (!validUtf8(key)) r_.fail(key, "the key " + quoteText(key) + " is not valid UTF-8");
+    return key;
   }
 
   Command command(const std::string& cmd) {
@@ -524,7 +550,7 @@ class Parser {
       c.on = w.text == "gained";
     } else if (cmd == "pref") {
       c.kind = K::Pref;
-      c.text = name("key");
+      c.text = prefKey(name("key"));
       c.number = whole("a whole number", INT_MIN, INT_MAX);
     } else if (cmd == "load") {
       const Word& w = r_.next("missing scene index or name");
@@ -630,7 +656,7 @@ class Parser {
       once(st.light.has_value());
       st.light = float(number("a brightness level", 0, 255));
     } else if (what == "pref" && !w.quoted) {
-      std::string key = name("key");
+      std::string key = prefKey(name("key"));
       for (auto& [k, v] : st.prefs)
         if (k == key) r_.fail(key, "'start pref " + key + "' is given twice");
       st.prefs.push_back({key, int(whole("a whole number", INT_MIN, INT_MAX))});
@@ -709,7 +735,8 @@ Script Script::parse(const std::string& text, const std::string& file) {
   // Open blocks (repeat, together): where their body goes, and the command that opened them.
   std::vector<std::vector<Command>*> open{all.get()};
   std::vector<std::pair<int, std::string>> openedAt;
-  std::istringstream in(text);
+  // A byte-order mark at the start is skipped, as in scene files.
+  std::istringstream in(text.rfind("\xEF\xBB\xBF", 0) == 0 ? text.substr(3) : text);
   std::string line;
   int number = 0;
   bool commands = false;  // a command came: `start` lines are over

@@ -36,6 +36,9 @@ struct Operand;
 constexpr long kMaxRunFrames = 24L * 60 * 60 * 60;
 constexpr long kMaxRepeatCount = 1000000;
 constexpr size_t kMaxRepeatDepth = 256;
+// The commands a script may run between two frames: past it the run fails at
+// the command (its line), so repeats nested with no wait inside end soon.
+constexpr long kMaxCommandsPerFrame = 100000;
 // `touch N`: fingers 1 to this (0 is the mouse).
 constexpr long kMaxFinger = 1000;
 

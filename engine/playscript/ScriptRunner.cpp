@@ -300,6 +300,7 @@ class Runner : Reader {
   void frame() {
     if (batching_) return;
     pendingMouse_.reset();
+    commandsThisFrame_ = 0;
     e_.frame(frameTime_);
     if (opts_.afterFrame && !opts_.afterFrame()) throw Stopped{};
     if (e_.quitRequested()) throw Stopped{};
@@ -439,6 +440,11 @@ class Runner : Reader {
   void exec(const Command& c) {
     using K = Command::Kind;
     current_ = &c;
+    // Repeats with no frame inside would spin in one frame for ever (each
+    // count is bounded, their product is not).
+    if (++commandsThisFrame_ > kMaxCommandsPerFrame)
+      fail(c, "more than " + std::to_string(kMaxCommandsPerFrame) + " commands in frame " +
+                  std::to_string(e_.time.frame) + " (a repeat with no wait inside?)");
     switch (c.kind) {
       case K::Wait:
         frames(c.frames);
@@ -626,7 +632,17 @@ class Runner : Reader {
     else
       e_.loadScene(c.text);
     bool loaded = !byIndex || e_.sceneIndex() == c.number;
+    const long requests = e_.sceneRequests();
     frame();
+    // The game asked for a scene of its own in that frame: the last request
+    // wins, as in the game (Engine::loadScene). Said, not a failure.
+    if (e_.sceneRequests() != requests) {
+      err_ << script_.file << ":" << c.line << ": load "
+           << (byIndex ? std::to_string(c.number) : c.text)
+           << " gave way to the game's own request in the same frame (scene is " << e_.sceneIndex()
+           << ")\n";
+      return;
+    }
     // A scene that does not exist leaves the current one running; the script
     // would go on testing the wrong scene.
     if (byIndex && !loaded && e_.sceneIndex() != c.number)
@@ -663,6 +679,7 @@ class Runner : Reader {
   const Command* current_ = nullptr;
   float frameTime_ = 1.0f / kFramesPerSecond;  // `frametime` changes it
   bool batching_ = false;                      // in a `together` block
+  long commandsThisFrame_ = 0;                 // run since the last frame
   std::optional<Vec2> pendingMouse_;           // the mouse as this frame's events leave it
 };
 

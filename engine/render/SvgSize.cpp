@@ -1,5 +1,6 @@
 #include "engine/render/SvgSize.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -57,11 +58,20 @@ bool length(const std::string& text, float& px) {
 }  // namespace
 
 bool svgDeclaredSize(const std::string& bytes, Vec2& size, std::string& why) {
+  // The first <svg> element outside comments and declarations.
   size_t open = 0;
-  while ((open = bytes.find("<svg", open)) != std::string::npos) {
-    char next = open + 4 < bytes.size() ? bytes[open + 4] : '\0';
-    if (isSpace(next) || next == '>' || next == '/') break;
-    open += 4;
+  while ((open = bytes.find('<', open)) != std::string::npos) {
+    if (bytes.compare(open, 4, "<!--") == 0) {
+      size_t end = bytes.find("-->", open + 4);
+      open = end == std::string::npos ? std::string::npos : end + 3;
+      if (open == std::string::npos) break;
+      continue;
+    }
+    if (bytes.compare(open, 4, "<svg") == 0) {
+      char next = open + 4 < bytes.size() ? bytes[open + 4] : '\0';
+      if (isSpace(next) || next == '>' || next == '/') break;
+    }
+    open += 1;
   }
   if (open == std::string::npos) {
     why = "no <svg> element";
@@ -89,10 +99,50 @@ bool svgDeclaredSize(const std::string& bytes, Vec2& size, std::string& why) {
   return true;
 }
 
+namespace {
+void countWork(const std::string& bytes, size_t& numbers, size_t& elements) {
+  numbers = elements = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '<') {
+      if (bytes.compare(i, 4, "<!--") == 0) {
+        size_t end = bytes.find("-->", i + 4);
+        if (end == std::string::npos) break;
+        i = end + 2;
+        continue;
+      }
+      if (i + 1 < bytes.size() && std::isalpha(static_cast<unsigned char>(bytes[i + 1])))
+        ++elements;
+    } else if (c >= '0' && c <= '9' && (i == 0 || bytes[i - 1] < '0' || bytes[i - 1] > '9')) {
+      ++numbers;
+    }
+  }
+}
+}  // namespace
+
+size_t pictureNumbers(const std::string& bytes) {
+  size_t numbers = 0, elements = 0;
+  countWork(bytes, numbers, elements);
+  return numbers;
+}
+
+std::string pictureWorkProblem(const std::string& bytes) {
+  size_t numbers = 0, elements = 0;
+  countWork(bytes, numbers, elements);
+  if (numbers > kMaxPictureNumbers)
+    return "holds " + std::to_string(numbers) + " numbers, more than the " +
+           std::to_string(kMaxPictureNumbers) + " a picture may take to draw";
+  if (elements > kMaxPictureElements)
+    return "holds " + std::to_string(elements) + " elements, more than the " +
+           std::to_string(kMaxPictureElements) + " a picture may take to draw";
+  return {};
+}
+
 std::string pictureSizeProblem(const std::string& bytes) {
   Vec2 size;
   std::string why;
   if (!svgDeclaredSize(bytes, size, why)) return why;
+  if (std::string work = pictureWorkProblem(bytes); !work.empty()) return work;
   if (size.x > kMaxPictureSide || size.y > kMaxPictureSide) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "declares %.0f x %.0f pixels, more than %d a side", size.x,

@@ -14,13 +14,27 @@ namespace kf {
 // The largest side a picture may declare, in pixels.
 constexpr int kMaxPictureSide = 8192;
 
+// The work a picture may cost the rasteriser (whose time grows faster than
+// the path data): at most this many numbers (runs of digits, a decimal
+// counts two) and elements, comments left out. The largest of the game's
+// pictures holds under 6,300 and 500.
+constexpr size_t kMaxPictureNumbers = 16000;
+constexpr size_t kMaxPictureElements = 5000;
+// The pictures one scene names (each counted once) hold at most this many
+// numbers in all (all the game's pictures together hold under 53,000).
+constexpr size_t kMaxScenePictureNumbers = 100000;
+// The numbers counted against the limits above.
+size_t pictureNumbers(const std::string& bytes);
+
 // The root <svg>'s width and height in pixels (96 to the inch, as the
 // rasteriser counts), else its viewBox's; false with `why` set when there
 // is no <svg> element or it declares no size.
 bool svgDeclaredSize(const std::string& bytes, Vec2& size, std::string& why);
 
 // Why the picture may not be rasterised ("" when it may): no declared size,
-// a side of no pixels, or one above kMaxPictureSide.
+// a side of no pixels, one above kMaxPictureSide, or more work than the
+// limits above.
+std::string pictureWorkProblem(const std::string& bytes);
 std::string pictureSizeProblem(const std::string& bytes);
 
 }  // namespace kf

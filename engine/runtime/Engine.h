@@ -95,6 +95,8 @@ class Engine final : public ObjectHost {
 
   // ---- scenes ----
   // Takes effect at the end of the frame (the next one when none is running).
+  // Of several requests before that the last wins: one made between frames (a
+  // script's `load`) gives way to the game's own made in the frame that follows.
   // A scene that does not exist logs one error and the current one keeps running.
   // A replacing load drops the scenes asked on top before it in the same frame.
   void loadScene(int buildIndex);
@@ -120,6 +122,8 @@ class Engine final : public ObjectHost {
   // The build index the last loadScene(int) asked for, also one refused as missing (-1: none yet).
   // A scene's way out can be seen taken before the scene it leads to exists.
   int askedScene() const { return asked_; }
+  // How many replacing loads were asked for (by index or name, refused ones too).
+  long sceneRequests() const { return sceneRequests_; }
   Scene* activeScene() { return scenes_.empty() ? nullptr : scenes_.front().get(); }
   const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
 
@@ -257,6 +261,7 @@ class Engine final : public ObjectHost {
     std::string name;
   } pending_;
   int asked_ = -1;
+  long sceneRequests_ = 0;
   std::vector<std::string> pendingAdds_;        // named scenes to load on top, in order
   std::vector<Scene*> pendingCloses_;           // scenes on top to take away
   std::vector<std::unique_ptr<Scene>> closed_;  // taken away; freed at the next replacing load

@@ -10,6 +10,7 @@
 #include "engine/audio/Synth.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsBudget.h"
 #include "engine/render/Render.h"
 #include "engine/render/SvgSize.h"
 #include "engine/runtime/Engine.h"
@@ -17,6 +18,70 @@
 #include "engine/ui/Ui.h"
 
 namespace kf {
+
+namespace {
+
+// What a scene may cost as it starts: its physics (physics/PhysicsBudget.h),
+// the pictures it names within kMaxScenePictureNumbers in all, and the sounds
+// its AudioSources name within kMaxSceneVoiceSeconds in all (each counted once). A recipe that
+// cannot be read is the content check's to report, not this.
+std::vector<std::string> startProblems(const Scene& s, const std::string& file,
+                                       const std::string& contentDir,
+                                       const std::vector<SceneBuilder::PictureRef>& pictures) {
+  std::vector<std::string> problems = physicsStartProblems(s, file);
+  // The pictures it names, each once; one that cannot be read is the content
+  // check's (and the renderer's) to report.
+  std::set<std::string> seenPictures;
+  size_t numbers = 0;
+  auto picture = [&](const std::string& where, const std::string& objectPath,
+                     const std::string& field, const std::string& path) {
+    if (!seenPictures.insert(path).second) return true;
+    std::string bytes, why;
+    if (!readFolderFile(contentDir, path, kMaxPictureBytes, bytes, why)) return true;
+    // One past its own limits is never rasterised.
+    if (!pictureWorkProblem(bytes).empty()) return true;
+    numbers += pictureNumbers(bytes);
+    if (numbers <= kMaxScenePictureNumbers) return true;
+    problems.push_back(where + ": " + objectPath + ": " + field + ": the pictures of the scene " +
+                       "hold more than " + std::to_string(kMaxScenePictureNumbers) +
+                       " numbers in all (" + path + " passes it)");
+    return false;
+  };
+  bool picturesOk = true;
+  for (auto& p : pictures)
+    if (!(picturesOk = picture(p.file, p.objectPath, p.field, p.path))) break;
+  for (const auto& o : s.owned) {
+    if (!picturesOk) break;
+    for (const auto& c : o->components())
+      if (auto* an = dynamic_cast<const Animator*>(c.get()); an && picturesOk)
+        for (auto& st : an->states)
+          for (auto& fr : st.frames)
+            if (picturesOk && !fr.path.empty())
+              picturesOk = picture(file, o->path(), "Animator.states", fr.path);
+  }
+  std::set<std::string> seen;
+  double voiceSeconds = 0;
+  for (const auto& o : s.owned)
+    for (const auto& c : o->components()) {
+      auto* au = dynamic_cast<const AudioSource*>(c.get());
+      if (!au || au->clip.empty() || !seen.insert(au->clip).second) continue;
+      try {
+        voiceSeconds += recipeVoiceSeconds(contentDir, au->clip);
+      } catch (const SynthError&) {
+        continue;
+      }
+      if (voiceSeconds > kMaxSceneVoiceSeconds) {
+        problems.push_back(file + ": " + o->path() +
+                           ": AudioSource.clip: the sounds of the scene " + "render more than " +
+                           std::to_string(long(kMaxSceneVoiceSeconds)) +
+                           " seconds of voice in all (" + au->clip + " passes it)");
+        return problems;
+      }
+    }
+  return problems;
+}
+
+}  // namespace
 
 // ---- content ----
 
@@ -94,7 +159,9 @@ std::vector<std::string> Engine::checkContent() {
     if (it != sounds.end()) return it->second;
     std::string why;
     try {
-      synthesizeFolderFile(build.contentDir, path);
+      // Every error a recipe can give comes before its rendering: the check
+      // renders nothing, so that it costs little whatever the recipes hold.
+      recipeVoiceSeconds(build.contentDir, path);
     } catch (const std::exception& e) {
       why = std::string("sound ") + e.what();
     }
@@ -106,6 +173,8 @@ std::vector<std::string> Engine::checkContent() {
     b.addFile(file);
     b.finish();
     for (auto& e : b.errors()) errors.push_back(e);
+    if (b.errors().empty())
+      for (auto& e : startProblems(s, file, build.contentDir, b.pictures())) errors.push_back(e);
     if (sceneCheck && b.errors().empty()) sceneCheck(file, buildIndex, s, errors);
     discard(s);
     auto report = [&](const std::string& where, const std::string& objectPath,
@@ -136,9 +205,12 @@ bool Engine::loadInto(Scene& s, const std::string& file, std::vector<std::string
   SceneBuilder b(s, build.contentDir);
   b.addFile(file);
   b.finish();
-  if (errors) *errors = b.errors();
-  if (!b.errors().empty()) discard(s);
-  return b.errors().empty();
+  std::vector<std::string> found = b.errors();
+  if (found.empty()) found = startProblems(s, file, build.contentDir, b.pictures());
+  if (!found.empty()) discard(s);
+  const bool ok = found.empty();
+  if (errors) *errors = std::move(found);
+  return ok;
 }
 
 // A scene that was built but never ran (a refused load, a content check)
@@ -155,6 +227,7 @@ void Engine::discard(Scene& s) {
 
 void Engine::loadScene(int buildIndex) {
   asked_ = buildIndex;
+  ++sceneRequests_;
   if (buildIndex < 0 || buildIndex >= int(build.scenes.size()) ||
       build.scenes[buildIndex].empty()) {
     log::error("scene " + std::to_string(buildIndex) +
@@ -166,6 +239,7 @@ void Engine::loadScene(int buildIndex) {
 }
 
 void Engine::loadScene(const std::string& name) {
+  ++sceneRequests_;
   if (!build.named.count(name)) {
     log::error("scene \"" + name + "\" does not exist; staying in the current scene");
     return;
@@ -282,8 +356,10 @@ bool Engine::loadSceneFromJson(const std::string& json, const std::string& label
   SceneBuilder b(*s, build.contentDir);
   b.addText(json, label);
   b.finish();
-  if (!b.errors().empty()) {
-    for (auto& e : b.errors()) log::error(e);
+  std::vector<std::string> found = b.errors();
+  if (found.empty()) found = startProblems(*s, label, build.contentDir, b.pictures());
+  if (!found.empty()) {
+    for (auto& e : found) log::error(e);
     discard(*s);
     return false;
   }

@@ -1,5 +1,7 @@
 #include "engine/scene/SceneBuilder.h"
 
+#include <new>
+
 #include "engine/core/Files.h"
 
 namespace kf {
@@ -51,8 +53,13 @@ bool SceneBuilder::readFile(const std::string& file, nlohmann::json& out,
       error(fromFile, fromObject, "include: cannot read " + file + ": " + why);
     return false;
   }
-  if (!parseText(text, out, why)) {
-    error(file, "", why);
+  try {
+    if (!parseText(text, out, why)) {
+      error(file, "", why);
+      return false;
+    }
+  } catch (const std::bad_alloc&) {
+    error(file, "", "not enough memory to load it");
     return false;
   }
   return true;

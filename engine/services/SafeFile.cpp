@@ -42,6 +42,15 @@ bool writeAll(int fd, const std::string& data) {
 
 }  // namespace
 
+std::string kindOf(unsigned mode) {
+  if (S_ISDIR(mode)) return "it is a folder, not a file";
+  if (S_ISFIFO(mode)) return "it is a pipe (FIFO), not a regular file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a regular file";
+  if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
+  if (S_ISLNK(mode)) return "it is a link";
+  return "it is not a regular file";
+}
+
 TempFile createBeside(const std::string& target, std::string& error) {
   TempFile t;
   std::vector<char> name(target.begin(), target.end());
@@ -56,10 +65,16 @@ TempFile createBeside(const std::string& target, std::string& error) {
     return t;
   }
   t.path = name.data();
-  // mkostemp makes it 0600; the file gets what a plain create would give.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(t.fd, 0644 & ~mask);
+  // mkostemp makes it 0600; the file gets the mode of the one it replaces (a
+  // save made read-only stays so), else what a plain create would give.
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    ::fchmod(t.fd, st.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(t.fd, 0644 & ~mask);
+  }
   return t;
 }
 
@@ -128,7 +143,7 @@ Read readRegular(const std::string& path, size_t limit, std::string& out, std::s
     return Read::Refused;
   }
   if (!S_ISREG(st.st_mode)) {
-    error = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+    error = kindOf(st.st_mode);
     ::close(fd);
     return Read::Refused;
   }

@@ -14,7 +14,8 @@
 namespace kf::safefile {
 
 // A new empty file "TARGET.tmp.XXXXXX" beside `target`, open for writing,
-// with the mode a plain create would give (0644 less the umask).
+// with the mode of the regular file at `target` when there is one, else the
+// mode a plain create would give (0644 less the umask).
 struct TempFile {
   int fd = -1;
   std::string path;
@@ -29,6 +30,10 @@ bool commit(TempFile& tmp, const std::string& target, bool sync, std::string& er
 void discard(TempFile& tmp);
 // `data` as the whole new content of `target`, through a temporary file.
 bool replace(const std::string& target, const std::string& data, bool sync, std::string& error);
+
+// What a file of this st_mode is, for a message: "it is a folder, not a
+// file", "it is a pipe (FIFO), not a regular file", ...
+std::string kindOf(unsigned mode);
 
 enum class Read { Ok, Missing, Refused };
 // Reads `path` whole when it is a regular file of at most `limit` bytes.

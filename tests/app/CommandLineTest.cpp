@@ -1,15 +1,22 @@
 // The command line is a contract with play scripts and outside checks: these
 // run the real binary.
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -214,6 +221,111 @@ TEST_F(CommandLine, AHeadlessRunStopsAfterItsFramesAndSavesThePictureAtTheAskedS
   Outcome missing = run({"--headless", "--frames", "1", "--content", kFixtures + "/platform",
                          "--data-dir", (dir / "data").string(), "--scene", "7"});
   EXPECT_EQ(missing.status, 1) << "a scene that does not exist cannot be started in";
+}
+
+// A font that is not a regular file says what it is, not "no such file".
+TEST_F(CommandLine, AFontThatIsNotAFileSaysWhatItIs) {
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {"/dev/zero", "font /dev/zero: it is a device, not a regular file"},
+      {(dir / "pipe").string(), "font " + (dir / "pipe").string() + ": it is a pipe (FIFO)"},
+  };
+  for (auto& [font, says] : cases) {
+    Outcome r = run({"--headless", "--frames", "1", "--content", kFixtures + "/platform",
+                     "--data-dir", (dir / "data").string(), "--font", font});
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find(says), std::string::npos) << r.output;
+  }
+}
+
+// The data folder is named or left out, never empty; with no absolute XDG_DATA_HOME or HOME there
+// is nowhere to save, and the game says so and plays (never saving into the working folder).
+TEST_F(CommandLine, TheDataFolderIsNeverEmptyNorTheWorkingFolder) {
+  Outcome empty =
+      run({"--headless", "--frames", "1", "--content", kFixtures + "/platform", "--data-dir", ""});
+  EXPECT_EQ(empty.status, 2) << empty.output;
+  EXPECT_NE(empty.output.find("--data-dir"), std::string::npos) << empty.output;
+  EXPECT_NE(empty.output.find("an empty folder name"), std::string::npos) << empty.output;
+
+  auto keep = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  auto put = [](const char* name, const std::optional<std::string>& v) {
+    if (v)
+      ::setenv(name, v->c_str(), 1);
+    else
+      ::unsetenv(name);
+  };
+  const auto home = keep("HOME"), xdg = keep("XDG_DATA_HOME");
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir);
+  struct Env {
+    std::optional<std::string> home, xdg;
+  };
+  for (const Env& e : {Env{std::nullopt, std::nullopt}, Env{"relative/home", "relative/data"}}) {
+    put("HOME", e.home);
+    put("XDG_DATA_HOME", e.xdg);
+    Outcome r = run({"--headless", "--content", kFixtures + "/platform", "--frames", "3"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("cannot save"), std::string::npos) << r.output;
+  }
+  fs::current_path(cwd);
+  put("HOME", home);
+  put("XDG_DATA_HOME", xdg);
+  EXPECT_TRUE(fs::is_empty(dir)) << "nothing was written in the working folder";
+}
+
+// Two copies of the game on one data folder, as two real processes: the second says it plays
+// without saving, writes nothing, and the first's progress stays.
+TEST_F(CommandLine, ASecondCopyOnTheDataFolderPlaysWithoutSaving) {
+  const fs::path data = dir / "data";
+  std::ofstream(dir / "first.play") << "pref progress 15\nwait 1\npref story 1\nwait 5000000\n";
+  std::ofstream(dir / "second.play") << "pref progress 0\npref sound 0\nwait 5\n";
+  std::string bin = KF_BINARY_PATH, content = kFixtures + "/platform", d = data.string(),
+              script = (dir / "first.play").string(), out = (dir / "first.txt").string();
+  std::vector<std::string> args = {bin, "--headless", "--content", content, "--data-dir",
+                                   d,   "--script",   script};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&fa, 1, 2);
+  pid_t first = 0;
+  ASSERT_EQ(posix_spawn(&first, argv[0], &fa, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&fa);
+  // Until the first has saved its progress.
+  auto saved = [&] {
+    std::ifstream in(data / "prefs.json");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    return text.find("\"story\": 1") != std::string::npos;
+  };
+  for (int i = 0; i < 2000 && !saved(); ++i) usleep(5000);
+  ASSERT_TRUE(saved());
+  Outcome second = run({"--headless", "--content", content, "--data-dir", d, "--script",
+                        (dir / "second.play").string()});
+  ::kill(first, SIGKILL);
+  int st = 0;
+  ::waitpid(first, &st, 0);
+  EXPECT_EQ(second.status, 0) << second.output;
+  EXPECT_NE(second.output.find("another copy of the program is using the data folder " + d),
+            std::string::npos)
+      << second.output;
+  std::ifstream in(data / "prefs.json");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(text.find("\"progress\": 15"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\"sound\""), std::string::npos) << text;
+
+  // The first gone (even killed), the next copy owns the folder and saves.
+  Outcome third = run({"--headless", "--content", content, "--data-dir", d, "--script",
+                       (dir / "second.play").string()});
+  EXPECT_EQ(third.status, 0) << third.output;
+  EXPECT_EQ(third.output.find("another copy"), std::string::npos) << third.output;
+  std::ifstream again(data / "prefs.json");
+  text.assign((std::istreambuf_iterator<char>(again)), {});
+  EXPECT_NE(text.find("\"sound\": 0"), std::string::npos) << text;
 }
 
 }  // namespace

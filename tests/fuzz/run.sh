@@ -24,12 +24,15 @@ case $target in
     "$root/tests/fixtures/playscript" "$root/tests/fixtures/platform/scenes") ;;
   prefs) seeds=("$here/corpus/prefs") ;;
   playscript) seeds=("$here/corpus/playscript" "$root/tests/play") ;;
+  sound) seeds=("$here/corpus/sound" "$root/content/sounds") ;;
   *) echo "run.sh: unknown target $target" >&2; exit 2 ;;
 esac
 # The engine's own log goes to stderr, which the fuzzer closes (-close_fd_mask=2:
 # its messages and the sanitizers' reports still come out, the targets' own on
 # stdout).
-options=(-timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -close_fd_mask=2)
+# The time and memory limits make a blow-up (an input that runs for seconds or
+# takes gigabytes) fail the run like a crash.
+options=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 -print_final_stats=1 -close_fd_mask=2)
 [ -f "$here/$target.dict" ] && options+=("-dict=$here/$target.dict")
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}

@@ -1,8 +1,8 @@
 // The scene loader on any scene text, through the engine as the game loads
 // content: a small content folder whose build list names the input as a scene
 // and as a template file, beside a fixed template and a fixed include that the
-// input may name (and copies of our own scenes' folders, so that their includes
-// resolve).
+// input may name, two pictures and two sounds (and copies of our own scenes' folders, so that their
+// includes resolve).
 //
 // Every input is built by the content check (a scene and a template file, not
 // run). An input made only of the engine's own components (and the fixed
@@ -56,6 +56,12 @@ const char* kTemplate = R"({"objects": [
   ]}
 ]})";
 const char* kDot = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)";
+// Pictures and sounds an input may name: fields that read them are read and
+// drawn or synthesised as the game does.
+const char* kRing = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 32 32">)"
+                    R"(<path d="M16 2a14 14 0 1 1 0 28a14 14 0 1 1 0-28z" fill="#c84"/></svg>)";
+const char* kBeep = R"({"voices": [{"wave": "square", "freq": "A5", "duration": 0.08}]})";
+const char* kHum = R"({"loop": true, "tempo": 200, "sequences": [{"notes": "C3 E3 r G3"}]})";
 
 kf::fuzz::FuzzFolder* folder = nullptr;
 
@@ -96,6 +102,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   folder->write("scenes/fixed.json", kFixedScene);
   folder->write("templates/fixed.json", kTemplate);
   folder->write("art/dot.svg", kDot);
+  folder->write("art/ring.svg", kRing);
+  folder->write("sounds/beep.json", kBeep);
+  folder->write("sounds/hum.json", kHum);
   // Our own scenes include their parts from these folders (copied: the loader
   // follows no link out of the content folder).
   namespace fs = std::filesystem;

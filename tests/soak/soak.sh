@@ -20,6 +20,7 @@ if [ ${#scenes[@]} -eq 0 ]; then
   mapfile -t scenes < <("$monkey" --content "$content" --list-scenes) || exit 2
 fi
 here=$(cd "$(dirname "$0")" && pwd)
+echo "soak: seed $seed, $frames frames a scene"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/../lsan.supp}

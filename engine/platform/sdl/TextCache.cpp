@@ -1,12 +1,17 @@
 #include "engine/platform/sdl/TextCache.h"
 
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/services/SafeFile.h"
 
 namespace kf {
 namespace {
@@ -51,8 +56,13 @@ size_t utf8Bytes(const std::string& s, int chars) {
 FontFiles findFonts(const std::string& file) {
   FontFiles f;
   if (!file.empty()) {
-    if (!std::filesystem::is_regular_file(file))
-      throw std::runtime_error("font " + file + ": no such file");
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0)
+      throw std::runtime_error("font " + file + ": " + std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+      throw std::runtime_error("font " + file + ": " + safefile::kindOf(st.st_mode));
+    if (::access(file.c_str(), R_OK) != 0)
+      throw std::runtime_error("font " + file + ": " + std::strerror(errno));
     f.regular = f.bold = file;
     f.syntheticBold = true;
     return f;
@@ -168,21 +178,53 @@ const Raster* TextCache::get(const std::string& text, int pt, bool bold, TextAli
   e.lastUsed = frame_;
   if (TTF_Font* f = font(pt, bold)) {
     std::vector<std::string> lines = layout(text, pt, bold, wrapPx);
-    std::vector<SDL_Surface*> rendered;
+    // Measured before anything is rendered: a raster past the budget is
+    // never made (one warning), and the lines go into it one at a time.
+    std::vector<int> widths(lines.size(), 0);
     int w = 1;
-    for (auto& l : lines) {
-      SDL_Surface* s =
-          l.empty() ? nullptr : TTF_RenderUTF8_Blended(f, l.c_str(), {255, 255, 255, 255});
-      if (s) w = std::max(w, s->w);
-      rendered.push_back(s);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      int lw = 0, lh = 0;
+      if (!lines[i].empty() && TTF_SizeUTF8(f, lines[i].c_str(), &lw, &lh) == 0) widths[i] = lw;
+      w = std::max(w, widths[i]);
     }
-    int skip = TTF_FontLineSkip(f);
-    int h = skip * int(lines.size() - 1) + TTF_FontHeight(f);
-    SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    const int skip = TTF_FontLineSkip(f);
+    const long long h = (long long)skip * (long long)(lines.size() - 1) + TTF_FontHeight(f);
+    if (lines.size() > kMaxTextLines || (long long)w * h > kMaxTextPixels) {
+      log::warn("a text is not drawn: " + std::to_string(lines.size()) + " lines, " +
+                std::to_string(w) + " x " + std::to_string(h) + " pixels at size " +
+                std::to_string(pt) + ", past the budget of " + std::to_string(kMaxTextLines) +
+                " lines and " + std::to_string(kMaxTextPixels) + " pixels (\"" +
+                text.substr(0, utf8Bytes(text, 40)) + "...\")");
+      it = entries_.emplace(key, std::move(e)).first;
+      return nullptr;
+    }
+    // Room among the rasters kept: the least recently drawn go first, never
+    // one drawn this frame.
+    const long long need = (long long)w * h;
+    while (pixels_ + need > kMaxTextCachePixels) {
+      auto oldest = entries_.end();
+      for (auto i = entries_.begin(); i != entries_.end(); ++i)
+        if (i->second.t.ok() && i->second.lastUsed < frame_ &&
+            (oldest == entries_.end() || i->second.lastUsed < oldest->second.lastUsed))
+          oldest = i;
+      if (oldest == entries_.end()) break;
+      pixels_ -= (long long)oldest->second.t.w * oldest->second.t.h;
+      release(oldest->second.t);
+      entries_.erase(oldest);
+    }
+    if (pixels_ + need > kMaxTextCachePixels) {
+      log::warn("a text is not drawn: the texts drawn at once already take " +
+                std::to_string(pixels_) + " of the " + std::to_string(kMaxTextCachePixels) +
+                " pixels texts may hold (\"" + text.substr(0, utf8Bytes(text, 40)) + "...\")");
+      it = entries_.emplace(key, std::move(e)).first;
+      return nullptr;
+    }
+    SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, w, int(h), 32, SDL_PIXELFORMAT_ARGB8888);
     if (all) {
       SDL_FillRect(all, nullptr, 0);
-      for (size_t i = 0; i < rendered.size(); ++i) {
-        SDL_Surface* s = rendered[i];
+      for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, lines[i].c_str(), {255, 255, 255, 255});
         if (!s) continue;
         int x = align == TextAlign::Left    ? 0
                 : align == TextAlign::Right ? w - s->w
@@ -191,13 +233,11 @@ const Raster* TextCache::get(const std::string& text, int pt, bool bold, TextAli
         SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
         SDL_BlitSurface(s, nullptr, all, &dst);
         SDL_FreeSurface(s);  // each line goes once it is in the block
-        rendered[i] = nullptr;
       }
       e.t = upload(renderer_, all);
     }
-    for (auto* s : rendered)
-      if (s) SDL_FreeSurface(s);
   }
+  if (e.t.ok()) pixels_ += (long long)e.t.w * e.t.h;
   it = entries_.emplace(key, e).first;
   return it->second.t.ok() ? &it->second.t : nullptr;
 }
@@ -213,6 +253,7 @@ void TextCache::endFrame() {
   }
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
+      if (it->second.t.ok()) pixels_ -= (long long)it->second.t.w * it->second.t.h;
       release(it->second.t);
       it = entries_.erase(it);
     } else {

@@ -25,6 +25,16 @@ struct FontFiles {
 // when no font covering Cyrillic can be found.
 FontFiles findFonts(const std::string& file = {});
 
+// The most a text's raster may take: lines, and pixels (64 MB), whatever the
+// size and the length of the text (a text past them is not drawn, with one
+// warning naming its start).
+// All the rasters kept at once hold at most kMaxTextCachePixels (256 MB): past
+// it the ones not drawn this frame go first, and a text that still does not
+// fit is not drawn (one warning).
+constexpr size_t kMaxTextLines = 2000;
+constexpr long long kMaxTextPixels = 16LL << 20;
+constexpr long long kMaxTextCachePixels = 64LL << 20;
+
 class TextCache {
  public:
   TextCache(SDL_Renderer* r, FontFiles fonts);  // r null: surfaces for the software blitter
@@ -50,6 +60,7 @@ class TextCache {
   SDL_Renderer* renderer_;
   FontFiles files_;
   long frame_ = 0;
+  long long pixels_ = 0;  // of every raster in entries_
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   std::map<std::tuple<std::string, int, bool, int, int>, Entry> entries_;
 };

@@ -134,15 +134,48 @@ TEST(Synth, BadRecipeNamesTheField) {
       {R"({"loop":"yes","sequences":[{"notes":"C4"}]})", "loop"},
       {R"({"duration":500,"sequences":[{"notes":"C4"}]})", "duration"},
       {R"({"echo":{"feedback":1.5},"sequences":[{"notes":"C4"}]})", "echo.feedback"},
+      {R"({"gain":-1,"sequences":[{"notes":"C4"}]})", "gain"},
+      {R"({"normalize":2,"sequences":[{"notes":"C4"}]})", "normalize"},
+      // The budget: voices rendered in all.
+      {R"({"voices":[{"freq":440,"duration":100,"scatter":{"count":13}}]})", "voices"},
   };
+  // The content check's cost reading gives the same errors without rendering.
+  const auto dir = std::filesystem::temp_directory_path() / "kf_synth_cost_test";
+  std::filesystem::create_directories(dir / "sounds");
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.recipe);
+    std::string rendered = "accepted", costed = "accepted";
     try {
       synthesize(json::parse(c.recipe), 8000);
-      ADD_FAILURE() << "accepted " << c.recipe;
     } catch (const SynthError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(std::string(c.field) + ":", 0), 0u)
-          << c.recipe << " -> " << e.what();
+      rendered = e.what();
     }
+    EXPECT_EQ(rendered.rfind(std::string(c.field) + ":", 0), 0u) << rendered;
+    std::ofstream(dir / "sounds" / "r.json") << c.recipe;
+    try {
+      recipeVoiceSeconds(dir.string(), "sounds/r.json");
+    } catch (const SynthError& e) {
+      costed = e.what();
+    }
+    EXPECT_EQ(costed, "sounds/r.json: " + rendered);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Synth, StepsWithRestsAndRepeatsCountAgainstTheBudget) {
+  // 1,000 rests played 1,000 times: no note, a million steps.
+  try {
+    synthesize(json::parse(R"({"tempo":1000,"sequences":[{"notes":")" +
+                           [] {
+                             std::string n;
+                             for (int i = 0; i < 1000; ++i) n += "r:0.001 ";
+                             return n;
+                           }() +
+                           R"(","repeat":1000}]})"),
+               8000);
+    ADD_FAILURE() << "accepted";
+  } catch (const SynthError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("sequences[0]: walks 1000000 steps", 0), 0u) << e.what();
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/playscript/PlayScript.h"
 #include "engine/runtime/Engine.h"
@@ -20,6 +21,7 @@ class PsProbe : public Behaviour {
   bool leftHeld = false, focused = true;
   float tiltX = 0, bright = 0, speed = 0.1f;
   int year = 0;
+  int goTo = -1;  // a scene the game asks for in its next update
   std::string label = "a \"b\"\nc";
   Object* target = nullptr;
   Object* hidden = nullptr;
@@ -39,6 +41,7 @@ class PsProbe : public Behaviour {
     tiltX = in.acceleration().x;
     bright = engine().device.brightness();
     year = engine().device.now().year;
+    if (goTo >= 0) engine().loadScene(std::exchange(goTo, -1));
   }
 };
 int PsProbe::shared = 42;
@@ -193,12 +196,31 @@ TEST(PlayScriptParse, UnclosedRepeatIsReportedAtItsLine) {
   }
 }
 
+// Scripts are text a person writes: a byte-order mark at the start is skipped (as in scene files);
+// a key of the save must be UTF-8, which the save's JSON holds, wherever a script names one.
+TEST(PlayScriptParse, AByteOrderMarkIsSkippedAndSaveKeysAreUtf8) {
+  EXPECT_NO_THROW(Script::parse("\xEF\xBB\xBFwait 1\n", "t.play"));
+  EXPECT_NO_THROW(
+      Script::parse("pref \xD0\xBA\xD0\xBB 1\nexpect pref.\xD0\xBA\xD0\xBB == 1", "t.play"));
+  for (const char* text : {"pref \xFF\xFE 1", "start pref \xC0\xAF 1",
+                           "expect pref.\xED\xA0\x80 == 1", "pref a\xE2\x82 1"}) {
+    SCOPED_TRACE(text);
+    try {
+      Script::parse(text, "t.play");
+      ADD_FAILURE() << "parsed";
+    } catch (const ScriptError& e) {
+      EXPECT_EQ(e.line, 1);
+      EXPECT_NE(std::string(e.what()).find("is not valid UTF-8"), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(PlayScriptParse, UnreadableFileIsAnErrorOfTheFile) {
   // A folder reads as nothing and a device never ends: neither is a script.
   const std::pair<const char*, const char*> cases[] = {
       {"/nonexistent/x.play", "no file /nonexistent/x.play"},
       {KF_FIXTURE_DIR, "is a folder, not a file"},
-      {"/dev/zero", "/dev/zero is not a regular file"},
+      {"/dev/zero", "/dev/zero is a device, not a file"},
   };
   for (auto& [file, why] : cases) {
     SCOPED_TRACE(file);
@@ -446,6 +468,29 @@ TEST_F(PlayScriptTest, LoadChangesTheSceneAsTheGameWould) {
                 "tap #Canvas/Left\nexpect PsProbe.leftClicks == 1 and scene == 0\n"
                 "load other\nexpect scene == -1 and #Other.active == 1"),
             kScriptPassed)
+      << err.str();
+}
+
+// Repeats with no frame inside end at the budget of one frame, at the command's line.
+TEST_F(PlayScriptTest, AFrameRunsAtMostItsBudgetOfCommands) {
+  EXPECT_EQ(run("wait 1\nrepeat 1000000\nrepeat 1000000\nexpect 1 == 1\nend\nend"), kScriptFailed);
+  EXPECT_NE(err.str().find("t.play:4: more than 100000 commands in frame 1"), std::string::npos)
+      << err.str();
+  EXPECT_EQ(run("repeat 100\nrepeat 990\nexpect 1 == 1\nend\nend\nrepeat 100\nwait 1\nend"),
+            kScriptPassed)
+      << err.str();
+}
+
+// The game's own request in the frame of a script's `load` comes later, and wins as any later
+// request does: the run says so and goes on in the scene the game chose.
+TEST_F(PlayScriptTest, ALoadGivesWayToTheGamesOwnRequestInTheSameFrame) {
+  engine->build.scenes = {"playscript/probe.json", "", "playscript/other.json"};
+  probe().goTo = 2;
+  EXPECT_EQ(run("load 0\nexpect scene == 2 and #Other.active == 1\nload 0\nexpect scene == 0"),
+            kScriptPassed)
+      << err.str();
+  EXPECT_NE(err.str().find("t.play:1: load 0 gave way to the game's own request in the same frame"),
+            std::string::npos)
       << err.str();
 }
 

@@ -1,8 +1,8 @@
 // Kills a writer of the persisted keys with SIGKILL at random moments, again and again, and checks
-// after every kill that the save still parses and holds, for each key, the last value the writer
-// finished writing or the one it was in the middle of writing; keys written together (one `set`)
-// are never found apart. Each writer starts from what the last one left, as the game would after a
-// crash, so loading a save left by a kill is tried as often as writing one.
+// after every kill that the save still parses and holds, for each key, a value between the last one
+// the writer knew on the disk (flushed) and the last one it handed over; keys written together
+// (one `set`) are never found apart. Each writer starts from what the last one left, as the game
+// would after a crash, so loading a save left by a kill is tried as often as writing one.
 //
 //   kf_prefs_kill_soak [--kills N] [--seed S] [--dir FOLDER]
 //
@@ -35,7 +35,8 @@ namespace {
 
 // What the writer has finished, seen by the parent after the kill.
 struct Done {
-  std::atomic<int> single{0}, batch{0};
+  std::atomic<int> single{0}, batch{0};            // on the disk (flushed)
+  std::atomic<int> singleAsked{0}, batchAsked{0};  // handed to the writer
   std::atomic<int> writes{0};
   std::atomic<bool> warned{false};
 };
@@ -46,13 +47,19 @@ struct Done {
   });
   kf::Prefs p(dir);
   int single = p.getInt("single", 0), batch = p.getInt("batch", 0);
-  for (;;) {
+  // The writes go beside the caller, and flush waits until all are on the disk: flushed after
+  // every third, so that a kill finds writes waiting and writes in flight too.
+  for (int n = 1;; ++n) {
+    done->singleAsked = single + 1;
     p.setInt("single", ++single);
-    done->single = single;
-    ++done->writes;
+    done->batchAsked = batch + 1;
     p.set({{"batch", ++batch}, {"batchCopy", batch}, {"batchNeg", -batch}});
-    done->batch = batch;
-    ++done->writes;
+    if (n % 3 == 0) {
+      p.flush();
+      done->single = single;
+      done->batch = batch;
+      done->writes += 2;
+    }
   }
 }
 
@@ -89,10 +96,13 @@ struct Checker {
     for (auto it = j.begin(); it != j.end(); ++it)
       if (!it.value().is_number_integer()) return "key " + it.key() + " is not a whole number";
     if (j.size() > 4) return "keys nobody wrote:\n" + text;
-    if (s != done.single && s != done.single + 1)
-      return "single is " + std::to_string(s) + ", last finished " + std::to_string(done.single);
-    if (b != done.batch && b != done.batch + 1)
-      return "batch is " + std::to_string(b) + ", last finished " + std::to_string(done.batch);
+    // At least what was flushed, at most what was handed over.
+    if (s < done.single || s > done.singleAsked)
+      return "single is " + std::to_string(s) + ", flushed " + std::to_string(done.single) +
+             ", asked " + std::to_string(done.singleAsked);
+    if (b < done.batch || b > done.batchAsked)
+      return "batch is " + std::to_string(b) + ", flushed " + std::to_string(done.batch) +
+             ", asked " + std::to_string(done.batchAsked);
     if (copy != b || neg != -b) return "the keys of one write were found apart:\n" + text;
     single = s;
     batch = b;
@@ -146,8 +156,8 @@ int main(int argc, char** argv) {
   Checker checker{dir};
   long totalWrites = 0;
   for (long k = 1; k <= kills; ++k) {
-    done->single = checker.single;
-    done->batch = checker.batch;
+    done->single = done->singleAsked = checker.single;
+    done->batch = done->batchAsked = checker.batch;
     done->writes = 0;
     done->warned = false;
     const int delay = k % 5 == 0 ? longUs(rng) : shortUs(rng);
@@ -172,7 +182,8 @@ int main(int argc, char** argv) {
     }
   }
   std::printf(
-      "every kill left a save that parses and holds the last or the next value: %ld writes "
+      "every kill left a save that parses and holds values between the flushed and the asked: "
+      "%ld writes "
       "finished, single %d, batch %d\n",
       totalWrites, checker.single, checker.batch);
   if (ownDir) fs::remove_all(dir);

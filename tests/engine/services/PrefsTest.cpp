@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/services/Prefs.h"
@@ -48,12 +50,12 @@ class PrefsTest : public ::testing::Test {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  // The folder's files besides prefs.json (and prefs.json.bad).
+  // The folder's files besides prefs.json (and prefs.json.bad, and the lock).
   std::set<std::string> others() {
     std::set<std::string> names;
     for (auto& e : fs::directory_iterator(dir)) {
       std::string n = e.path().filename().string();
-      if (n != "prefs.json" && n != "prefs.json.bad") names.insert(n);
+      if (n != "prefs.json" && n != "prefs.json.bad" && n != "prefs.lock") names.insert(n);
     }
     return names;
   }
@@ -83,16 +85,19 @@ TEST_F(PrefsTest, DamagedFilesGiveTheDefaultsWithOneWarning) {
       "{\"progress\": 5, \"lev",  // cut off in the middle of a write
       "\x01\x02 junk \xff",      "[1, 2, 3]", "{\"progress\": \"five\"}", "",
   };
+  int n = 0;
   for (const char* text : damaged) {
     warnings = 0;
     writeRaw(text);
     Prefs p(dir.string());
     EXPECT_EQ(p.getInt("progress", 0), 0) << text;
-    EXPECT_EQ(warnings, std::string(text).empty() ? 1 : 1) << text;
-    // The next write replaces the damaged file with a good one, and keeps the damaged one.
+    EXPECT_EQ(warnings, 1) << text;
+    // The next write replaces the damaged file with a good one, and keeps the damaged one (each
+    // beside the ones kept before).
     p.setInt("progress", 3);
     EXPECT_EQ(Prefs(dir.string()).getInt("progress", 0), 3);
-    EXPECT_EQ(readFile(dir / "prefs.json.bad"), text);
+    const std::string kept = n++ ? "prefs.json.bad." + std::to_string(n) : "prefs.json.bad";
+    EXPECT_EQ(readFile(dir / kept), text);
   }
 }
 
@@ -107,6 +112,9 @@ TEST_F(PrefsTest, ABadKeyTakesItsDefaultAndTheOthersStay) {
       R"({"level": 4, "progress": [5], "sound": 0})",
       R"({"level": 4, "progress": null, "sound": 0})",
       R"({"level": 4, "progress": true, "sound": 0})",
+      // Past any floating type: the parser alone would refuse the whole file.
+      R"({"level": 4, "progress": 1e400, "sound": 0})",
+      R"({"level": 4, "progress": -1e400, "sound": 0})",
   };
   for (const char* text : bad) {
     SCOPED_TRACE(text);
@@ -121,8 +129,10 @@ TEST_F(PrefsTest, ABadKeyTakesItsDefaultAndTheOthersStay) {
     EXPECT_FALSE(fs::exists(dir / "prefs.json.bad")) << "kept only when something is written";
 
     p.setInt("music", 0);
+    p.flush();
     EXPECT_EQ(readFile(dir / "prefs.json.bad"), text);
     p.setInt("music", 1);  // the copy is made once: a second write leaves it as it is
+    p.flush();
     EXPECT_EQ(readFile(dir / "prefs.json.bad"), text);
     Prefs again(dir.string());
     EXPECT_EQ(again.getInt("level", 1), 4);
@@ -282,8 +292,182 @@ TEST_F(PrefsTest, AnInterruptedWriteLeavesTheOldValue) {
   EXPECT_EQ(warnings, 0);
 }
 
+// The caller never waits for the disk: on a disk that takes 20 ms a write, no change of the keys
+// takes 1 ms, and what reaches the disk is whole states, in order, the last one last.
+TEST_F(PrefsTest, WritesHappenBesideTheCallerInOrder) {
+  Prefs::setWriteDelayForTests([] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+  double slowest = 0;
+  int overOneMs = 0;
+  {
+    Prefs p(dir.string());
+    for (int i = 0; i < 200; ++i) {
+      for (int k = 0; k < 50; ++k) p.setInt("filler" + std::to_string(k), k);
+      const auto t0 = std::chrono::steady_clock::now();
+      p.set({{"a", i}, {"b", -i}});
+      const double took =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      slowest = std::max(slowest, took);
+      overOneMs += took > 0.001;
+    }
+    EXPECT_EQ(Prefs(dir.string()).getInt("a", -1), 199) << "another Prefs reads what was set";
+  }
+  Prefs::setWriteDelayForTests(nullptr);
+  // A loaded machine may take the thread away now and then; a write would take 20 ms every time.
+  EXPECT_LE(overOneMs, 2);
+  EXPECT_LT(slowest, 0.01);
+  Prefs again(dir.string());
+  EXPECT_EQ(again.getInt("a", -1), 199);
+  EXPECT_EQ(again.getInt("b", -1), -199);
+  EXPECT_EQ(others(), std::set<std::string>{});
+  EXPECT_EQ(warnings, 0);
+}
+
+// A write never makes what the next start would refuse: a save grown past the limit keeps the file
+// on disk as it was, with one warning naming the limit.
+TEST_F(PrefsTest, TheWriterNeverWritesWhatTheReaderRefuses) {
+  // 60,000 keys read fine as they stand; written out one to a line they would pass the limit.
+  std::string text = "{";
+  for (int i = 0; i < 60000; ++i)
+    text += (i ? "," : "") + std::string("\"k") + std::to_string(i) + "\":" + std::to_string(i);
+  text += "}";
+  ASSERT_LT(text.size(), Prefs::kMaxFileSize);
+  writeRaw(text);
+  std::string said;
+  log::setSink([&](log::Level l, const std::string& line) {
+    if (l == log::Level::Warn) ++warnings, said = line;
+  });
+  {
+    Prefs p(dir.string());
+    EXPECT_EQ(p.getInt("k59999", 0), 59999);
+    p.setInt("progress", 3);
+    p.setInt("progress", 4);
+    p.flush();
+    EXPECT_EQ(warnings, 1) << "one warning, not one a write";
+    EXPECT_NE(said.find(std::to_string(Prefs::kMaxFileSize) + " bytes a save may hold"),
+              std::string::npos)
+        << said;
+  }
+  EXPECT_EQ(readFile(dir / "prefs.json"), text) << "the save on disk stays as it was";
+  Prefs again(dir.string());
+  EXPECT_TRUE(again.saving());
+  EXPECT_EQ(again.getInt("k0", -1), 0);
+}
+
+// Keys given twice: one warning, the last value of each; the file is not damaged.
+TEST_F(PrefsTest, AKeyGivenTwiceWarnsOnceAndKeepsItsLastValue) {
+  writeRaw(R"({"a": 1, "b": 2, "a": 3, "b": 4, "a": 5, "c": 6})");
+  Prefs p(dir.string());
+  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(p.getInt("a", 0), 5);
+  EXPECT_EQ(p.getInt("b", 0), 4);
+  EXPECT_EQ(p.getInt("c", 0), 6);
+  p.setInt("c", 7);
+  p.flush();
+  EXPECT_FALSE(fs::exists(dir / "prefs.json.bad"));
+  Prefs again(dir.string());
+  EXPECT_EQ(warnings, 1) << "the written file gives each key once";
+}
+
+// Each damaged save is kept, the first never written over, at most kMaxDamagedKept of them.
+TEST_F(PrefsTest, EveryDamagedSaveIsKeptUpToTheBound) {
+  const int n = Prefs::kMaxDamagedKept + 3;
+  for (int i = 0; i < n; ++i) {
+    writeRaw("{\"progress\": damaged " + std::to_string(i));
+    Prefs p(dir.string());
+    p.setInt("progress", i);
+    p.flush();
+  }
+  EXPECT_EQ(readFile(dir / "prefs.json.bad"), "{\"progress\": damaged 0");
+  int kept = 0;
+  for (auto& e : fs::directory_iterator(dir))
+    kept += e.path().filename().string().rfind("prefs.json.bad", 0) == 0;
+  EXPECT_EQ(kept, Prefs::kMaxDamagedKept);
+  std::set<std::string> texts;
+  for (int i = 2; i <= Prefs::kMaxDamagedKept; ++i)
+    texts.insert(readFile(dir / ("prefs.json.bad." + std::to_string(i))));
+  EXPECT_EQ(texts.count("{\"progress\": damaged " + std::to_string(n - 1)), 1u)
+      << "the newest is kept";
+}
+
+TEST_F(PrefsTest, AWriteKeepsTheFilesMode) {
+  {
+    Prefs p(dir.string());
+    p.setInt("progress", 1);
+  }
+  ASSERT_EQ(::chmod((dir / "prefs.json").c_str(), 0440), 0);
+  {
+    Prefs p(dir.string());
+    p.setInt("progress", 2);
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "prefs.json").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0440u);
+  ::chmod((dir / "prefs.json").c_str(), 0644);
+  EXPECT_EQ(Prefs(dir.string()).getInt("progress", 0), 2);
+}
+
+// Two copies of the program on one data folder, as two processes: the first owns it and writes on
+// undisturbed while the second starts again and again; each start of the second reads the save,
+// says it plays without saving, writes nothing and removes none of the first's temporary files.
+// Once the first is gone, the next start owns the folder.
+TEST_F(PrefsTest, ASecondCopyOnTheFolderNeitherLosesNorBreaksTheFirstsWrites) {
+  fs::create_directories(dir);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  constexpr int kWrites = 400;
+  pid_t first = ::fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    int warned = 0;
+    log::setSink([&](log::Level l, const std::string&) { warned += l != log::Level::Debug; });
+    Prefs p(dir.string());
+    p.set({{"progress", 15}, {"story", 1}});
+    p.flush();
+    char c = 1;
+    if (::write(ready[1], &c, 1) != 1) ::_exit(20);
+    for (int i = 0; i < kWrites; ++i) {
+      p.setInt("progress", 15 + i);
+      p.flush();
+    }
+    p.setInt("done", 1);
+    p.flush();
+    ::_exit(!p.saving() ? 11 : warned ? 12 : 0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  pid_t second = ::fork();
+  ASSERT_GE(second, 0);
+  if (second == 0) {
+    int warned = 0;
+    log::setSink([&](log::Level l, const std::string&) { warned += l == log::Level::Warn; });
+    for (int start = 0; start < 200; ++start) {
+      Prefs p(dir.string());
+      if (p.getInt("done", 0)) break;  // the first is through
+      if (p.saving() || !p.lockedOut()) ::_exit(13);
+      if (p.getInt("progress", 0) < 15) ::_exit(14);
+      p.setInt("sound", 0);
+      p.set({{"progress", 0}, {"story", 0}});
+    }
+    ::_exit(warned == 0 ? 15 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(second, &status, 0), second);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "13: the second saves, 14: it read no save, 15: it said nothing: " << status;
+  ASSERT_EQ(::waitpid(first, &status, 0), first);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "11: the first stopped saving, 12: one of its writes failed: " << status;
+  for (int fd : {ready[0], ready[1]}) ::close(fd);
+  Prefs after(dir.string());
+  EXPECT_TRUE(after.saving()) << "the folder is free once the first is gone";
+  EXPECT_EQ(after.getInt("progress", 0), 15 + kWrites - 1);
+  EXPECT_EQ(after.getInt("story", 0), 1);
+  EXPECT_FALSE(after.has("sound")) << "the second copy wrote nothing";
+  EXPECT_EQ(others(), std::set<std::string>{});
+}
+
 // The data folder follows the XDG rules, with the program's folder name given by the program.
-TEST(PrefsFolder, FollowsXdgThenHomeThenTheWorkingFolder) {
+TEST(PrefsFolder, FollowsXdgThenHomeAbsolutePathsOnly) {
   struct Case {
     const char *xdg, *home, *want;
   };
@@ -291,7 +475,12 @@ TEST(PrefsFolder, FollowsXdgThenHomeThenTheWorkingFolder) {
       {"/x/data", "/home/u", "/x/data/app"},
       {"", "/home/u", "/home/u/.local/share/app"},
       {nullptr, "/home/u", "/home/u/.local/share/app"},
-      {nullptr, nullptr, ".app"},
+      // Only absolute paths count; with none there is nowhere to save (never the working folder).
+      {"data", "/home/u", "/home/u/.local/share/app"},
+      {"./x", nullptr, ""},
+      {nullptr, "home/u", ""},
+      {nullptr, nullptr, ""},
+      {"", "", ""},
   };
   auto keep = [](const char* name) {
     const char* v = std::getenv(name);
