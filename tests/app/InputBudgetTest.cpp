@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kTimed = false;  // the sanitizers' own cost is not the game's
+constexpr bool kTimed = false;  // the sanitizers' own cost (time and memory) is not the game's
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 constexpr bool kTimed = false;
@@ -364,8 +364,8 @@ TEST(InputBudget, EachInputPlaysWithinItsBudgetOrIsRefusedWithItsError) {
       EXPECT_NE(play.output.find(c.playNote), std::string::npos) << play.output;
     }
     for (const Outcome* r : {&check, &play}) {
-      EXPECT_LE(r->maxRssMb, 512) << r->output;
       if (kTimed) {
+        EXPECT_LE(r->maxRssMb, 512) << r->output;
         EXPECT_LE(r->cpuSeconds, 2.0) << r->output;
       }
     }
