@@ -192,15 +192,22 @@ std::vector<std::string> Engine::checkContent() {
   std::vector<std::string> errors;
   // Each picture and sound is read once; every use of a bad one is named.
   std::map<std::string, std::string> pictures, sounds;  // path -> problem
+  size_t folderNumbers = 0;                             // of the pictures read
   auto pictureProblem = [&](const std::string& path) -> const std::string& {
     auto it = pictures.find(path);
     if (it != pictures.end()) return it->second;
     std::string bytes, why;
-    if (!readFolderFile(build.contentDir, path, kMaxPictureBytes, bytes, why))
+    if (!readFolderFile(build.contentDir, path, kMaxPictureBytes, bytes, why)) {
       why = "cannot read " + path + ": " + why;
-    else if (std::string p = pictureCheck ? pictureCheck(bytes) : pictureSizeProblem(bytes);
-             !p.empty())
+    } else if (std::string p = pictureSizeProblem(bytes); !p.empty()) {
       why = "picture " + path + ": " + p;
+    } else if ((folderNumbers += pictureNumbers(bytes)) > kMaxContentPictureNumbers) {
+      // Past it nothing more is rasterised: each picture after is this error.
+      why = "picture " + path + ": the pictures of the content folder hold more than " +
+            std::to_string(kMaxContentPictureNumbers) + " numbers in all";
+    } else if (pictureCheck) {
+      if (p = pictureCheck(bytes); !p.empty()) why = "picture " + path + ": " + p;
+    }
     return pictures[path] = why;
   };
   auto soundProblem = [&](const std::string& path) -> const std::string& {

@@ -201,7 +201,47 @@ std::vector<Case> cases() {
   auto scene = [](const std::string& objects) {
     return std::map<std::string, std::string>{{"scenes/s.json", sceneOf(objects)}};
   };
+  // `scenes` scenes of six pictures at the limit each, all different, the first the one played
+  // and the others named; the last holds `last` of them.
+  auto folder = [&](int scenes, int last) {
+    std::map<std::string, std::string> files;
+    std::string named;
+    int n = 0;
+    for (int k = 0; k < scenes; ++k) {
+      std::string objects;
+      for (int i = 0; i < (k + 1 == scenes ? last : 6); ++i, ++n) {
+        const std::string path = "art/p" + std::to_string(n) + ".svg";
+        files[path] = limitPath;
+        objects += (i ? ", " : "") + std::string(R"({"name": "P)") + std::to_string(n) +
+                   R"(", "position": [)" + std::to_string(i % 3 * 3 - 3) + ", " +
+                   std::to_string(i / 3 * 3 - 2) +
+                   R"(], "scale": [3, 3, 1], "components": [{"type": "SpriteRenderer", )"
+                   R"("sprite": ")" +
+                   path + R"("}]})";
+      }
+      const std::string file = k ? "scenes/n" + std::to_string(k) + ".json" : "scenes/s.json";
+      files[file] = sceneOf(objects);
+      if (k)
+        named += (named.empty() ? "" : ", ") + ("\"n" + std::to_string(k) + "\": \"" + file + "\"");
+    }
+    files["build.json"] = R"({"scenes": ["scenes/s.json"], "named": {)" + named + "}}";
+    return files;
+  };
   return {
+      {"a folder of twelve pictures at the limit of their numbers is checked", folder(2, 6),
+       nullptr, nullptr, nullptr},
+      {"a folder of thirteen pictures at the limit of their numbers", folder(3, 1), nullptr,
+       "scenes/n2.json: P12: SpriteRenderer.sprite: picture art/p12.svg: the pictures of the "
+       "content folder hold more than 200000 numbers in all",
+       nullptr},
+      {"a folder of a hundred pictures at the limit of their numbers", folder(17, 4), nullptr,
+       "scenes/n16.json: P99: SpriteRenderer.sprite: picture art/p99.svg: the pictures of the "
+       "content folder hold more than 200000 numbers in all",
+       nullptr},
+      {"one scene naming a hundred pictures at the limit of their numbers", pictures(100), nullptr,
+       "scenes/s.json: P99: SpriteRenderer.sprite: picture art/p99.svg: the pictures of the "
+       "content folder hold more than 200000",
+       "the pictures of the scene hold more than 100000"},
       {"a text of a thousand lines at the largest size", scene(textMesh(repeated("line\n", 1000))),
        "wait 120\nscreenshot last\n",
        "scenes/s.json: Words: TextMesh.text: the text makes at least 1001 lines",
@@ -398,7 +438,8 @@ TEST(InputBudget, EachInputPlaysWithinItsBudgetOrIsRefusedWithItsError) {
       fs::create_directories((content / path).parent_path());
       std::ofstream(content / path, std::ios::binary) << text;
     }
-    std::ofstream(content / "build.json") << R"({"scenes": ["scenes/s.json"]})";
+    if (!c.files.count("build.json"))
+      std::ofstream(content / "build.json") << R"({"scenes": ["scenes/s.json"]})";
 
     Outcome check = run(root, {"--check-content", "--content", content.string()});
     if (c.checkError) {
