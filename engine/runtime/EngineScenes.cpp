@@ -88,11 +88,12 @@ std::vector<std::string> startProblems(const Scene& s, const std::string& file,
       if (auto* tm = dynamic_cast<const TextMesh*>(c.get())) {
         problem = textBudgetProblem(tm->text, tm->fontSize, 0);
         field = "TextMesh.text";
-      } else if (auto* t = dynamic_cast<const UiText*>(c.get())) {
-        // Wrapped, its lines follow the box's width against the font size,
-        // which the scale of the object changes.
+      } else if (auto* t = dynamic_cast<const UiText*>(c.get()); t && o->rect()) {
+        // (One with no rectangle is never drawn.) Wrapped, its lines follow
+        // the box's width against the font size, which the object's scale
+        // changes.
         double wrap = 0;
-        if (o->rect() && t->wrap) {
+        if (t->wrap) {
           const Vec3 k = o->lossyScale();
           const double stretch = k.y != 0 ? std::fabs(double(k.x) / k.y) : 1;
           wrap = double(referenceSize(o.get()).x) * (std::isfinite(stretch) ? stretch : 1);
