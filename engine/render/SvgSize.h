@@ -23,6 +23,11 @@ constexpr size_t kMaxPictureElements = 5000;
 // The pictures one scene names (each counted once) hold at most this many
 // numbers in all (all the game's pictures together hold under 53,000).
 constexpr size_t kMaxScenePictureNumbers = 100000;
+// The pictures the content check reads (each once, those within their own
+// limits) hold at most this many numbers in all: the check rasterises each
+// (one at its limit costs about 70 ms), and a folder of many pictures is
+// checked within a second.
+constexpr size_t kMaxContentPictureNumbers = 200000;
 // The numbers counted against the limits above.
 size_t pictureNumbers(const std::string& bytes);
 

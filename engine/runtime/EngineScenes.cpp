@@ -3,6 +3,7 @@
 // closing a scene on top and unloading them.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -13,6 +14,7 @@
 #include "engine/physics/PhysicsBudget.h"
 #include "engine/render/Render.h"
 #include "engine/render/SvgSize.h"
+#include "engine/render/TextBudget.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/ui/Ui.h"
@@ -21,8 +23,26 @@ namespace kf {
 
 namespace {
 
+// The size of `o`'s rectangle with its canvas at its reference size, as
+// RectTransform::resolvedSize gives it on a screen of the reference's shape:
+// the same whatever screen the game has (none, for the content check).
+Vec2 referenceSize(const Object* o) {
+  const RectTransform* r = o->rect();
+  if (!r) return {};
+  const Object* p = o->parent();
+  if (auto* cv = o->get<Canvas>(); cv && !p) return cv->reference;
+  const Vec2 ps = p ? referenceSize(p) : Vec2{};
+  if (auto* f = o->get<AspectFitter>(); f && f->enabled && f->aspect > 0 && ps.y > 0) {
+    const bool byWidth = (ps.x / ps.y > f->aspect) == f->cover;
+    return byWidth ? Vec2{ps.x, ps.x / f->aspect} : Vec2{ps.y * f->aspect, ps.y};
+  }
+  return {ps.x * (r->anchorMax.x - r->anchorMin.x) + r->size.x,
+          ps.y * (r->anchorMax.y - r->anchorMin.y) + r->size.y};
+}
+
 // What a scene may cost as it starts: its physics (physics/PhysicsBudget.h),
-// the pictures it names within kMaxScenePictureNumbers in all, and the sounds
+// the pictures it names within kMaxScenePictureNumbers in all, each text
+// within one raster (render/TextBudget.h), and the sounds
 // its AudioSources name within kMaxSceneVoiceSeconds in all (each counted once). A recipe that
 // cannot be read is the content check's to report, not this.
 std::vector<std::string> startProblems(const Scene& s, const std::string& file,
@@ -59,6 +79,36 @@ std::vector<std::string> startProblems(const Scene& s, const std::string& file,
             if (picturesOk && !fr.path.empty())
               picturesOk = picture(file, o->path(), "Animator.states", fr.path);
   }
+  // Each text within what one raster may hold (render/TextBudget.h).
+  size_t texts = 0;
+  for (const auto& o : s.owned)
+    for (const auto& c : o->components()) {
+      std::string problem;
+      const char* field = nullptr;
+      if (auto* tm = dynamic_cast<const TextMesh*>(c.get())) {
+        problem = textBudgetProblem(tm->text, tm->fontSize, 0);
+        field = "TextMesh.text";
+      } else if (auto* t = dynamic_cast<const UiText*>(c.get()); t && o->rect()) {
+        // (One with no rectangle is never drawn.) Wrapped, its lines follow
+        // the box's width against the font size, which the object's scale
+        // changes.
+        double wrap = 0;
+        if (t->wrap) {
+          const Vec3 k = o->lossyScale();
+          const double stretch = k.y != 0 ? std::fabs(double(k.x) / k.y) : 1;
+          wrap = double(referenceSize(o.get()).x) * (std::isfinite(stretch) ? stretch : 1);
+          if (!(wrap > 0)) wrap = 0;
+        }
+        problem = textBudgetProblem(t->text, t->fontSize, wrap);
+        field = "UiText.text";
+      }
+      if (problem.empty()) continue;
+      if (++texts > kMaxSceneErrors) break;
+      problems.push_back(file + ": " + o->path() + ": " + field + ": " + problem);
+    }
+  if (texts > kMaxSceneErrors)
+    problems.push_back(file + ": (file): more than " + std::to_string(kMaxSceneErrors) +
+                       " texts past their budget; the rest are not shown");
   std::set<std::string> seen;
   double voiceSeconds = 0;
   for (const auto& o : s.owned)
@@ -143,15 +193,22 @@ std::vector<std::string> Engine::checkContent() {
   std::vector<std::string> errors;
   // Each picture and sound is read once; every use of a bad one is named.
   std::map<std::string, std::string> pictures, sounds;  // path -> problem
+  size_t folderNumbers = 0;                             // of the pictures read
   auto pictureProblem = [&](const std::string& path) -> const std::string& {
     auto it = pictures.find(path);
     if (it != pictures.end()) return it->second;
     std::string bytes, why;
-    if (!readFolderFile(build.contentDir, path, kMaxPictureBytes, bytes, why))
+    if (!readFolderFile(build.contentDir, path, kMaxPictureBytes, bytes, why)) {
       why = "cannot read " + path + ": " + why;
-    else if (std::string p = pictureCheck ? pictureCheck(bytes) : pictureSizeProblem(bytes);
-             !p.empty())
+    } else if (std::string p = pictureSizeProblem(bytes); !p.empty()) {
       why = "picture " + path + ": " + p;
+    } else if ((folderNumbers += pictureNumbers(bytes)) > kMaxContentPictureNumbers) {
+      // Past it nothing more is rasterised: each picture after is this error.
+      why = "picture " + path + ": the pictures of the content folder hold more than " +
+            std::to_string(kMaxContentPictureNumbers) + " numbers in all";
+    } else if (pictureCheck) {
+      if (p = pictureCheck(bytes); !p.empty()) why = "picture " + path + ": " + p;
+    }
     return pictures[path] = why;
   };
   auto soundProblem = [&](const std::string& path) -> const std::string& {

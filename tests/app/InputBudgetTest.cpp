@@ -114,6 +114,25 @@ std::string textMesh(const std::string& text) {
          q + R"("}]})";
 }
 
+// A TextMesh of `text` at `fontSize`.
+std::string textMeshAt(const std::string& text, int fontSize) {
+  std::string q;
+  for (char c : text) q += c == '\n' ? std::string("\\n") : std::string(1, c);
+  return R"({"name": "Words", "components": [{"type": "TextMesh", "fontSize": )" +
+         std::to_string(fontSize) + R"(, "text": ")" + q + R"("}]})";
+}
+
+// A UiText of `text` at `fontSize` on a canvas, in a rectangle of its own (`rect`: the
+// RectTransform's fields).
+std::string uiText(const std::string& text, int fontSize, bool wrap, const std::string& rect) {
+  std::string q;
+  for (char c : text) q += c == '\n' ? std::string("\\n") : std::string(1, c);
+  return R"({"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], )"
+         R"("children": [{"name": "Words", "components": [{"type": "RectTransform", )" +
+         rect + R"(}, {"type": "UiText", "fontSize": )" + std::to_string(fontSize) +
+         R"(, "wrap": )" + (wrap ? "true" : "false") + R"(, "text": ")" + q + R"("}]}]})";
+}
+
 std::string sprite(const std::string& path) {
   return R"({"name": "Picture", "components": [{"type": "SpriteRenderer", "sprite": ")" + path +
          R"("}]})";
@@ -175,19 +194,111 @@ std::vector<Case> cases() {
     files["scenes/s.json"] = sceneOf(objects);
     return files;
   };
+  // A text is counted at its font size (at most 640 pixels) with each character at least 0.45
+  // of it wide and each line 1.1 high; past 2,000 lines or 16 M pixels it cannot be drawn.
+  const char* tooLarge = "past the budget of 2000 lines and 16777216 pixels";
+  const std::string stretched = R"("anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0])";
+  auto scene = [](const std::string& objects) {
+    return std::map<std::string, std::string>{{"scenes/s.json", sceneOf(objects)}};
+  };
+  // `scenes` scenes of six pictures at the limit each, all different, the first the one played
+  // and the others named; the last holds `last` of them.
+  auto folder = [&](int scenes, int last) {
+    std::map<std::string, std::string> files;
+    std::string named;
+    int n = 0;
+    for (int k = 0; k < scenes; ++k) {
+      std::string objects;
+      for (int i = 0; i < (k + 1 == scenes ? last : 6); ++i, ++n) {
+        const std::string path = "art/p" + std::to_string(n) + ".svg";
+        files[path] = limitPath;
+        objects += (i ? ", " : "") + std::string(R"({"name": "P)") + std::to_string(n) +
+                   R"(", "position": [)" + std::to_string(i % 3 * 3 - 3) + ", " +
+                   std::to_string(i / 3 * 3 - 2) +
+                   R"(], "scale": [3, 3, 1], "components": [{"type": "SpriteRenderer", )"
+                   R"("sprite": ")" +
+                   path + R"("}]})";
+      }
+      const std::string file = k ? "scenes/n" + std::to_string(k) + ".json" : "scenes/s.json";
+      files[file] = sceneOf(objects);
+      if (k)
+        named += (named.empty() ? "" : ", ") + ("\"n" + std::to_string(k) + "\": \"" + file + "\"");
+    }
+    files["build.json"] = R"({"scenes": ["scenes/s.json"], "named": {)" + named + "}}";
+    return files;
+  };
   return {
-      {"a text of a thousand lines at the largest size",
-       {{"scenes/s.json", sceneOf(textMesh(repeated("line\n", 1000)))}},
+      {"a folder of twelve pictures at the limit of their numbers is checked", folder(2, 6),
+       nullptr, nullptr, nullptr},
+      {"a folder of thirteen pictures at the limit of their numbers", folder(3, 1), nullptr,
+       "scenes/n2.json: P12: SpriteRenderer.sprite: picture art/p12.svg: the pictures of the "
+       "content folder hold more than 200000 numbers in all",
+       nullptr},
+      {"a folder of a hundred pictures at the limit of their numbers", folder(17, 4), nullptr,
+       "scenes/n16.json: P99: SpriteRenderer.sprite: picture art/p99.svg: the pictures of the "
+       "content folder hold more than 200000 numbers in all",
+       nullptr},
+      {"one scene naming a hundred pictures at the limit of their numbers", pictures(100), nullptr,
+       "scenes/s.json: P99: SpriteRenderer.sprite: picture art/p99.svg: the pictures of the "
+       "content folder hold more than 200000",
+       "the pictures of the scene hold more than 100000"},
+      {"a text of a thousand lines at the largest size", scene(textMesh(repeated("line\n", 1000))),
        "wait 120\nscreenshot last\n",
-       nullptr,
-       nullptr,
-       "a text is not drawn"},
+       "scenes/s.json: Words: TextMesh.text: the text makes at least 1001 lines",
+       "Words: TextMesh.text: the text makes at least 1001 lines"},
       {"a text of 9,000 characters on one line at the largest size",
-       {{"scenes/s.json", sceneOf(textMesh(repeated("a", 9000)))}},
+       scene(textMesh(repeated("a", 9000))), "wait 120\nscreenshot last\n",
+       "scenes/s.json: Words: TextMesh.text: the text makes at least 1 line, 2592000 x 704",
+       tooLarge},
+      {"a world text of twenty lines at the largest size, at the limit, loads",
+       scene(textMesh(repeated("line\n", 19) + "line")), "wait 120\nscreenshot last\n", nullptr,
+       nullptr},
+      {"a world text of twenty-one lines at the largest size",
+       scene(textMesh(repeated("line\n", 20) + "line")), "wait 120\nscreenshot last\n",
+       "scenes/s.json: Words: TextMesh.text: the text makes at least 21 lines, 1152 x 14784 pixels "
+       "at size 640",
+       tooLarge},
+      {"a world text of 2,000 short lines, at the limit, is drawn",
+       scene(textMeshAt(repeated("a\n", 1999) + "a", 8)), "wait 120\nscreenshot last\n", nullptr,
+       nullptr, nullptr, "a text is not drawn"},
+      {"a world text of 2,001 short lines", scene(textMeshAt(repeated("a\n", 2000) + "a", 8)),
        "wait 120\nscreenshot last\n",
-       nullptr,
-       nullptr,
-       "a text is not drawn"},
+       "scenes/s.json: Words: TextMesh.text: the text makes at least 2001 lines", tooLarge},
+      {"an interface text of twenty lines unwrapped at the largest size, at the limit, loads",
+       scene(uiText(repeated("line\n", 19) + "line", 1000, false, R"("size": [10, 10])")),
+       "wait 120\nscreenshot last\n", nullptr, nullptr},
+      {"an interface text of twenty lines of four Cyrillic letters (eight bytes) loads",
+       scene(uiText(repeated("\u043b\u0438\u043d\u0438\n", 19) + "\u043b\u0438\u043d\u0438", 1000,
+                    false, R"("size": [10, 10])")),
+       "wait 120\nscreenshot last\n", nullptr, nullptr},
+      {"an interface text of twenty-one lines unwrapped at the largest size",
+       scene(uiText(repeated("line\n", 20) + "line", 1000, false, R"("size": [10, 10])")),
+       "wait 120\nscreenshot last\n",
+       "scenes/s.json: Canvas/Words: UiText.text: the text makes at least 21 lines", tooLarge},
+      {"an interface text wrapped across the screen in 19 lines at the largest size loads",
+       scene(uiText(repeated("a", 81), 1000, true, stretched)), "wait 120\nscreenshot last\n",
+       nullptr, nullptr},
+      {"an interface text wrapped across the screen in 20 lines at the largest size",
+       scene(uiText(repeated("a", 82), 1000, true, stretched)), "wait 120\nscreenshot last\n",
+       "scenes/s.json: Canvas/Words: UiText.text: the text makes at least 20 lines, 1229 x 14080",
+       tooLarge},
+      {"an interface text wrapped in a box two ems wide, at the limit, loads",
+       scene(uiText(repeated("a", 80), 1000, true, R"("size": [2000, 100])")),
+       "wait 120\nscreenshot last\n", nullptr, nullptr},
+      {"an interface text wrapped in a box two ems wide, one character past",
+       scene(uiText(repeated("a", 81), 1000, true, R"("size": [2000, 100])")),
+       "wait 120\nscreenshot last\n",
+       "scenes/s.json: Canvas/Words: UiText.text: the text makes at least 19 lines", tooLarge},
+      {"an interface text wrapped in 2,000 small lines, at the limit, loads",
+       scene(uiText(repeated("a", 4000), 10, true, R"("size": [9, 100])")),
+       "wait 120\nscreenshot last\n", nullptr, nullptr},
+      {"an interface text wrapped in 2,001 small lines",
+       scene(uiText(repeated("a", 4002), 10, true, R"("size": [9, 100])")),
+       "wait 120\nscreenshot last\n",
+       "scenes/s.json: Canvas/Words: UiText.text: the text makes at least 2001 lines", tooLarge},
+      {"the same text unwrapped is one line, and loads",
+       scene(uiText(repeated("a", 4002), 10, false, R"("size": [9, 100])")),
+       "wait 120\nscreenshot last\n", nullptr, nullptr},
       {"a text of ten lines at the largest size is drawn",
        {{"scenes/s.json", sceneOf(textMesh(repeated("line\n", 10)))}},
        "wait 120\nscreenshot last\n",
@@ -331,7 +442,8 @@ TEST(InputBudget, EachInputPlaysWithinItsBudgetOrIsRefusedWithItsError) {
       fs::create_directories((content / path).parent_path());
       std::ofstream(content / path, std::ios::binary) << text;
     }
-    std::ofstream(content / "build.json") << R"({"scenes": ["scenes/s.json"]})";
+    if (!c.files.count("build.json"))
+      std::ofstream(content / "build.json") << R"({"scenes": ["scenes/s.json"]})";
 
     Outcome check = run(root, {"--check-content", "--content", content.string()});
     if (c.checkError) {

@@ -14,6 +14,7 @@
 
 #include "engine/platform/sdl/SvgCache.h"
 #include "engine/render/Render.h"
+#include "engine/render/TextBudget.h"
 
 namespace kf {
 
@@ -25,15 +26,13 @@ struct FontFiles {
 // when no font covering Cyrillic can be found.
 FontFiles findFonts(const std::string& file = {});
 
-// The most a text's raster may take: lines, and pixels (64 MB), whatever the
-// size and the length of the text (a text past them is not drawn, with one
-// warning naming its start).
-// All the rasters kept at once hold at most kMaxTextCachePixels (256 MB): past
-// it the ones not drawn this frame go first, and a text that still does not
-// fit is not drawn (one warning).
-constexpr size_t kMaxTextLines = 2000;
-constexpr long long kMaxTextPixels = 16LL << 20;
-constexpr long long kMaxTextCachePixels = 64LL << 20;
+// The most a text's raster may take is in render/TextBudget.h: a scene
+// with a text that cannot fit is refused when it is built, and a text that
+// still passes the budget here (a larger screen, another font, a text set
+// while playing) is not drawn, with one warning naming its start. All the
+// rasters kept at once hold at most kMaxTextCachePixels: past it the ones not
+// drawn this frame go first, and a text that still does not fit is not drawn
+// (one warning).
 
 class TextCache {
  public:
