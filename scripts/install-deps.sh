@@ -10,7 +10,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libcli11-dev
   libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-apps x11-utils
+  xvfb xauth x11-apps x11-utils xdotool
   librsvg2-bin desktop-file-utils appstream dpkg-dev file debhelper lintian gettext
   clang libclang-rt-dev
 )

@@ -131,3 +131,25 @@ if ! grep -q '"windowW": 900' "$work/kept/prefs.json"; then
   exit 1
 fi
 echo "the window's size and full screen are kept for the next start"
+
+# F11 pressed in the window is the options' full-screen switch: the save says so afterwards.
+rm -rf "$work/f11"
+SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' \
+  bash -c '
+    "$1" --data-dir "$2/f11" --frames 300 >/dev/null 2>&1 &
+    game=$!
+    for _ in $(seq 50); do
+      win=$(xdotool search --name Kettlefern 2>/dev/null | head -n 1)
+      [ -n "$win" ] && break
+      sleep 0.1
+    done
+    sleep 1
+    xdotool windowfocus --sync "$win" 2>/dev/null || true
+    xdotool key --window "$win" F11
+    wait $game' _ "$bin" "$work"
+if ! grep -q '"fullscreen": 1' "$work/f11/prefs.json"; then
+  echo "F11 in the window did not switch the full-screen setting on:" >&2
+  cat "$work/f11/prefs.json" >&2
+  exit 1
+fi
+echo "F11: the window's key is the full-screen setting"
