@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench/Ratio.h"
 
@@ -16,6 +17,18 @@ std::vector<Ratio>& ratios() {
   return list;
 }
 bool gBrief = false;
+
+// A benchmark that stops with an error measured nothing: that fails the run as a ratio over its
+// limit would.
+class CountingReporter : public benchmark::ConsoleReporter {
+ public:
+  int errors = 0;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.error_occurred) ++errors;
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
 }  // namespace
 
 void reportRatio(const Ratio& r) {
@@ -43,9 +56,11 @@ int main(int argc, char** argv) {
     if (std::strncmp(argv[i], "--benchmark_min_time", 20) == 0) kfbench::gBrief = true;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  kfbench::CountingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  int failed = 0;
+  int failed = reporter.errors;
+  if (failed) std::printf("FAIL: %d benchmark(s) stopped with an error\n", failed);
   // Milliseconds, or microseconds below one.
   auto time = [](double ms) {
     char s[32];

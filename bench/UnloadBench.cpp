@@ -74,6 +74,7 @@ int objectsLeft(const kf::Engine& e) {
 bool loadUnload(const std::string& json, int objects, double* load, double* unload,
                 std::string* why) {
   kf::Engine e;
+  e.maxStartDynamicBodies = 1 << 20;  // these scenes are ours, and larger than content may be
   auto t0 = Clock::now();
   e.loadSceneFromJson(json, "bench");
   e.frame(e.time.fixedDelta);  // one step: the bodies are made and their proxies settled
