@@ -42,8 +42,9 @@ for p in "${packages[@]}"; do
   fi
 done
 
-# The deb-src entry: the same archive, suites, components and key as each "deb" entry of
-# the machine for its own release (its codename), in a file of our own. deb822 .sources
+# The deb-src entries: the same archive, components and key as each "deb" entry of the
+# machine for its own release (its codename, with its -updates and -security suites), in a
+# file of our own, so that the sources are those of the versions the machine installs. deb822 .sources
 # files and one-line sources.list entries are both read.
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 if [ -z "$codename" ]; then
@@ -57,11 +58,16 @@ entries=$(
       [ -f "$f" ] && [ "$f" != "$srcfile" ] && cat "$f" && echo
     done
   } | awk -v codename="$codename" '
-    function flush() {
-      if (types ~ /(^| )deb( |$)/ && uris != "" && (" " suites " ") ~ (" " codename " ")) {
+    function flush(   n, i, parts, keep) {
+      keep = ""
+      n = split(suites, parts, " ")
+      for (i = 1; i <= n; i++)
+        if (parts[i] == codename || parts[i] == codename "-updates" || parts[i] == codename "-security")
+          keep = keep (keep == "" ? "" : " ") parts[i]
+      if (types ~ /(^| )deb( |$)/ && uris != "" && keep != "") {
         print "Types: deb-src"
         print "URIs: " uris
-        print "Suites: " codename
+        print "Suites: " keep
         print "Components: " comps
         if (signed != "") print "Signed-By: " signed
         print ""
@@ -84,11 +90,12 @@ entries=$(
       $1 == "deb" {
         i = 2; opts = ""
         if ($2 ~ /^\[/) { while ($i !~ /\]$/) { opts = opts " " $i; i++ } opts = opts " " $i; i++ }
-        if ($(i + 1) != codename) next
+        suite = $(i + 1)
+        if (suite != codename && suite != codename "-updates" && suite != codename "-security") next
         signed = ""
         if (match(opts, /signed-by=[^] ]+/)) signed = substr(opts, RSTART + 10, RLENGTH - 10)
         comps = ""; for (j = i + 2; j <= NF; j++) comps = comps (comps == "" ? "" : " ") $j
-        print "Types: deb-src"; print "URIs: " $i; print "Suites: " codename
+        print "Types: deb-src"; print "URIs: " $i; print "Suites: " suite
         print "Components: " comps; if (signed != "") print "Signed-By: " signed; print ""
       }' /etc/apt/sources.list
   fi

@@ -71,6 +71,18 @@ srcpkg[box2d]=box2d
 lib[box2d]=libbox2d.a
 opts[box2d]="-DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF"
 
+# The header-only libraries as Debian installs them (web-deps.sh installs their -dev
+# packages), linked into the cache's include folder: the host's /usr/include itself must
+# not be on a wasm compile's path (its libc headers are not emscripten's).
+mkdir -p "$prefix/include"
+for h in /usr/include/nlohmann /usr/include/CLI; do
+  if [ ! -d "$h" ]; then
+    echo "web-libs: $h is missing; run make web-deps" >&2
+    exit 1
+  fi
+  ln -sfn "$h" "$prefix/include/$(basename "$h")"
+done
+
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=("${order[@]}")
 mkdir -p "$prefix/stamps" "$cache/logs" "$cache/build"
