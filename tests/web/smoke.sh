@@ -37,7 +37,7 @@ em++ -std=c++20 -O2 -Wall -Wextra -Werror \
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sMINIFY_HTML=0 --embed-file "$font@/font.ttf" \
   --shell-file "$here/shell.html" -o "$out/index.html"
 printf 'web-smoke: linked in %.1f s: ' "$(echo "$(date +%s.%N) - $start" | bc)"
-(cd "$out" && ls -l index.html index.js index.wasm | awk '{ printf "%s %d KiB  ", $9, $5 / 1024 }')
+(cd "$out" && ls -l index.html index.js index.wasm | awk '{ printf "%s %.1f KiB  ", $9, $5 / 1024 }')
 echo
 
 # The server on a free port of the loopback, ended with this script.
