@@ -25,7 +25,7 @@ CMAKE_CONFIGURE = cmake $(LAUNCHER)
 CONFIGURE = $(CMAKE_CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: deps build play check po test asan release bench format format-check clean install deb deb-check deb-repro \
-  install-deb screenshots kill-soak fuzz fuzz-build fuzz-check soak
+  install-deb screenshots kill-soak fuzz fuzz-build fuzz-check soak web-deps web-libs web-smoke
 
 # `make install PREFIX=...` (and DESTDIR=... for staging): the binary goes to
 # PREFIX/games when PREFIX is /usr, else to PREFIX/bin; the content to
@@ -172,6 +172,20 @@ format: deps
 format-check: deps
 	@echo "clang-format --dry-run --Werror (every C++ file of the project)"
 	@clang-format --dry-run --Werror $(STYLE_FILES)
+
+# The WebAssembly build, in progress (not part of check): `make web-deps` installs
+# emscripten and the headless browser and unpacks the libraries' Debian sources into
+# KF_WEB_CACHE (~/.cache/kettlefern-web unless set); `make web-libs` builds them there as
+# wasm static libraries, once; `make web-smoke` links a small page with them and runs it in
+# headless Chromium.
+web-deps:
+	@bash scripts/web-deps.sh
+
+web-libs: web-deps
+	@JOBS=$(JOBS) bash scripts/web-libs.sh
+
+web-smoke: web-libs
+	@bash tests/web/smoke.sh $(BUILD)/web-smoke
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
