@@ -5,7 +5,9 @@
 // bodies made in Box2D and its first frame of one step run), then unloaded by loading an empty
 // scene, at 2,500, 5,000, 10,000 and 20,000 objects. The world must be empty afterwards, and
 // unloading must stay linear: twice the objects about twice the time (a search through the
-// others, as a quadratic unload makes, fails), and a small part of loading them.
+// others, as a quadratic unload makes, fails), and a small part of loading them. A scene file may
+// start with no more than kMaxDynamicBodies dynamic bodies: the bodies are loaded kinematic and
+// made dynamic by code before the first step.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -47,7 +49,7 @@ std::string sceneJson(int objects, bool force) {
     // One unit apart: no two touch, so the world holds bodies and no contacts.
     s += R"({"name": "Body)" + std::to_string(i) + R"(", "position": [)" +
          std::to_string(i % kColumns) + ", " + std::to_string(i / kColumns) +
-         R"(], "components": [{"type": "Rigidbody", "gravityScale": 0}, )"
+         R"(], "components": [{"type": "Rigidbody", "bodyType": "kinematic", "gravityScale": 0}, )"
          R"({"type": "BoxCollider", "size": [0.5, 0.5]}, {"type": "BenchRoutine"})";
     if (force) s += R"(, {"type": "ConstantForce", "force": [0, 0.001]})";
     s += "]}";
@@ -76,12 +78,21 @@ bool loadUnload(const std::string& json, int objects, double* load, double* unlo
   kf::Engine e;
   auto t0 = Clock::now();
   e.loadSceneFromJson(json, "bench");
+  e.forEachRoot([](kf::Object* o) {
+    if (auto* rb = o->get<kf::Rigidbody>()) rb->setType(kf::BodyType::Dynamic);
+    return true;
+  });
   e.frame(e.time.fixedDelta);  // one step: the bodies are made and their proxies settled
   *load = msSince(t0);
   if (e.physics().world()->GetBodyCount() != objects) {
     *why = "the bodies were not made";
     return false;
   }
+  for (b2Body* b = e.physics().world()->GetBodyList(); b; b = b->GetNext())
+    if (b->GetType() != b2_dynamicBody) {
+      *why = "the bodies were not made dynamic";
+      return false;
+    }
   t0 = Clock::now();
   e.loadSceneFromJson(R"({"objects": []})", "empty");
   *unload = msSince(t0);
