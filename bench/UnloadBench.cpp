@@ -40,7 +40,8 @@ constexpr int kColumns = 100;
 constexpr double kLoadLimit = 0.2;  // unloading 10,000 against loading them
 // Twice the objects: 2 when linear, 4 and more when quadratic (4.7 from 10,000 bodies with a
 // force each to 20,000, when a force's removal searched the others). Measured 2.1 to 3.3 on a
-// loaded machine (the bigger scene's memory falls out of the caches).
+// loaded machine, while the instructions an unload runs double exactly (2.03 times at each
+// step, counted by callgrind): the bigger scene's memory falls out of the shared caches.
 constexpr double kDoubleLimit = 4;
 
 std::string sceneJson(int objects, bool force) {
