@@ -5,7 +5,9 @@
 // bodies made in Box2D and its first frame of one step run), then unloaded by loading an empty
 // scene, at 2,500, 5,000, 10,000 and 20,000 objects. The world must be empty afterwards, and
 // unloading must stay linear: twice the objects about twice the time (a search through the
-// others, as a quadratic unload makes, fails), and a small part of loading them.
+// others, as a quadratic unload makes, fails), and a small part of loading them. A scene file may
+// start with no more than kMaxDynamicBodies dynamic bodies: the bodies are loaded kinematic and
+// made dynamic by code before the first step.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -38,7 +40,8 @@ constexpr int kColumns = 100;
 constexpr double kLoadLimit = 0.2;  // unloading 10,000 against loading them
 // Twice the objects: 2 when linear, 4 and more when quadratic (4.7 from 10,000 bodies with a
 // force each to 20,000, when a force's removal searched the others). Measured 2.1 to 3.3 on a
-// loaded machine (the bigger scene's memory falls out of the caches).
+// loaded machine, while the instructions an unload runs double exactly (2.03 times at each
+// step, counted by callgrind): the bigger scene's memory falls out of the shared caches.
 constexpr double kDoubleLimit = 4;
 
 std::string sceneJson(int objects, bool force) {
@@ -47,7 +50,7 @@ std::string sceneJson(int objects, bool force) {
     // One unit apart: no two touch, so the world holds bodies and no contacts.
     s += R"({"name": "Body)" + std::to_string(i) + R"(", "position": [)" +
          std::to_string(i % kColumns) + ", " + std::to_string(i / kColumns) +
-         R"(], "components": [{"type": "Rigidbody", "gravityScale": 0}, )"
+         R"(], "components": [{"type": "Rigidbody", "bodyType": "kinematic", "gravityScale": 0}, )"
          R"({"type": "BoxCollider", "size": [0.5, 0.5]}, {"type": "BenchRoutine"})";
     if (force) s += R"(, {"type": "ConstantForce", "force": [0, 0.001]})";
     s += "]}";
@@ -77,12 +80,21 @@ bool loadUnload(const std::string& json, int objects, double* load, double* unlo
   e.maxStartDynamicBodies = 1 << 20;  // these scenes are ours, and larger than content may be
   auto t0 = Clock::now();
   e.loadSceneFromJson(json, "bench");
+  e.forEachRoot([](kf::Object* o) {
+    if (auto* rb = o->get<kf::Rigidbody>()) rb->setType(kf::BodyType::Dynamic);
+    return true;
+  });
   e.frame(e.time.fixedDelta);  // one step: the bodies are made and their proxies settled
   *load = msSince(t0);
   if (e.physics().world()->GetBodyCount() != objects) {
     *why = "the bodies were not made";
     return false;
   }
+  for (b2Body* b = e.physics().world()->GetBodyList(); b; b = b->GetNext())
+    if (b->GetType() != b2_dynamicBody) {
+      *why = "the bodies were not made dynamic";
+      return false;
+    }
   t0 = Clock::now();
   e.loadSceneFromJson(R"({"objects": []})", "empty");
   *unload = msSince(t0);

@@ -72,6 +72,24 @@ const AudioClip* AudioLibrary::getSoon(const std::string& path, bool& pending) {
   return keep(path, std::move(made));
 }
 
+float AudioLibrary::seconds(const std::string& path) {
+  if (path.empty()) return 0;
+  if (auto it = clips_.find(path); it != clips_.end())
+    return it->second ? it->second->seconds() : 0;
+  if (device() || making_.count(path)) {
+    const AudioClip* c = get(path);
+    return c ? c->seconds() : 0;
+  }
+  if (auto it = lengths_.find(path); it != lengths_.end()) return it->second;
+  float len = 0;
+  try {
+    len = pcmSeconds(recipeSamples(contentDir_, path, 44100), 1, 44100);
+  } catch (const std::exception& e) {
+    log::error(std::string("sound ") + e.what());
+  }
+  return lengths_[path] = len;
+}
+
 void AudioLibrary::setGain(std::function<float(const std::string& clip)> gain) {
   gain_ = std::move(gain);
   gainChanged();
@@ -93,10 +111,7 @@ void AudioLibrary::setPaused(bool paused) {
 AudioSource::AudioSource(const AudioSource& o)
     : Component(o), clip(o.clip), volume(o.volume), loop(o.loop), playOnAwake(o.playOnAwake) {}
 
-float AudioSource::length() const {
-  const AudioClip* c = gLibrary ? gLibrary->get(clip) : nullptr;
-  return c ? c->seconds() : 0;
-}
+float AudioSource::length() const { return gLibrary ? gLibrary->seconds(clip) : 0; }
 
 void AudioSource::play() {
   if (voice_ >= 0)

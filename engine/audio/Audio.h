@@ -1,7 +1,8 @@
 // Sound sources. Clips are made by the synthesiser from recipes under
 // content/sounds. The audio device is optional: with none, a source still
 // plays for its clip's length of game time, so the game's logic never
-// depends on whether anyone can hear it.
+// depends on whether anyone can hear it; the length is then read from the
+// recipe, and no clip is made.
 //
 // With a device, a looping clip (music, a bed of rain) is made on a thread
 // of its own the first time a source plays it, and is heard from its start
@@ -92,6 +93,9 @@ class AudioLibrary {
   // (once) and returns null with `pending` set. Null with `pending` clear:
   // a bad recipe.
   const AudioClip* getSoon(const std::string& path, bool& pending);
+  // The clip's length in seconds, 0 for a bad recipe (logged once). With a device, or once the
+  // clip is made, the made clip's; else the recipe's, found without making the clip (headless).
+  float seconds(const std::string& path);
   void setContentDir(std::string dir) { contentDir_ = std::move(dir); }
   // How loud each clip is heard, from 0 to 1, by its path: the game's volume settings (its music
   // one way, its sounds another). Sources that play take a change at their next tick. Null: 1.
@@ -124,6 +128,7 @@ class AudioLibrary {
 
   std::map<std::string, std::unique_ptr<AudioClip>> clips_;  // null: a bad recipe
   std::map<std::string, std::future<Made>> making_;
+  std::map<std::string, float> lengths_;  // clips not made, by their recipes (0: a bad one)
   std::atomic<bool> cancel_{false};
 };
 

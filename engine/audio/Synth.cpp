@@ -510,15 +510,22 @@ void applyEcho(const json& e, std::vector<float>& mix, int rate, bool loop) {
 
 }  // namespace
 
-float PcmBuffer::seconds() const {
+float pcmSeconds(size_t samples, int channels, int sampleRate) {
   if (sampleRate <= 0 || channels <= 0) return 0;
-  return static_cast<float>(samples.size()) / static_cast<float>(channels) /
+  return static_cast<float>(samples) / static_cast<float>(channels) /
          static_cast<float>(sampleRate);
 }
 
+float PcmBuffer::seconds() const { return pcmSeconds(samples.size(), channels, sampleRate); }
+
 namespace {
+// What a recipe would make, found without rendering it.
+struct Cost {
+  double voiceSeconds = 0;  // see the budget in Synth.h
+  size_t samples = 0;       // as many as the rendered clip holds
+};
 PcmBuffer synthesizeOrCost(const json& recipe, int sampleRate, const std::atomic<bool>* cancel,
-                           double* cost);
+                           Cost* cost);
 }  // namespace
 
 PcmBuffer synthesize(const json& recipe, int sampleRate, const std::atomic<bool>* cancel) {
@@ -526,9 +533,9 @@ PcmBuffer synthesize(const json& recipe, int sampleRate, const std::atomic<bool>
 }
 
 namespace {
-// With `cost`: only what rendering would cost, in seconds of voice, nothing rendered.
+// With `cost`: only what rendering would cost and make, nothing rendered.
 PcmBuffer synthesizeOrCost(const json& recipe, int sampleRate, const std::atomic<bool>* cancel,
-                           double* cost) {
+                           Cost* cost) {
   if (sampleRate < 8000 || sampleRate > 192000)
     fail("sampleRate", "must be between 8000 and 192000");
   checkKeys(recipe, "",
@@ -579,6 +586,7 @@ PcmBuffer synthesizeOrCost(const json& recipe, int sampleRate, const std::atomic
     fail("voices", "render " + std::to_string(long(voiceSeconds)) +
                        " seconds of voice in all, more than " +
                        std::to_string(long(kMaxVoiceSeconds)));
+  const size_t samples = static_cast<size_t>(std::lround(length * sampleRate));
   if (cost) {
     // Every field checked as rendering would check it, nothing rendered.
     std::vector<float> none;
@@ -586,10 +594,11 @@ PcmBuffer synthesizeOrCost(const json& recipe, int sampleRate, const std::atomic
       applyEcho(*it, none, sampleRate, pcm.loop);
     number(recipe, "gain", "", 1, 0, 100);
     if (recipe.contains("normalize")) number(recipe, "normalize", "", 1, 0.01, 1);
-    *cost = voiceSeconds;
+    cost->voiceSeconds = voiceSeconds;
+    cost->samples = samples;
     return pcm;
   }
-  std::vector<float> mix(static_cast<size_t>(std::lround(length * sampleRate)), 0.0f);
+  std::vector<float> mix(samples, 0.0f);
   for (const Voice& v : voices) {
     if (cancel && cancel->load(std::memory_order_relaxed)) throw SynthError("cancelled");
     render(v, mix, sampleRate, pcm.loop);
@@ -647,21 +656,31 @@ PcmBuffer synthesizeFolderFile(const std::string& folder, const std::string& pat
   return synthesizeText(text, path, sampleRate, cancel);
 }
 
-double recipeVoiceSeconds(const std::string& folder, const std::string& path) {
+namespace {
+Cost recipeCost(const std::string& folder, const std::string& path, int sampleRate) {
   std::string text, why;
   if (!readFolderFile(folder, path, kMaxSceneFileBytes, text, why))
     throw SynthError(path + ": " + why);
   if (jsonDepth(text, kMaxJsonDepth) > kMaxJsonDepth)
     throw SynthError(path + ": nested deeper than " + std::to_string(kMaxJsonDepth));
-  double cost = 0;
+  Cost cost;
   try {
-    synthesizeOrCost(json::parse(text), 44100, nullptr, &cost);
+    synthesizeOrCost(json::parse(text), sampleRate, nullptr, &cost);
   } catch (const SynthError& e) {
     throw SynthError(path + ": " + e.what());
   } catch (const std::exception& e) {
     throw SynthError(path + ": " + e.what());
   }
   return cost;
+}
+}  // namespace
+
+double recipeVoiceSeconds(const std::string& folder, const std::string& path) {
+  return recipeCost(folder, path, 44100).voiceSeconds;
+}
+
+size_t recipeSamples(const std::string& folder, const std::string& path, int sampleRate) {
+  return recipeCost(folder, path, sampleRate).samples;
 }
 
 void writeWav16(const PcmBuffer& pcm, const std::string& path) {

@@ -59,6 +59,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
@@ -78,6 +79,8 @@ struct PcmBuffer {
   std::vector<float> samples;  // interleaved, each in [-1, 1]
   float seconds() const;
 };
+// The seconds `samples` interleaved samples last (PcmBuffer::seconds).
+float pcmSeconds(size_t samples, int channels, int sampleRate);
 
 // Throws SynthError naming the offending field, e.g. "voices[2].wave: unknown waveform".
 // `cancel`, when given and set (from another thread), ends the work early with a
@@ -95,6 +98,10 @@ PcmBuffer synthesizeFolderFile(const std::string& folder, const std::string& pat
 // above): read and every field checked as synthesizeFolderFile does, with the
 // same errors, but nothing rendered (the content check's way).
 double recipeVoiceSeconds(const std::string& folder, const std::string& path);
+// How many samples synthesizeFolderFile would make of the recipe, to the sample, with its errors
+// (but for running out of memory), found without rendering any: a clip's length where nobody
+// hears it.
+size_t recipeSamples(const std::string& folder, const std::string& path, int sampleRate = 44100);
 // The sounds one scene's AudioSources name, each counted once, render at most
 // this many seconds of voice in all (twice one recipe's budget).
 constexpr double kMaxSceneVoiceSeconds = 2400.0;

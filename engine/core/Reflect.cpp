@@ -8,11 +8,38 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <unordered_set>
 
 #include "engine/core/Files.h"
 #include "engine/core/Object.h"
 
 namespace kf {
+
+namespace {
+// Every picture path named so far. A set's strings stay where they are as it grows; the set is
+// never freed, so a path outlives whatever holds it, statics included.
+struct PathPool {
+  std::mutex m;
+  std::unordered_set<std::string> paths;
+};
+PathPool& pathPool() {
+  static PathPool* pool = new PathPool;
+  return *pool;
+}
+}  // namespace
+
+PicturePath::PicturePath(std::string_view path) {
+  if (path.empty()) return;
+  PathPool& pool = pathPool();
+  std::lock_guard lock(pool.m);
+  s_ = &*pool.paths.emplace(path).first;
+}
+
+const std::string& PicturePath::none() {
+  static const std::string empty;
+  return empty;
+}
 
 ArgKind argKind(const Arg& a) {
   switch (a.index()) {

@@ -10,9 +10,11 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <source_location>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
@@ -26,9 +28,31 @@ namespace kf {
 class Object;
 class Component;
 
+// A picture's path, interned: equal paths are one string kept for the life of the program, so
+// copying a path copies a pointer and comparing two compares pointers (the draw list copies one
+// per item per frame, and a still screen is found by comparing lists). Read as a string.
+class PicturePath {
+ public:
+  PicturePath() = default;
+  explicit PicturePath(std::string_view path);
+  PicturePath(const std::string& path) : PicturePath(std::string_view(path)) {}
+  PicturePath(const char* path) : PicturePath(std::string_view(path)) {}
+  const std::string& str() const { return s_ ? *s_ : none(); }
+  operator const std::string&() const { return str(); }
+  bool empty() const { return !s_; }
+  bool operator==(const PicturePath& o) const { return s_ == o.s_; }
+  friend bool operator==(const PicturePath& a, const std::string& b) { return a.str() == b; }
+  friend bool operator==(const PicturePath& a, const char* b) { return a.str() == b; }
+  friend std::ostream& operator<<(std::ostream& os, const PicturePath& p) { return os << p.str(); }
+
+ private:
+  static const std::string& none();
+  const std::string* s_ = nullptr;  // null for the empty path
+};
+
 // A picture: the path of an SVG under content/, empty for none.
 struct Sprite {
-  std::string path;
+  PicturePath path;
   bool empty() const { return path.empty(); }
   bool operator==(const Sprite&) const = default;
 };

@@ -329,7 +329,7 @@ void Engine::deactivateTree(Object* o, bool removing, bool wasActive) {
   if (wasActive) {
     for (size_t i = 0; i < o->components().size(); ++i) {
       Component* c = o->components()[i].get();
-      auto* b = dynamic_cast<Behaviour*>(c);
+      auto* b = componentAs<Behaviour>(c);
       if (b && b->enabledHookDone) {
         b->enabledHookDone = false;
         b->onDisable();
@@ -350,7 +350,7 @@ void Engine::deactivateTree(Object* o, bool removing, bool wasActive) {
 void Engine::removeComponents(Object* o) {
   removedSome_ = true;
   for (auto& c : o->components()) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken) b->onDestroy();
+    if (auto* b = componentAs<Behaviour>(c.get()); b && b->awoken) b->onDestroy();
     c->onRemoved();
     forget(c.get());
   }
@@ -381,7 +381,7 @@ void Engine::componentEnabledChanged(Component* c) {
 }
 
 void Engine::forget(Component* c) {
-  auto* b = dynamic_cast<Behaviour*>(c);
+  auto* b = componentAs<Behaviour>(c);
   if (b) {
     cancelInvoke(b, nullptr);
     stopRoutines(b);

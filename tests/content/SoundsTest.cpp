@@ -27,7 +27,8 @@ double rmsOf(const std::vector<float>& s) {
   return s.empty() ? 0 : std::sqrt(sum / s.size());
 }
 
-// Each recipe is listed and renders to something audible; the music loops.
+// Each recipe is listed and renders to something audible, as long as its length read without
+// rendering says; the music loops.
 TEST(GameSounds, EachIsListedAndRendersAudibly) {
   const std::filesystem::path dir = std::filesystem::path(KF_CONTENT_DIR) / "sounds";
   std::ifstream in(dir / "index.json");
@@ -43,6 +44,9 @@ TEST(GameSounds, EachIsListedAndRendersAudibly) {
     SCOPED_TRACE(file);
     PcmBuffer pcm;
     ASSERT_NO_THROW(pcm = synthesizeFile((dir / file).string()));
+    EXPECT_EQ(recipeSamples(KF_CONTENT_DIR, "sounds/" + file), pcm.samples.size())
+        << "the length without rendering is the rendered length";
+    EXPECT_EQ(pcmSeconds(pcm.samples.size(), pcm.channels, pcm.sampleRate), pcm.seconds());
     EXPECT_GT(rmsOf(pcm.samples), 0.02);
     EXPECT_LE(peakOf(pcm.samples), 1.0f);
     const bool music = name.rfind("music_", 0) == 0;

@@ -105,22 +105,45 @@ inline uint32_t tinted(uint32_t texel, uint32_t tr, uint32_t tg, uint32_t tb) {
          ((texel & 0xFF) * tb >> 8);
 }
 
+// The texel columns of a run along a texture row, and how each four of them from its start lie.
+struct Columns {
+  std::vector<uint32_t> col;
+  std::vector<uint8_t> four;  // per four pixels: kScattered, kForward or kBackward
+};
+constexpr uint8_t kScattered = 0, kForward = 1, kBackward = 2;
+
 // The texel column of each pixel of a run along a texture row, read from
 // the 16.16 steps the run would take one by one. The steps stay inside the
 // texture but at its clamped ends, so those are clamped here once.
 // Returns whether they are consecutive (a picture shown at its own size),
-// which lets a run read its texels as they lie.
-inline bool columns(uint32_t* out, int n, int64_t u, int64_t du, uint32_t maxU) {
+// which lets a run read its texels as they lie; else marks each four that are
+// (a picture drawn a little smaller than its raster skips a column now and then),
+// forward or flipped, so that those four are read as they lie.
+inline bool columns(Columns& out, int n, int64_t u, int64_t du, uint32_t maxU) {
+  if (out.col.size() < size_t(n)) out.col.resize(size_t(n));
+  uint32_t* c = out.col.data();
   int64_t last = u + int64_t(n - 1) * du;
   if (u >= 0 && last >= 0 && (u >> 16) <= int64_t(maxU) && (last >> 16) <= int64_t(maxU)) {
-    for (int i = 0; i < n; ++i, u += du) out[i] = uint32_t(u >> 16);
+    for (int i = 0; i < n; ++i, u += du) c[i] = uint32_t(u >> 16);
   } else {
     for (int i = 0; i < n; ++i, u += du)
-      out[i] = uint32_t(std::min(std::max(u, int64_t(0)) >> 16, int64_t(maxU)));
+      c[i] = uint32_t(std::min(std::max(u, int64_t(0)) >> 16, int64_t(maxU)));
   }
   bool consecutive = true;
-  for (int i = 1; i < n; ++i) consecutive &= out[i] == out[0] + uint32_t(i);
-  return consecutive;
+  for (int i = 1; i < n; ++i) consecutive &= c[i] == c[0] + uint32_t(i);
+  if (consecutive) return true;
+  const size_t fours = size_t(n / 4);
+  if (out.four.size() < fours) out.four.resize(fours);
+  for (size_t g = 0; g < fours; ++g) {
+    const uint32_t* f = c + 4 * g;
+    uint8_t kind = kScattered;
+    if (f[1] == f[0] + 1 && f[2] == f[0] + 2 && f[3] == f[0] + 3)
+      kind = kForward;
+    else if (f[0] >= 3 && f[1] == f[0] - 1 && f[2] == f[0] - 2 && f[3] == f[0] - 3)
+      kind = kBackward;
+    out.four[g] = kind;
+  }
+  return false;
 }
 
 // An upright run from the texture row `row` through the columns `col`.
@@ -146,9 +169,15 @@ void uprightScalar(uint32_t* __restrict d, int n, const uint32_t* __restrict row
 
 #if defined(__SSE2__)
 // Four texels of `row` through the columns `col` from `i`; read as they lie
-// when the columns are consecutive.
-inline __m128i fourTexels(const uint32_t* row, const uint32_t* col, int i, bool consecutive) {
+// when the columns are consecutive, or those four are (`four`, per four).
+inline __m128i fourTexels(const uint32_t* row, const uint32_t* col, int i, bool consecutive,
+                          const uint8_t* four) {
   if (consecutive) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + col[0] + i));
+  const uint8_t kind = four[i / 4];
+  if (kind == kForward) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + col[i]));
+  if (kind == kBackward)
+    return _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + col[i] - 3)),
+                             0x1B);
   return _mm_set_epi32(int(row[col[i + 3]]), int(row[col[i + 2]]), int(row[col[i + 1]]),
                        int(row[col[i]]));
 }
@@ -159,10 +188,13 @@ inline __m128i fourTexels(const uint32_t* row, const uint32_t* col, int i, bool 
 // pixel needs a branch. A tint of white multiplies by 256 and shifts back,
 // changing nothing, so it is left out; an opaque picture so drawn is its
 // texels as they are.
+//
+// Four texels all of alpha 0 leave the target as it is, and four all of full alpha at full
+// strength replace it: neither needs the blend.
 template <bool kColoured, bool kOpaque>
 void uprightSse(uint32_t* __restrict d, int n, const uint32_t* __restrict row,
-                const uint32_t* __restrict col, bool consecutive, uint32_t ta, uint32_t tr,
-                uint32_t tg, uint32_t tb) {
+                const uint32_t* __restrict col, bool consecutive, const uint8_t* four, uint32_t ta,
+                uint32_t tr, uint32_t tg, uint32_t tb) {
   const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
   const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
   // Lanes B G R A of each pixel; alpha passes the tint unchanged.
@@ -171,17 +203,31 @@ void uprightSse(uint32_t* __restrict d, int n, const uint32_t* __restrict row,
   const __m128i strength = _mm_set1_epi16(short(ta));
   int i = 0;
   for (; i + 4 <= n; i += 4) {
-    __m128i tex = fourTexels(row, col, i, consecutive);
+    __m128i tex = fourTexels(row, col, i, consecutive, four);
     if constexpr (kOpaque && !kColoured) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(tex, opaque));
       continue;
+    }
+    bool blend = !kOpaque;
+    if constexpr (!kOpaque) {
+      const __m128i alphas = _mm_and_si128(tex, opaque);
+      const int solid = _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, opaque));
+      if (solid == 0xFFFF && ta == 256) {
+        blend = false;
+      } else if (solid == 0 && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xFFFF) {
+        continue;  // all four clear
+      }
+      if (!blend && !kColoured) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), tex);
+        continue;
+      }
     }
     __m128i lo = _mm_unpacklo_epi8(tex, zero), hi = _mm_unpackhi_epi8(tex, zero);
     if constexpr (kColoured) {
       lo = _mm_srli_epi16(_mm_mullo_epi16(lo, tint), 8);
       hi = _mm_srli_epi16(_mm_mullo_epi16(hi, tint), 8);
     }
-    if constexpr (!kOpaque) {
+    if (blend) {
       // a = ((A + (A >> 7)) * ta) >> 8, spread over the pixel's lanes.
       auto alpha = [&](__m128i px) {
         __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, 0xFF), 0xFF);
@@ -209,14 +255,14 @@ void uprightSse(uint32_t* __restrict d, int n, const uint32_t* __restrict row,
 // An upright run, by the widest loop the machine has.
 template <bool kOpaque>
 void uprightRun(uint32_t* d, int n, const uint32_t* row, const uint32_t* col,
-                [[maybe_unused]] bool consecutive, uint32_t ta, uint32_t tr, uint32_t tg,
-                uint32_t tb) {
+                [[maybe_unused]] bool consecutive, [[maybe_unused]] const uint8_t* four,
+                uint32_t ta, uint32_t tr, uint32_t tg, uint32_t tb) {
   bool white = tr == 256 && tg == 256 && tb == 256;
 #if defined(__SSE2__)
   if (white)
-    uprightSse<false, kOpaque>(d, n, row, col, consecutive, ta, tr, tg, tb);
+    uprightSse<false, kOpaque>(d, n, row, col, consecutive, four, ta, tr, tg, tb);
   else
-    uprightSse<true, kOpaque>(d, n, row, col, consecutive, ta, tr, tg, tb);
+    uprightSse<true, kOpaque>(d, n, row, col, consecutive, four, ta, tr, tg, tb);
 #else
   if (white)
     uprightScalar<false, kOpaque>(d, n, row, col, ta, tr, tg, tb);
@@ -254,8 +300,7 @@ void turnedRun(uint32_t* d, int n, const uint32_t* base, int pitch, int64_t u, i
 
 void blitQuad(SDL_Surface* target, int rowBegin, int rowEnd, int colBegin, int colEnd,
               const SDL_Surface* src, const SDL_Rect& r, const Quad& q, const Color& tint,
-              const SDL_Rect& clip, bool opaqueSource, std::vector<uint32_t>& cols,
-              bool plain = false) {
+              const SDL_Rect& clip, bool opaqueSource, Columns& cols, bool plain = false) {
   if (r.w <= 0 || r.h <= 0) return;
   uint32_t ta = weight(tint.a), tr = weight(tint.r), tg = weight(tint.g), tb = weight(tint.b);
   if (ta == 0) return;
@@ -285,21 +330,21 @@ void blitQuad(SDL_Surface* target, int rowBegin, int rowEnd, int colBegin, int c
            return;
          }
          if (n != colsN || u != colsU || du != colsDu) {
-           if (cols.size() < size_t(n)) cols.resize(size_t(n));
-           consecutive = columns(cols.data(), n, u, du, maxU);
+           consecutive = columns(cols, n, u, du, maxU);
            colsN = n;
            colsU = u;
            colsDu = du;
          }
          const uint32_t* row =
              base + uint32_t(std::min(std::max(v, int64_t(0)) >> 16, int64_t(maxV))) * pitch;
-         const uint32_t* c = cols.data();
+         const uint32_t* c = cols.col.data();
+         const uint8_t* four = cols.four.data();
          if (plain)
            uprightScalar<true, false>(d, n, row, c, ta, tr, tg, tb);
          else if (opaque)
-           uprightRun<true>(d, n, row, c, consecutive, ta, tr, tg, tb);
+           uprightRun<true>(d, n, row, c, consecutive, four, ta, tr, tg, tb);
          else
-           uprightRun<false>(d, n, row, c, consecutive, ta, tr, tg, tb);
+           uprightRun<false>(d, n, row, c, consecutive, four, ta, tr, tg, tb);
        });
 }
 
@@ -516,7 +561,7 @@ void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits, const SDL_Re
   for (size_t i = 0; i < blits.size(); ++i) reach[i] = reachOf(blits[i], whole);
   int across = (part.w + kTileW - 1) / kTileW, down = (part.h + kTileH - 1) / kTileH;
   std::function<void(int)> tile = [&](int k) {
-    thread_local std::vector<uint32_t> cols;
+    thread_local Columns cols;
     SDL_Rect t{part.x + (k % across) * kTileW, part.y + (k / across) * kTileH, kTileW, kTileH};
     t = meet(t, part);
     // Everything under the last copy that hides the whole tile stays unseen.
@@ -554,7 +599,7 @@ void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits, const SDL_Re
 }
 
 void drawBlitsPlain(SDL_Surface* target, const std::vector<Blit>& blits) {
-  std::vector<uint32_t> cols;
+  Columns cols;
   for (const Blit& b : blits) {
     if (b.src)
       blitQuad(target, 0, target->h, 0, target->w, b.src, b.srcRect, b.q, b.tint, b.clip, false,

@@ -231,5 +231,57 @@ TEST_F(SoundsInTheBackground, AnEngineGoingAwayDoesNotWaitForASoundNobodyWillHea
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
 }
 
+// Without a device a sound lasts its clip's length to the sample, read from the recipe at once
+// (no clip is made: far quicker than making it); a bad one lasts nothing and is logged once.
+TEST_F(SoundsInTheBackground, HeadlessASoundLastsItsRecipesLengthWithoutBeingMade) {
+  library->setDeviceSource([] { return nullptr; });
+  // A moment's work to make: ten voices, each the whole of a 30-second sound.
+  std::string voices;
+  for (int i = 0; i < 10; ++i)
+    voices += std::string(i ? "," : "") + R"({"wave":"saw","freq":)" + std::to_string(200 + i) +
+              R"(,"duration":30,"lowpass":900})";
+  write("sounds/slow.json", R"({"voices":[)" + voices + "]}");
+  write("sounds/odd.json", R"({"duration":0.123457,"voices":[{"freq":440,"duration":1}]})");
+  std::vector<std::string> errors;
+  log::setSink([&](log::Level level, const std::string& line) {
+    if (level == log::Level::Error) errors.push_back(line);
+  });
+  for (const char* path : {"sounds/beep.json", "sounds/odd.json", "sounds/music.json"}) {
+    SCOPED_TRACE(path);
+    AudioSource s;
+    s.clip = path;
+    EXPECT_EQ(s.length(), synthesizeFolderFile(dir.string(), path).seconds());
+  }
+  const auto made0 = std::chrono::steady_clock::now();
+  const float made = synthesizeFolderFile(dir.string(), "sounds/slow.json").seconds();
+  const auto madeTime = std::chrono::steady_clock::now() - made0;
+  AudioSource slow;
+  slow.clip = "sounds/slow.json";
+  const auto read0 = std::chrono::steady_clock::now();
+  slow.play();
+  slow.tick(1.0f / 60);
+  const float read = slow.length();
+  const auto readTime = std::chrono::steady_clock::now() - read0;
+  EXPECT_EQ(read, made);
+  EXPECT_LT(readTime * 20, madeTime) << "the clip was made only to learn its length";
+  EXPECT_TRUE(slow.isPlaying());
+  slow.tick(made - 0.5f);
+  EXPECT_TRUE(slow.isPlaying());
+  slow.tick(1);
+  EXPECT_FALSE(slow.isPlaying()) << "ends after its length";
+
+  AudioSource bad;
+  bad.clip = "sounds/bad.json";
+  bad.play();
+  bad.tick(1.0f / 60);
+  bad.play();
+  bad.tick(1.0f / 60);
+  log::setSink(nullptr);
+  EXPECT_FALSE(bad.isPlaying());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("sounds/bad.json"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("voices[0].wave"), std::string::npos) << errors[0];
+}
+
 }  // namespace
 }  // namespace kf

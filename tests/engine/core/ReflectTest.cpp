@@ -62,3 +62,31 @@ TEST(RegistryTest, ASecondClassOfATakenNameIsRefusedNamingBoth) {
 }
 
 }  // namespace
+
+// A picture's path is one string however many hold it: a copy shares it, equal paths made apart
+// are the same string, and it reads and compares as the text it names.
+namespace kf {
+namespace {
+TEST(PicturePath, EqualPathsAreOneStringAndReadAsText) {
+  std::string text = "art/a";
+  text += ".svg";  // made at run time, not a literal
+  Sprite a, b, none;
+  a.path = text;
+  b.path = "art/a.svg";
+  Sprite copy = a;
+  EXPECT_EQ(&a.path.str(), &b.path.str());
+  EXPECT_EQ(&copy.path.str(), &a.path.str());
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a.path, "art/a.svg");
+  EXPECT_EQ(a.path, text);
+  const std::string& read = a.path;
+  EXPECT_EQ(read, "art/a.svg");
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(none.path.str(), "");
+  EXPECT_EQ(none, Sprite{PicturePath("")}) << "the empty path is no picture";
+  b.path = "art/b.svg";
+  EXPECT_NE(a, b);
+  EXPECT_NE(a.path, "art/b.svg");
+}
+}  // namespace
+}  // namespace kf

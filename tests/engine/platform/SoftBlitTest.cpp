@@ -87,6 +87,11 @@ TEST(SoftBlit, EveryFastWayDrawsThePlainWaysPicture) {
       {"with holes, any size", &holes, false, 0, 0, false, false, false, false, false},
       {"with holes, tinted and faded", &holes, false, 0, 0, false, true, true, false, false},
       {"with holes, mirrored", &holes, false, 0, 0, true, false, false, false, false},
+      // Drawn from a raster a little larger than shown: most fours of columns run on, some skip.
+      {"with holes, shrunk a little", &holes, false, 0.93f, 0, false, false, false, false, false},
+      {"with holes, shrunk a little, mirrored and tinted", &holes, false, 0.95f, 0, true, true,
+       false, false, false},
+      {"shrunk a little, mirrored", &solid, true, 0.97f, 0, true, false, false, false, false},
       {"with holes, turned", &holes, false, 0, 2.1f, false, true, false, false, false},
       {"with holes, clipped part", &holes, false, 1, 0, false, false, false, true, true},
       {"thin", &thin, false, 0, 0, false, false, false, false, false},
