@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -39,10 +40,14 @@ constexpr int kSizes[] = {2500, 5000, 10000, 20000};
 constexpr int kColumns = 100;
 constexpr double kLoadLimit = 0.2;  // unloading 10,000 against loading them
 // Twice the objects: 2 when linear, 4 and more when quadratic (4.7 from 10,000 bodies with a
-// force each to 20,000, when a force's removal searched the others). Measured 2.1 to 3.3 on a
+// force each to 20,000, when a force's removal searched the others). Measured 2.1 to 4.0 on a
 // loaded machine, while the instructions an unload runs double exactly (2.03 times at each
-// step, counted by callgrind): the bigger scene's memory falls out of the shared caches.
-constexpr double kDoubleLimit = 4;
+// step, counted by callgrind): the bigger scene's memory falls out of the shared caches, and a
+// busy machine adds most to a few milliseconds. So each doubling is held loosely, and the whole
+// span from the smallest to the largest (8 times the bodies: 17 to 21 measured, 64 and more when
+// quadratic) is what catches an unload that grows with the square.
+constexpr double kDoubleLimit = 6;
+constexpr double kSpanLimit = 40;
 
 std::string sceneJson(int objects, bool force) {
   std::string s = R"({"objects": [)";
@@ -77,7 +82,6 @@ int objectsLeft(const kf::Engine& e) {
 bool loadUnload(const std::string& json, int objects, double* load, double* unload,
                 std::string* why) {
   kf::Engine e;
-  e.maxStartDynamicBodies = 1 << 20;  // these scenes are ours, and larger than content may be
   auto t0 = Clock::now();
   e.loadSceneFromJson(json, "bench");
   e.forEachRoot([](kf::Object* o) {
@@ -112,7 +116,7 @@ void BM_Unload(benchmark::State& state) {
   constexpr int kCount = int(std::size(kSizes));
   std::string json[kCount];
   for (int s = 0; s < kCount; ++s) json[s] = sceneJson(kSizes[s], force);
-  std::vector<double> load[kCount], unload[kCount], doubling[kCount], againstLoad;
+  std::vector<double> load[kCount], unload[kCount], againstLoad;
   for (auto _ : state) {
     for (int p = 0; p < kfbench::pairs(); ++p) {
       double l[kCount], u[kCount];
@@ -122,7 +126,6 @@ void BM_Unload(benchmark::State& state) {
           return state.SkipWithError(why.c_str());
         load[s].push_back(l[s]);
         unload[s].push_back(u[s]);
-        if (s > 0) doubling[s].push_back(u[s] / u[s - 1]);
       }
       againstLoad.push_back(u[2] / l[2]);
     }
@@ -141,13 +144,25 @@ void BM_Unload(benchmark::State& state) {
     std::snprintf(name, sizeof name, "unloading %d bodies%s, against %d", kSizes[s], kind,
                   kSizes[s - 1]);
     r.name = name;
-    r.ms = kfbench::median(unload[s]);
-    r.yardstickMs = kfbench::median(unload[s - 1]);
-    r.ratio = kfbench::median(doubling[s]);
+    // The fastest of each size: a busy machine only ever adds time, and a unload of a few
+    // milliseconds is what it adds most to.
+    r.ms = *std::min_element(unload[s].begin(), unload[s].end());
+    r.yardstickMs = *std::min_element(unload[s - 1].begin(), unload[s - 1].end());
+    r.ratio = r.ms / r.yardstickMs;
     r.limit = kDoubleLimit;
     r.yardstick = "half as many";
     kfbench::reportRatio(r);
   }
+  char name[96];
+  std::snprintf(name, sizeof name, "unloading %d bodies%s, against %d", kSizes[kCount - 1], kind,
+                kSizes[0]);
+  r.name = name;
+  r.ms = *std::min_element(unload[kCount - 1].begin(), unload[kCount - 1].end());
+  r.yardstickMs = *std::min_element(unload[0].begin(), unload[0].end());
+  r.ratio = r.ms / r.yardstickMs;
+  r.limit = kSpanLimit;
+  r.yardstick = "an eighth as many";
+  kfbench::reportRatio(r);
   state.counters["unload_20k_ms"] = kfbench::median(unload[kCount - 1]);
   state.counters["unload_10k_ms"] = kfbench::median(unload[2]);
 }

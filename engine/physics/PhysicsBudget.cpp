@@ -56,8 +56,7 @@ Box worldBox(const Collider* c) {
 
 }  // namespace
 
-std::vector<std::string> physicsStartProblems(const Scene& s, const std::string& file,
-                                              size_t maxDynamic) {
+std::vector<std::string> physicsStartProblems(const Scene& s, const std::string& file) {
   std::vector<std::string> problems;
   std::vector<Box> boxes;
   size_t dynamic = 0;
@@ -66,10 +65,10 @@ std::vector<std::string> physicsStartProblems(const Scene& s, const std::string&
     for (const auto& comp : o->components()) {
       if (!comp->enabled) continue;
       if (auto* rb = dynamic_cast<const Rigidbody*>(comp.get());
-          rb && rb->type == BodyType::Dynamic && ++dynamic == maxDynamic + 1)
+          rb && rb->type == BodyType::Dynamic && ++dynamic == kMaxDynamicBodies + 1)
         problems.push_back(file + ": " + o->path() +
                            ": Rigidbody.bodyType: the scene starts with " + "more than " +
-                           std::to_string(maxDynamic) + " dynamic bodies");
+                           std::to_string(kMaxDynamicBodies) + " dynamic bodies");
       if (auto* c = dynamic_cast<const Collider*>(comp.get())) boxes.push_back(worldBox(c));
     }
   }

@@ -20,9 +20,7 @@ class Scene;
 constexpr size_t kMaxDynamicBodies = 5000;
 constexpr size_t kMaxStartPairs = 50000;
 
-// "FILE: OBJECT: FIELD: problem" for each limit passed (at most one each). `maxDynamic` is
-// content's bound unless a program that builds its own scenes (a benchmark) raises it.
-std::vector<std::string> physicsStartProblems(const Scene& s, const std::string& file,
-                                              size_t maxDynamic = kMaxDynamicBodies);
+// "FILE: OBJECT: FIELD: problem" for each limit passed (at most one each).
+std::vector<std::string> physicsStartProblems(const Scene& s, const std::string& file);
 
 }  // namespace kf

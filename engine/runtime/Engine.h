@@ -30,7 +30,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/physics/PhysicsBudget.h"
 #include "engine/platform/Platform.h"
 #include "engine/services/Device.h"
 #include "engine/services/Prefs.h"
@@ -86,9 +85,6 @@ class Engine final : public ObjectHost {
   // Whether the bytes of a picture can be drawn ("" when they can); the
   // backend sets its rasteriser's verdict. Unset: the declared size alone.
   std::function<std::string(const std::string& bytes)> pictureCheck;
-  // The dynamic bodies a scene may start with (physics/PhysicsBudget.h): content's bound, which
-  // a program that builds its own scenes, such as a benchmark, may raise.
-  size_t maxStartDynamicBodies = kMaxDynamicBodies;
   // What the program checks of each built scene beyond its files' own errors (which objects a
   // scene must hold, values that must agree): called for every scene of the build list before it
   // is dropped, with its build index (-1 for a named scene or a template file); each fault is

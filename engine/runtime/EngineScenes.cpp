@@ -47,9 +47,8 @@ Vec2 referenceSize(const Object* o) {
 // cannot be read is the content check's to report, not this.
 std::vector<std::string> startProblems(const Scene& s, const std::string& file,
                                        const std::string& contentDir,
-                                       const std::vector<SceneBuilder::PictureRef>& pictures,
-                                       size_t maxDynamic) {
-  std::vector<std::string> problems = physicsStartProblems(s, file, maxDynamic);
+                                       const std::vector<SceneBuilder::PictureRef>& pictures) {
+  std::vector<std::string> problems = physicsStartProblems(s, file);
   // The pictures it names, each once; one that cannot be read is the content
   // check's (and the renderer's) to report.
   std::set<std::string> seenPictures;
@@ -232,8 +231,7 @@ std::vector<std::string> Engine::checkContent() {
     b.finish();
     for (auto& e : b.errors()) errors.push_back(e);
     if (b.errors().empty())
-      for (auto& e : startProblems(s, file, build.contentDir, b.pictures(), maxStartDynamicBodies))
-        errors.push_back(e);
+      for (auto& e : startProblems(s, file, build.contentDir, b.pictures())) errors.push_back(e);
     if (sceneCheck && b.errors().empty()) sceneCheck(file, buildIndex, s, errors);
     discard(s);
     auto report = [&](const std::string& where, const std::string& objectPath,
@@ -265,8 +263,7 @@ bool Engine::loadInto(Scene& s, const std::string& file, std::vector<std::string
   b.addFile(file);
   b.finish();
   std::vector<std::string> found = b.errors();
-  if (found.empty())
-    found = startProblems(s, file, build.contentDir, b.pictures(), maxStartDynamicBodies);
+  if (found.empty()) found = startProblems(s, file, build.contentDir, b.pictures());
   if (!found.empty()) discard(s);
   const bool ok = found.empty();
   if (errors) *errors = std::move(found);
@@ -417,8 +414,7 @@ bool Engine::loadSceneFromJson(const std::string& json, const std::string& label
   b.addText(json, label);
   b.finish();
   std::vector<std::string> found = b.errors();
-  if (found.empty())
-    found = startProblems(*s, label, build.contentDir, b.pictures(), maxStartDynamicBodies);
+  if (found.empty()) found = startProblems(*s, label, build.contentDir, b.pictures());
   if (!found.empty()) {
     for (auto& e : found) log::error(e);
     discard(*s);
