@@ -263,19 +263,7 @@ void BM_StoryScreenBlitterLead(benchmark::State& state) {
   kf::setDrawThreads(0);
   SDL_FreeSurface(from);
   SDL_FreeSurface(to);
-  auto report = [](const char* name, const std::vector<double>& mine,
-                   const std::vector<double>& yard, const std::vector<double>& ratio, double limit,
-                   const char* yardstick) {
-    kfbench::Ratio r;
-    r.name = name;
-    r.ms = kfbench::median(mine);
-    r.yardstickMs = kfbench::median(yard);
-    r.ratio = kfbench::median(ratio);
-    r.limit = limit;
-    r.yardstick = yardstick;
-    kfbench::reportRatio(r);
-    return r.ratio;
-  };
+  auto report = kfbench::reportMedians;
   // SDL's time over the blitter's: a lead, so the figure held is its inverse.
   std::vector<double> behind;
   for (double l : lead) behind.push_back(1 / l);

@@ -34,4 +34,20 @@ inline double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// Reports the ratio of paired runs from their times (the engine's, the yardstick's) and the
+// pairs' own ratios, each as its median; returns that ratio.
+inline double reportMedians(const std::string& name, const std::vector<double>& mine,
+                            const std::vector<double>& yardstick, const std::vector<double>& ratio,
+                            double limit, const std::string& against) {
+  Ratio r;
+  r.name = name;
+  r.ms = median(mine);
+  r.yardstickMs = median(yardstick);
+  r.ratio = median(ratio);
+  r.limit = limit;
+  r.yardstick = against;
+  reportRatio(r);
+  return r.ratio;
+}
+
 }  // namespace kfbench

@@ -202,19 +202,7 @@ void BM_WindowFrameVsBarePresent(benchmark::State& state) {
     state.SetIterationTime(kfbench::median(still) / 1000);
   }
   SDL_FreeSurface(wholeTarget);
-  auto report = [](const char* name, const std::vector<double>& mine,
-                   const std::vector<double>& theirs, const std::vector<double>& ratio,
-                   double limit, const char* yardstick) {
-    kfbench::Ratio r;
-    r.name = name;
-    r.ms = kfbench::median(mine);
-    r.yardstickMs = kfbench::median(theirs);
-    r.ratio = kfbench::median(ratio);
-    r.limit = limit;
-    r.yardstick = yardstick;
-    kfbench::reportRatio(r);
-    return r.ratio;
-  };
+  auto report = kfbench::reportMedians;
   state.counters["still"] = report("window 1920x1080, still story screen, CPU per frame", still,
                                    anchor, stillR, kStillLimit, "a bare window's present");
   state.counters["walk"] = report("window 1920x1080, the hero walking, CPU per frame", walk, anchor,

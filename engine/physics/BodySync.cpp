@@ -124,13 +124,16 @@ b2Body* riderOf(b2ContactEdge* ce, b2Body* body, const Collider* only, b2Vec2 up
   return other;
 }
 
+// A contact that touches, through the fixtures of `only` when given.
+bool touchingThrough(b2Contact* k, const Collider* only) {
+  return k->IsTouching() &&
+         (!only || colliderOf(k->GetFixtureA()) == only || colliderOf(k->GetFixtureB()) == only);
+}
+
 // Wakes the dynamic bodies touching `body` (through the fixtures of `only` when given).
 void wakeTouching(b2Body* body, const Collider* only) {
   for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next) {
-    b2Contact* k = ce->contact;
-    if (!k->IsTouching()) continue;
-    if (only && colliderOf(k->GetFixtureA()) != only && colliderOf(k->GetFixtureB()) != only)
-      continue;
+    if (!touchingThrough(ce->contact, only)) continue;
     if (ce->other->GetType() == b2_dynamicBody) ce->other->SetAwake(true);
   }
 }
@@ -241,10 +244,7 @@ void BodySync::movingSolid(b2Body* body, const Collider* only, const Frame& from
   const b2Vec2 up = upward();
   const Frame back = invert(from);
   for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next) {
-    b2Contact* k = ce->contact;
-    if (!k->IsTouching()) continue;
-    if (only && colliderOf(k->GetFixtureA()) != only && colliderOf(k->GetFixtureB()) != only)
-      continue;
+    if (!touchingThrough(ce->contact, only)) continue;
     if (ce->other->GetType() == b2_dynamicBody) ce->other->SetAwake(true);
     b2Vec2 p;
     if (b2Body* rider = riderOf(ce, body, only, up, &p)) {
