@@ -5,7 +5,12 @@
 #include "menu/shell/KeyboardScene.h"
 #include "story/PlayerScr.h"
 
-void GameScr::awake() { instance = this; }
+void GameScr::awake() {
+  instance = this;
+  KeyboardScene::onTyped = [] {
+    if (kf::alive(GameScr::instance)) GameScr::instance->keyboardSignal();
+  };
+}
 
 void GameScr::start() {
   kf::Engine& e = engine();

@@ -4,7 +4,6 @@
 
 #include "core/MyConst.h"
 #include "engine/runtime/Engine.h"
-#include "menu/shell/GameScr.h"
 
 namespace {
 
@@ -194,7 +193,7 @@ void KeyboardScene::upButton() {
   if (held_ > 0 || !judging_) return;
   judging_ = false;
   if (typed == nowText) {
-    if (kf::alive(GameScr::instance)) GameScr::instance->keyboardSignal();
+    if (onTyped) onTyped();
     return;  // toches stays: keys are ignored until refresh()
   }
   if (nowText.empty()) {

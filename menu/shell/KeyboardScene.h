@@ -13,6 +13,7 @@
 // text itself lives here, so a keyboard with no text keeps working.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ class KeyboardScene : public kf::Behaviour {
   kf::TextMesh* tm = nullptr;       // the text of `text`
 
   static inline KeyboardScene* instance = nullptr;
+  // Called once the expected word is typed; the shell that shows the keyboard sets it.
+  static inline std::function<void()> onTyped;
   static constexpr float kRise = 326;  // how far the board comes up
   static constexpr const char* kAnyText = "anyText";
 
