@@ -13,7 +13,7 @@ JOBS ?= $(shell nproc)
 # The game's folders (game-folders.txt, which CMakeLists.txt reads too) and
 # the rest of the code, for the style targets.
 GAME_FOLDERS := $(shell sed -e 's/\#.*//' game-folders.txt)
-STYLE_FOLDERS = $(wildcard $(GAME_FOLDERS) engine app tests bench tools)
+STYLE_FOLDERS = $(wildcard $(sort $(GAME_FOLDERS) engine app tests bench tools))
 STYLE_FILES = $(shell find $(STYLE_FOLDERS) -name '*.cpp' -o -name '*.h' | sort)
 
 # Every build goes through ccache when it is there (scripts/install-deps.sh installs it): a

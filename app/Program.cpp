@@ -17,7 +17,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DesktopTexts.h"
-#include "app/GameHooks.h"
+#include "boot/GameHooks.h"
 #include "core/Keys.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlPlatform.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "bench/Ratio.h"
+#include "boot/mainScr.h"
 #include "core/GameState.h"
-#include "core/mainScr.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "engine/runtime/Engine.h"

@@ -7,6 +7,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Engine.h"
 #include "levels/hero/lvlPlayerScr.h"
+#include "levels/levelClick.h"
+#include "levels/worldScr.h"
 #include "localisation/LocScr.h"
 
 namespace {
@@ -15,6 +17,13 @@ constexpr int kRussian = 1;
 constexpr const char* kObject = "_Scriptor";
 
 bool musicOn() { return MyConst::music != 0; }
+
+// The level interface this scene borrows clicks with the bonus world's own sound.
+void bonusClick() {
+  if (bonusWorldScr* b = bonusWorldScr::find()) b->playSound(0);
+}
+[[maybe_unused]] const bool kClickRegistered =
+    (registerSceneClick(worldScr::kBonusScene, bonusClick), true);
 }  // namespace
 
 bonusWorldScr* bonusWorldScr::find() {

@@ -1,12 +1,24 @@
 #include "levels/levelClick.h"
 
-#include "bonus/bonusWorldScr.h"
+#include <map>
+
 #include "engine/runtime/Engine.h"
 #include "levels/worldScr.h"
 
+namespace {
+// Filled by static initialisers of other files: built on first use, whatever their order.
+std::map<int, void (*)()>& sceneClicks() {
+  static std::map<int, void (*)()> clicks;
+  return clicks;
+}
+}  // namespace
+
+void registerSceneClick(int buildIndex, void (*click)()) { sceneClicks()[buildIndex] = click; }
+
 void uiClick() {
-  if (kf::Engine::get().sceneIndex() == worldScr::kBonusScene) {
-    if (bonusWorldScr* b = bonusWorldScr::find()) b->playSound(0);
+  const auto& clicks = sceneClicks();
+  if (auto it = clicks.find(kf::Engine::get().sceneIndex()); it != clicks.end()) {
+    it->second();
     return;
   }
   levelClick();

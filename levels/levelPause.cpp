@@ -1,13 +1,13 @@
 #include "levels/levelPause.h"
 
 #include "core/PanelSlide.h"
+#include "core/SceneOps.h"
 #include "engine/runtime/Engine.h"
 #include "levels/levelClick.h"
 #include "levels/levelEndBg.h"
 
 namespace {
 constexpr int kMenuScene = 0;
-void setTimeScale(float s) { kf::Engine::get().time.timeScale = s; }
 }  // namespace
 
 void levelPause::onEnable() {

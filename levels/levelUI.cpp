@@ -1,6 +1,7 @@
 #include "levels/levelUI.h"
 
 #include "core/AwayPause.h"
+#include "core/SceneOps.h"
 #include "engine/runtime/Engine.h"
 #include "levels/levelClick.h"
 #include "levels/levelEndBg.h"
@@ -8,10 +9,6 @@
 #include "localisation/LocScr.h"
 
 namespace {
-void show(kf::Object* o, bool on) {
-  if (kf::alive(o)) o->setActive(on);
-}
-void setTimeScale(float s) { kf::Engine::get().time.timeScale = s; }
 int scene() { return kf::Engine::get().sceneIndex(); }
 }  // namespace
 
@@ -44,7 +41,7 @@ void levelUI::dUp() {
 
 void levelUI::clkPause() {
   uiClick();
-  show(pause, true);
+  setActive(pause, true);
   setTimeScale(0);
 }
 
@@ -52,7 +49,7 @@ void levelUI::awayPause() {
   const bool windowOpen = (kf::alive(pause) && pause->activeSelf()) ||
                           (kf::alive(helpWindow) && helpWindow->activeSelf());
   if (windowOpen) return;  // time stands still already, under a window
-  show(pause, true);
+  setActive(pause, true);
   setTimeScale(0);
 }
 
@@ -61,8 +58,8 @@ void levelUI::clkHelp() {
   // As under the pause panel: a cover still fading out would stay washed out behind the window.
   if (auto* cover = kf::Engine::get().findComponent<levelEndBg>(); kf::alive(cover))
     cover->finishFadeOut();
-  show(b_skip, false);
-  show(helpWindow, true);
+  setActive(b_skip, false);
+  setActive(helpWindow, true);
   showHelp();
   uiClick();
 }
@@ -71,19 +68,19 @@ void levelUI::showHelp() {
   if (kf::alive(helpText)) helpText->text = LocScr::getHelpRoom(scene() + kHelpOffset);
   if (kf::alive(desktopText)) {
     desktopText->text = LocScr::desktopLines(scene() + kHelpOffset);
-    show(desktopText->object, !desktopText->text.empty());
+    setActive(desktopText->object, !desktopText->text.empty());
   }
-  show(b_skip, true);
+  setActive(b_skip, true);
 }
 
 void levelUI::clkHelpOk() {
   setTimeScale(1);
-  show(helpWindow, false);
+  setActive(helpWindow, false);
   uiClick();
 }
 
 void levelUI::clkHelpSkip() {
-  show(helpWindow, false);
+  setActive(helpWindow, false);
   levelClick();
   worldScr::openLevel(scene() - 1);
   setTimeScale(1);

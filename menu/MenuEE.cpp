@@ -1,5 +1,6 @@
 #include "menu/MenuEE.h"
 
+#include "core/SceneOps.h"
 #include "engine/runtime/Engine.h"
 #include "menu/beamScr.h"
 
@@ -8,9 +9,6 @@ constexpr int kBananaAfter = 5;  // switches before the banana can show up
 constexpr float kBananaChance = 0.06f;
 constexpr float kBlackout = 0.4f;  // seconds of Change()'s blackout
 
-void setActive(kf::Object* o, bool on) {
-  if (kf::alive(o)) o->setActive(on);
-}
 }  // namespace
 
 void MenuEE::Clk1(bool arg) {

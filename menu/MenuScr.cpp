@@ -4,6 +4,7 @@
 
 #include "core/Keys.h"
 #include "core/MyConst.h"
+#include "core/SceneOps.h"
 #include "core/Sound.h"
 #include "core/StoreLink.h"
 #include "engine/audio/Audio.h"
@@ -19,9 +20,6 @@ constexpr float kFadeStep = 0.04f;  // per frame: a fade takes 25 frames
 const kf::Color kBlack{0, 0, 0, 1};
 const kf::Color kWhite{1, 1, 1, 1};
 
-void setActive(kf::Object* o, bool on) {
-  if (kf::alive(o)) o->setActive(on);
-}
 bool isActive(const kf::Object* o) { return kf::alive(o) && o->activeSelf(); }
 bool storyFinished() { return readKey(Keys::story, 0) == 1; }
 }  // namespace

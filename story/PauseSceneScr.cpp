@@ -1,6 +1,7 @@
 #include "story/PauseSceneScr.h"
 
 #include "core/PanelSlide.h"
+#include "core/SceneOps.h"
 #include "engine/runtime/Engine.h"
 #include "story/RoomUI.h"
 #include "story/roomScr.h"
@@ -9,8 +10,6 @@ namespace {
 
 constexpr int kMenuScene = 0;
 void click() { roomScr::sound(Sfx::Click); }
-
-void setTimeScale(float s) { kf::Engine::get().time.timeScale = s; }
 
 }  // namespace
 

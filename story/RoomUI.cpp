@@ -5,6 +5,7 @@
 #include "core/AwayPause.h"
 #include "core/GameState.h"
 #include "core/Keys.h"
+#include "core/SceneOps.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
@@ -38,8 +39,6 @@ bool shown(const kf::Object* o) { return kf::alive(o) && o->activeSelf(); }
 void show(kf::Object* o, bool on) {
   if (kf::alive(o)) o->setActive(on);
 }
-
-void setTimeScale(float s) { kf::Engine::get().time.timeScale = s; }
 
 enum class Cmd { Left, Right, Stop, Jump };
 

@@ -1,30 +1,28 @@
 #include "levels/last/lastLevelDoor.h"
 
+#include "core/SceneOps.h"
 #include "engine/physics/Physics.h"
 #include "levels/last/lastLevelScr.h"
 
 namespace {
 bool isHero(const kf::Collider* c) { return c && c->object->name == "Player"; }
-void show(kf::Object* o, bool on) {
-  if (kf::alive(o)) o->setActive(on);
-}
 }  // namespace
 
 void lastLevelDoor::onTriggerEnter(kf::Collider* other) {
   if (isMove || !isHero(other)) return;
   isMove = true;
-  show(but, true);
+  setActive(but, true);
 }
 
 void lastLevelDoor::onTriggerExit(kf::Collider* other) {
   if (!isHero(other)) return;
   isMove = false;
-  show(but, false);
+  setActive(but, false);
 }
 
 void lastLevelDoor::goend() {
-  show(g1, true);
-  for (kf::Object* o : gos) show(o, false);
+  setActive(g1, true);
+  for (kf::Object* o : gos) setActive(o, false);
   if (lastLevelScr* d = lastLevelScr::find()) d->goend();
 }
 

@@ -1,5 +1,6 @@
 #include "levels/last/lastLevelScr.h"
 
+#include "core/SceneOps.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Ui.h"
@@ -15,11 +16,6 @@
 namespace {
 const kf::Color kWhite{1, 1, 1, 1};
 const kf::Color kYellow{1, 1, 0, 1};
-
-void show(kf::Object* o, bool on) {
-  if (kf::alive(o)) o->setActive(on);
-}
-void setTimeScale(float s) { kf::Engine::get().time.timeScale = s; }
 
 template <class T>
 T* on(kf::Object* o) {
@@ -49,11 +45,11 @@ void lastLevelScr::clkPause() {
   const bool rescue = flag;
   levelClick();
   if (!rescue) {
-    if (kf::alive(lui)) show(lui->pause, true);
+    if (kf::alive(lui)) setActive(lui->pause, true);
     setTimeScale(0);
     return;
   }
-  show(anim, true);
+  setActive(anim, true);
   if (auto* s = on<kf::SpriteRenderer>(boy)) s->sortingOrder = kRescuedOrder;
   if (auto* g = on<fakeGirl>(girl)) {
     g->isPass = false;
@@ -65,8 +61,8 @@ void lastLevelScr::clkPause() {
   }
   if (kf::alive(leb2)) leb2->state = LevelEndBg2::kIdle;
   setTimeScale(1);
-  show(pauseB, false);
-  show(hintB, false);
+  setActive(pauseB, false);
+  setActive(hintB, false);
   if (kf::alive(s1) && s1->isPlaying()) {
     s1->stop();
     if (kf::alive(s2)) s2->play();
@@ -77,8 +73,8 @@ void lastLevelScr::clkLight() {
   if (!kf::alive(black) || !black->activeInHierarchy()) return;
   isLight = true;
   levelClick();
-  show(black, false);
-  show(light, true);
+  setActive(black, false);
+  setActive(light, true);
   if (auto* img = on<kf::UiImage>(bLight)) img->color = kYellow;
   if (auto* h = on<lvlPlayerScr>(boy)) h->isBlock = false;
   if (auto* g = on<fakeGirl>(girl)) g->moveFor = true;
@@ -104,12 +100,12 @@ void lastLevelScr::startMove() {
 }
 
 void lastLevelScr::goToMenu() {
-  show(w1, true);
-  show(w4, true);
-  show(w2, false);
-  show(w3, false);
-  show(w5, false);
-  show(w6, false);
+  setActive(w1, true);
+  setActive(w4, true);
+  setActive(w2, false);
+  setActive(w3, false);
+  setActive(w5, false);
+  setActive(w6, false);
 }
 
 void lastLevelScr::goend() {

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "core/MyConst.h"
+#include "core/SceneRefs.h"
+#include "core/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "levels/worldScr.h"
-#include "rooms/props/physical/sceneRefs.h"
 
 namespace level5 {
 
@@ -39,7 +40,7 @@ void clearAll() {
 namespace {
 void pick(kf::Behaviour& flower, kf::AudioSource* sound) {
   // Sound off means silence, for these flowers as for everything else.
-  if (MyConst::sound == 1 && kf::alive(sound)) sound->play();
+  playIfSoundOn(sound);
   flower.object->setActive(false);
 }
 }  // namespace

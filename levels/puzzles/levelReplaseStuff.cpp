@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "rooms/props/physical/sceneRefs.h"
+#include "core/SceneRefs.h"
 
 kf::Vec2 levelReplaseStuff::towards(kf::Vec2 at, kf::Vec2 to) {
   const float d = std::hypot(at.x - to.x, at.y - to.y);

@@ -1,9 +1,9 @@
 #include "levels/puzzles/platno.h"
 
+#include "core/SceneRefs.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "engine/runtime/Engine.h"
-#include "rooms/props/physical/sceneRefs.h"
 
 void platno::awake() {
   if (!props::needs(*this, "go", go, "the canvas has no tiles")) return;

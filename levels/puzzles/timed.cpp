@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/SceneRefs.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
-#include "rooms/props/physical/sceneRefs.h"
 
 void goInvis::awake() {
   nt = kf::Engine::get().time.time;

@@ -1,7 +1,7 @@
 #include "levels/puzzles/touchThisLevel.h"
 
+#include "core/SceneRefs.h"
 #include "levels/levelClick.h"
-#include "rooms/props/physical/sceneRefs.h"
 
 void touchThisLevel::start() {
   vec = object->localScale();

@@ -6,6 +6,7 @@
 #include "core/AwayPause.h"
 #include "core/Keys.h"
 #include "core/MyConst.h"
+#include "core/SceneOps.h"
 #include "core/Sound.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
@@ -20,10 +21,6 @@
 #include "story/roomScr.h"
 
 namespace {
-
-void setActive(kf::Object* o, bool on) {
-  if (kf::alive(o)) o->setActive(on);
-}
 
 PlayerScr* hero() { return kf::alive(PlayerScr::instance) ? PlayerScr::instance : nullptr; }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "core/Keys.h"
+#include "core/SceneOps.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
@@ -37,10 +38,6 @@ constexpr float kPitCamX = 92, kPitCamY = -10.5f;
 PlayerScr* hero() {
   PlayerScr* p = PlayerScr::instance;
   return kf::alive(p) && p->awoken && p->body.tr ? p : nullptr;
-}
-
-void setActive(kf::Object* o, bool on) {
-  if (kf::alive(o) && o->activeSelf() != on) o->setActive(on);
 }
 
 bool on(const kf::Object* o) { return kf::alive(o) && o->activeSelf(); }

@@ -5,6 +5,7 @@
 
 #include "core/HostBridge.h"
 #include "core/Keys.h"
+#include "core/SceneOps.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
@@ -25,10 +26,6 @@ constexpr int kText16TooDark = 16, kText17TooBright = 17, kText18Better = 18, kT
 // What the captions of chapters 9 to 14 say (room4scr::captions, same order).
 constexpr int kChapterCaptionText[] = {20, 21, 22, 23, 25, 24};
 constexpr int kFirstCaptionChapter = 9;
-
-void setActive(kf::Object* o, bool on) {
-  if (kf::alive(o)) o->setActive(on);
-}
 
 void paint(kf::Object* o, kf::Color c) {
   if (!kf::alive(o)) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/MyConst.h"
+#include "core/Sound.h"
 #include "rooms/room5/room5scr.h"
 #include "story/PlayerScr.h"
 
@@ -21,7 +22,7 @@ void fireScr::update() {
     yy = MyConst::dist(h, go->position());
     xx = std::min(xx, yy);
   }
-  if (MyConst::sound != 1 || !sFire) return;
+  if (!soundOn() || !sFire) return;
   if (xx <= kHeard) {
     sFire->setVolume(volumeAt(xx));
     silent_ = false;

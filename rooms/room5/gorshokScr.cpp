@@ -3,13 +3,9 @@
 #include <cmath>
 
 #include "core/MyConst.h"
+#include "core/SceneOps.h"
+#include "core/Sound.h"
 #include "story/PlayerScr.h"
-
-namespace {
-void setActive(kf::Object* o, bool on) {
-  if (kf::alive(o)) o->setActive(on);
-}
-}  // namespace
 
 const gorshokScr::Growth* gorshokScr::stateOf(int id) {
   // heroY, sprout, tree, tree kept as it is, tree's y, mass
@@ -58,7 +54,7 @@ void gorshokScr::keepInBounds() {
 
 void gorshokScr::update() {
   keepInBounds();
-  if (MyConst::sound != 1 || !sMove || !rb) return;
+  if (!soundOn() || !sMove || !rb) return;
   const bool moving = std::fabs(rb->velocity().x) > 0.1f;
   if (moving && !sMove->isPlaying())
     sMove->play();

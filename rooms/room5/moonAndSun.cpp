@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/MyConst.h"
+#include "core/Sound.h"
 #include "rooms/room5/room5scr.h"
 
 namespace {
@@ -79,7 +80,7 @@ void moonAndSun::release() {
   // A tap without a drag has nothing to play out; blocking now would lock the dial for good.
   if (go == 0) return;
   block = true;
-  if (MyConst::sound == 1 && sCreak) sCreak->play();
+  playIfSoundOn(sCreak);
 }
 
 void moonAndSun::fixedUpdate() {

@@ -5,6 +5,8 @@
 #include "core/AwayPause.h"
 #include "core/Keys.h"
 #include "core/MyConst.h"
+#include "core/SceneOps.h"
+#include "core/Sound.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
 #include "rooms/house/roomHscr.h"
@@ -22,15 +24,9 @@ constexpr int kText27Survive = 27, kText28Warm = 28, kText29Campfire = 29, kText
 constexpr int kHouseFloor = 3, kRoomFloor = 2;
 constexpr kf::Vec2 kInHouse{-2.5f, -2.1f};
 
-void setActive(kf::Object* o, bool on) {
-  if (kf::alive(o)) o->setActive(on);
-}
-
 bool active(kf::Object* o) { return kf::alive(o) && o->activeSelf(); }
 
-void play(kf::AudioSource* s) {
-  if (s && MyConst::sound == 1) s->play();
-}
+void play(kf::AudioSource* s) { playIfSoundOn(s); }
 
 kf::Object* floorGroup(size_t i) {
   roomScr* d = roomScr::instance;

@@ -4,20 +4,13 @@
 #include <cmath>
 
 #include "core/MyConst.h"
+#include "core/SceneOps.h"
 #include "core/Sound.h"
 #include "engine/runtime/Engine.h"
 #include "story/CorpseScr.h"
 #include "story/PlayerScr.h"
 #include "story/room1/room1Scr.h"
 #include "story/roomScr.h"
-
-namespace {
-
-void setActive(kf::Object* o, bool on) {
-  if (kf::alive(o)) o->setActive(on);
-}
-
-}  // namespace
 
 void part2::onEnable() {
   Inst();

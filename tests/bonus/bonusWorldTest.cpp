@@ -19,6 +19,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Engine.h"
 #include "levels/hero/lvlPlayerScr.h"
+#include "levels/levelClick.h"
 #include "localisation/LocScr.h"
 #include "tests/SceneLookup.h"
 
@@ -262,6 +263,16 @@ TEST_F(BonusTest, TheClickObeysTheSoundSetting) {
     world().playSound(0);
     EXPECT_EQ(source("Click").isPlaying(), sound == 1);
   }
+}
+
+// The level interface and pause this scene borrows click with the bonus world's sound, which the
+// bonus world registered: the level mode does not know it.
+TEST_F(BonusTest, TheBorrowedLevelInterfaceClicksWithTheBonusWorldsSound) {
+  open();
+  levelClick();  // the level director's click: there is none here
+  EXPECT_FALSE(source("Click").isPlaying());
+  uiClick();
+  EXPECT_TRUE(source("Click").isPlaying());
 }
 
 TEST_F(BonusTest, AGirlFadesOnTheFirstTouchOfTheHeroAndThenGoes) {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "boot/mainScr.h"
 #include "core/GameState.h"
 #include "core/Keys.h"
 #include "core/MyConst.h"
 #include "core/Settings.h"
-#include "core/mainScr.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "story/roomScr.h"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The engine knows nothing of the game: no file under engine/ includes a
-# header from a game folder (game-folders.txt, and app/) or names a class or
+# header from a game folder (game-folders.txt, app/ among them) or names a class or
 # struct that a game header defines (a whole-word match, comments included:
 # an example in the engine's comments should not borrow the game's names).
 # The engine's own tests (tests/engine) include no game header either; their
@@ -13,10 +13,9 @@ cd "$root"
 folders=()
 while read -r line; do
   line=${line%%#*}
-  line=${line//[[:space:]]/}
-  [ -n "$line" ] && folders+=("$line")
+  read -ra words <<<"$line"
+  folders+=("${words[@]}")
 done <game-folders.txt
-folders+=(app)
 
 fail=0
 engine_files=$(find engine -name '*.h' -o -name '*.cpp' | sort)

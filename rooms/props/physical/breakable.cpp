@@ -1,13 +1,11 @@
 #include "rooms/props/physical/breakable.h"
 
+#include "core/SceneOps.h"
+#include "core/SceneRefs.h"
 #include "engine/physics/Physics.h"
-#include "rooms/props/physical/sceneRefs.h"
 #include "story/roomScr.h"
 
 namespace {
-void show(kf::Object* o, bool on) {
-  if (kf::alive(o)) o->setActive(on);
-}
 bool tagged(const kf::Collider* other, const char* tag) {
   return other && kf::alive(other->object) && other->object->tag == tag;
 }
@@ -26,8 +24,8 @@ void wallOne::onTriggerEnter(kf::Collider* other) {
 
 void wallOne::boom() {
   roomScr::sound(Sfx::Boom);
-  show(wall2, false);
-  show(wall1, true);
+  setActive(wall2, false);
+  setActive(wall1, true);
 }
 
 void blockDestroy::start() {
@@ -42,9 +40,9 @@ void blockDestroy::onCollisionEnter(kf::Collider* other) {
   const int n = i++;
   if (n == 0 || n == 2 || n == 4) {
     roomScr::sound(Sfx::Crack);  // the key striking stone
-    show(p1, true);
-    if (n >= 2) show(p2, true);
-    if (n >= 4) show(p3, true);
+    setActive(p1, true);
+    if (n >= 2) setActive(p2, true);
+    if (n >= 4) setActive(p3, true);
   } else if (n == kBreaksOn - 1) {
     roomScr::sound(Sfx::Crack);  // the key striking stone
     object->setActive(false);

@@ -1,6 +1,6 @@
 #include "rooms/props/physical/gameGate.h"
 
-#include "rooms/props/physical/sceneRefs.h"
+#include "core/SceneRefs.h"
 
 void gameGate::start() { props::needs(*this, "(own BoxCollider)", box(), "the gate does nothing"); }
 

@@ -1,7 +1,7 @@
 #include "rooms/props/physical/hutScr.h"
 
+#include "core/SceneRefs.h"
 #include "engine/core/Log.h"
-#include "rooms/props/physical/sceneRefs.h"
 #include "story/PlayerScr.h"
 #include "story/girlScr.h"
 #include "story/roomScr.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "core/SceneRefs.h"
 #include "engine/runtime/Engine.h"
-#include "rooms/props/physical/sceneRefs.h"
 #include "story/PlayerScr.h"
 #include "story/roomScr.h"
 

@@ -1,4 +1,4 @@
-#include "core/mainScr.h"
+#include "boot/mainScr.h"
 
 #include <algorithm>
 

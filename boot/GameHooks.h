@@ -1,5 +1,7 @@
-// What the game tells the desktop frontend about itself. The game fills it
-// in app/GameHooks.cpp; until it does, a default keeps the frontend whole.
+// What the game tells the desktop frontend about itself, and what it sets on the engine: the
+// frontend (app/) calls installGameHooks once, and the game fills both in. The boot floor is the
+// one that knows the whole game (the story, the levels, the settings), so the frontend above it
+// knows the game only through this.
 #pragma once
 
 #include <functional>

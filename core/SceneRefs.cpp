@@ -1,4 +1,4 @@
-#include "rooms/props/physical/sceneRefs.h"
+#include "core/SceneRefs.h"
 
 #include <string>
 

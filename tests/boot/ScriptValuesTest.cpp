@@ -1,7 +1,7 @@
 // What play scripts read of the game: table entries and persisted keys with the game's defaults.
 #include <gtest/gtest.h>
 
-#include "core/ScriptValues.h"
+#include "boot/ScriptValues.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
 

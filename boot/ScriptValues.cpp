@@ -1,4 +1,4 @@
-#include "core/ScriptValues.h"
+#include "boot/ScriptValues.h"
 
 #include <charconv>
 #include <string_view>

@@ -1,9 +1,9 @@
-#include "app/GameHooks.h"
+#include "boot/GameHooks.h"
 
+#include "boot/ScriptValues.h"
+#include "boot/mainScr.h"
 #include "core/AwayPause.h"
 #include "core/MyConst.h"
-#include "core/ScriptValues.h"
-#include "core/mainScr.h"
 #include "engine/runtime/Engine.h"
 #include "levels/last/lastLevelCheck.h"
 #include "levels/levelCheck.h"

@@ -1,6 +1,7 @@
-// Scene references a prop cannot do its work without. A missing one is reported when the prop
-// starts, naming the object, the class and the field; the prop then quietly skips what needs it,
-// so a room with a forgotten link plays on instead of crashing.
+// Scene references a prop cannot do its work without, for the props of every mode: the rooms'
+// and the levels' puzzles alike. A missing one is reported when the prop starts, naming the
+// object, the class and the field; the prop then quietly skips what needs it, so a room or a level
+// with a forgotten link plays on instead of crashing.
 #pragma once
 
 #include "engine/core/Object.h"

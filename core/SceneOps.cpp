@@ -1,0 +1,5 @@
+#include "core/SceneOps.h"
+
+#include "engine/runtime/Engine.h"
+
+void setTimeScale(float s) { kf::Engine::get().time.timeScale = s; }
