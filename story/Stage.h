@@ -38,7 +38,7 @@ class Stage {
 
   // Chapter 14's chase of the super key: the key the camera may follow, and how far room 4 has
   // got (0 waiting, 1 button down, 2 platform gone: the camera glides back to the hero, 3 back).
-  struct Chase {
+  struct KeyChase {
     kf::Object* key = nullptr;
     int step = 0;
   };
@@ -49,7 +49,7 @@ class Stage {
   virtual void layOut(int /*chapter*/, Cell /*cell*/) {}
   // The director jumped the story to `chapter` (plus(prog)), outside the chapter table.
   virtual void jumpedTo(int /*chapter*/) {}
-  virtual Chase chase() const { return {}; }
+  virtual KeyChase chase() const { return {}; }
   // The camera is back on the hero after the chase.
   virtual void chaseOver() {}
   // The pad: all three of its buttons broke (chapter 32), or its secret sequence was played.

@@ -55,9 +55,9 @@ void roomScr::activateFloors(unsigned groups) {
 }
 
 void roomScr::layoutChapter(int partId) {
-  const chapters::Row* row = chapters::row(partId);
+  const chapters::ChapterRow* row = chapters::row(partId);
   if (!row) return;
-  const chapters::Row& r = *row;
+  const chapters::ChapterRow& r = *row;
   const bool staged = r.stage != StageId::Count;
   // Asked for when needed: a group the row activates may be what wakes her.
   auto theGirl = [this] { return kf::alive(girl) ? girl : girlScr::instance; };

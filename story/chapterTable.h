@@ -28,7 +28,7 @@ enum class Cam {
   AimOnly,  // camVec x and y := (x, y); the camera left where it is
 };
 
-struct Row {
+struct ChapterRow {
   unsigned floors = 0;     // bit i: floors[i], activated first
   int padMode = -1;        // RoomUI::setMode before the rest; -1 none
   int part = -1;           // parts[part] activated; -1 none
@@ -58,7 +58,7 @@ constexpr unsigned groups(std::initializer_list<int> gs) {
 constexpr int kCount = 35;  // chapters 0 to 34; 35 lays out chapter 0
 
 // Rows of one room that differ only in a few numbers are written once by these.
-constexpr Row firstRoom(int part, unsigned floors, float music) {
+constexpr ChapterRow firstRoom(int part, unsigned floors, float music) {
   return {.floors = floors,
           .part = part,
           .hero = {0, 0},
@@ -66,21 +66,21 @@ constexpr Row firstRoom(int part, unsigned floors, float music) {
           .camAt = {0, 0},
           .music = music};
 }
-constexpr Row corridor(kf::Vec2 hero) {
+constexpr ChapterRow corridor(kf::Vec2 hero) {
   return {.floors = groups({1}),
           .hero = hero,
           .cam = Cam::Place,
           .camAt = {-16, 10.5f},
           .stage = StageId::Room4};
 }
-constexpr Row room5(float heroX, StageId stage = StageId::Count) {
+constexpr ChapterRow room5(float heroX, StageId stage = StageId::Count) {
   return {.floors = groups({2}),
           .hero = {heroX, 19},
           .cam = Cam::Aim,
           .camAt = {roomCamera::kRoom5X, roomCamera::kRoom5Y},
           .stage = stage};
 }
-constexpr Row house(kf::Vec2 hero, kf::Vec2 girl, bool girlFacesLeft, kf::Vec2 cam) {
+constexpr ChapterRow house(kf::Vec2 hero, kf::Vec2 girl, bool girlFacesLeft, kf::Vec2 cam) {
   return {.floors = groups({3}),
           .hero = hero,
           .girl = true,
@@ -90,14 +90,14 @@ constexpr Row house(kf::Vec2 hero, kf::Vec2 girl, bool girlFacesLeft, kf::Vec2 c
           .camAt = cam,
           .stage = StageId::House};
 }
-constexpr Row wayBack(kf::Vec2 hero, float camX) {
+constexpr ChapterRow wayBack(kf::Vec2 hero, float camX) {
   return {.floors = groups({4}),
           .hero = hero,
           .heroFacesLeft = true,
           .cam = Cam::SetCam,
           .camAt = {camX, 0}};
 }
-constexpr Row lastRoom(int padMode, kf::Vec2 hero, bool floats, float camX) {
+constexpr ChapterRow lastRoom(int padMode, kf::Vec2 hero, bool floats, float camX) {
   return {.floors = groups({4}),
           .padMode = padMode,
           .hero = hero,
@@ -108,8 +108,8 @@ constexpr Row lastRoom(int padMode, kf::Vec2 hero, bool floats, float camX) {
           .stage = StageId::Last};
 }
 
-inline constexpr std::array<Row, kCount> kRows = [] {
-  std::array<Row, kCount> t{};
+inline constexpr std::array<ChapterRow, kCount> kRows = [] {
+  std::array<ChapterRow, kCount> t{};
   const unsigned g0 = groups({0}), g04 = groups({0, 4});
   t[0] = firstRoom(0, g0, 0);
   t[1] = firstRoom(1, g0, 0.1f);
@@ -179,6 +179,8 @@ inline constexpr std::array<Row, kCount> kRows = [] {
 }();
 
 // Chapter `c`'s row; null outside 0 to 34.
-constexpr const Row* row(int c) { return c >= 0 && c < kCount ? &kRows[size_t(c)] : nullptr; }
+constexpr const ChapterRow* row(int c) {
+  return c >= 0 && c < kCount ? &kRows[size_t(c)] : nullptr;
+}
 
 }  // namespace chapters

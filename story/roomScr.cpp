@@ -321,7 +321,7 @@ void roomScr::followSuperKey() {
   kf::Object* cam = camera->tr;
   camVec.y = 10.5f;
   Stage* room4 = stages::find(StageId::Room4);
-  const Stage::Chase chase = room4 ? room4->chase() : Stage::Chase{};
+  const Stage::KeyChase chase = room4 ? room4->chase() : Stage::KeyChase{};
   const int flag4 = chase.step;
   kf::Object* keyObj = chase.key;
   if (keyObj && keyObj->position().x > 73 && flag4 <= 1 && keyObj->localPosition().y > -5) {

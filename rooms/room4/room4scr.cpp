@@ -104,7 +104,7 @@ void room4scr::jumpedTo(int chapter) {
   if (chapter == 6) beginChapter6();
 }
 
-Stage::Chase room4scr::chase() const {
+Stage::KeyChase room4scr::chase() const {
   return {superKeyScr::instance ? superKeyScr::instance->object : nullptr, flag4};
 }
 

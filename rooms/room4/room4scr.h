@@ -70,7 +70,7 @@ class room4scr : public kf::Behaviour, public Stage {
 
   void layOut(int chapter, Cell cell) override;
   void jumpedTo(int chapter) override;
-  Chase chase() const override;
+  KeyChase chase() const override;
   void chaseOver() override;
 
   void doit();   // room 3's exit shows the platform

@@ -91,7 +91,7 @@ std::set<int> groupsOf(unsigned bits) {
 TEST(ChapterData, AgreesWithTheModelRows) {
   for (const Row& m : kModel) {
     SCOPED_TRACE(m.chapter);
-    const chapters::Row* r = chapters::row(m.chapter);
+    const chapters::ChapterRow* r = chapters::row(m.chapter);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(groupsOf(r->floors | r->floorsAfter), m.floors);
     EXPECT_EQ(r->part, m.part);
@@ -108,7 +108,7 @@ TEST(ChapterData, AgreesWithTheModelRows) {
 TEST_F(chapterTableTest, EveryRowLaysOutItsData) {
   for (int c = 0; c < chapters::kCount; ++c) {
     SCOPED_TRACE(c);
-    const chapters::Row& r = *chapters::row(c);
+    const chapters::ChapterRow& r = *chapters::row(c);
     bare();
     director().loadlLevel(c);
     EXPECT_EQ(activeFloors(), groupsOf(r.floors | r.floorsAfter));

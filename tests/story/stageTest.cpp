@@ -27,13 +27,13 @@ class FixtureStage : public Stage {
   std::vector<Call> calls;
   std::vector<int> jumps;
   int broken = 0, secrets = 0, restarts = 0, chasesOver = 0;
-  Chase chased;
+  KeyChase chased;
 
   void layOut(int chapter, Cell cell) override {
     calls.push_back({chapter, cell, PlayerScr::instance->body.tr->position()});
   }
   void jumpedTo(int chapter) override { jumps.push_back(chapter); }
-  Chase chase() const override { return chased; }
+  KeyChase chase() const override { return chased; }
   void chaseOver() override { ++chasesOver; }
   void padBroken() override { ++broken; }
   void padSecret() override { ++secrets; }
