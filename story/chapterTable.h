@@ -6,7 +6,9 @@
 //
 // A row is applied in the order of its fields: floor groups, pad mode, the stage's First cells,
 // the chapter object, hero, girl, camera, the later floor groups, the stage's Last cells, the
-// girl's key, the pad lock, music.
+// girl's key, the pad lock, music. Placing the hero, the girl and the camera only sets their
+// transforms, so among the three the order never matters; what a group or a room's cell wakes
+// does, hence the two floor columns and the two cells.
 #pragma once
 
 #include <array>
