@@ -9,9 +9,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
-#include "rooms/last/roomLscr.h"
-#include "rooms/reset/refreshScr.h"
 #include "story/PlayerScr.h"
+#include "story/Stage.h"
 #include "story/girlScr.h"
 #include "story/roomScr.h"
 
@@ -114,8 +113,8 @@ bool RoomUI::breakStep(int& count, int firstCrack, kf::Object* button, kf::Objec
   show(button, false);
   roomScr::sound(Sfx::Crack);
   count = 0;
-  if (!shown(other1) && !shown(other2) && kf::alive(roomLscr::instance))
-    roomLscr::instance->part32done();
+  if (!shown(other1) && !shown(other2))
+    if (Stage* last = stages::need(StageId::Last, roomScr::progress)) last->padBroken();
   return true;
 }
 
@@ -177,7 +176,7 @@ void RoomUI::clkUp() {
     if (lint == 4) {
       lint = 5;
     } else if (lint == 5) {
-      if (kf::alive(roomLscr::instance)) roomLscr::instance->lldooropen();
+      if (Stage* last = stages::need(StageId::Last, roomScr::progress)) last->padSecret();
     } else {
       lint = 0;
     }
@@ -317,8 +316,8 @@ void RoomUI::clkRestart() {
   if (girlScr* g = girl()) stopBody(g->body.rb);
   // The reset service puts back what the chapter table does not, and then lays the chapter out;
   // in a scene without one, laying the chapter out again is the whole restart.
-  if (kf::alive(refreshScr::instance))
-    refreshScr::instance->refresh();
+  if (Stage* reset = stages::find(StageId::Reset))
+    reset->restart();
   else if (kf::alive(roomScr::instance))
     roomScr::instance->loadlLevel(roomScr::progress);
   roomScr::sound(Sfx::Click);

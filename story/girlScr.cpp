@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "rooms/props/physical/hutScr.h"
+#include "story/Stage.h"
 #include "story/roomScr.h"
 
 void girlScr::awake() {
@@ -29,7 +29,10 @@ void girlScr::removeKey() {
 }
 
 // The riding platform of the house counts as ground for her while it is solid.
-bool girlScr::hutIsSolid() { return kf::alive(hutScr::instance) && hutScr::instance->isEnable; }
+bool girlScr::hutIsSolid() {
+  const Stage* ride = stages::find(StageId::Ride);
+  return ride && ride->solid();
+}
 
 // Props can throw her upward, but never faster than this.
 void girlScr::capRise() {

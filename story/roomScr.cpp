@@ -12,10 +12,9 @@
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
 #include "localisation/LocText.h"
-#include "rooms/room4/room4scr.h"
-#include "rooms/room4/superKeyScr.h"
 #include "story/PlayerScr.h"
 #include "story/RoomUI.h"
+#include "story/Stage.h"
 #include "story/girlScr.h"
 #include "story/roomCamera.h"
 
@@ -161,7 +160,7 @@ void roomScr::plus(int prog) {
   } else if (prog == 6) {
     activateFloor(1);
     // Room 3 opens, and with it the shaft of its lift through room 4's first floor.
-    if (room4scr* r = room4scr::instance; kf::alive(r)) r->beginChapter6();
+    if (Stage* room4 = stages::need(StageId::Room4, prog)) room4->jumpedTo(prog);
   }
 }
 
@@ -321,9 +320,10 @@ void roomScr::followSuperKey() {
   roomCamera* camera = roomCamera::instance;
   kf::Object* cam = camera->tr;
   camVec.y = 10.5f;
-  room4scr* room4 = room4scr::instance;
-  const int flag4 = room4 ? room4->flag4 : 0;
-  kf::Object* keyObj = superKeyScr::instance ? superKeyScr::instance->object : nullptr;
+  Stage* room4 = stages::find(StageId::Room4);
+  const Stage::KeyChase chase = room4 ? room4->chase() : Stage::KeyChase{};
+  const int flag4 = chase.step;
+  kf::Object* keyObj = chase.key;
   if (keyObj && keyObj->position().x > 73 && flag4 <= 1 && keyObj->localPosition().y > -5) {
     float kx = keyObj->position().x;
     if (kx > 135) {
@@ -340,7 +340,7 @@ void roomScr::followSuperKey() {
   camVec.x = pl_tr->position().x + 1;
   if (flag4 == 2) {
     cam->setPosition(kf::moveTowards(cam->position(), camVec, 10 * deltaTime()));
-    if (sqrDist(cam->position(), camVec) < 1e-10f) room4->flag4 = flag4 + 1;
+    if (room4 && sqrDist(cam->position(), camVec) < 1e-10f) room4->chaseOver();
   } else {
     const float onHero = camVec.x;
     camVec.x = std::max(camVec.x, -32.0f);

@@ -1,6 +1,7 @@
 // The story director: one per story scene. Holds the chapter number (the single source of truth
 // during play, persisted on every change), lays chapters out through the chapter table, plays the
 // story's sounds, drives the music volume and, after every frame, decides where the camera goes.
+// It knows the rooms only as stages (story/Stage.h).
 //
 // isAuto, isBoy and isSwitch are statics so that rooms can reach them both through the class and
 // through `instance`; awake() gives them their start values on every scene load.
@@ -92,6 +93,7 @@ class roomScr : public kf::Behaviour {
   void followSuperKey();
   kf::Object* floor(size_t i) const { return i < floors.size() ? floors[i] : nullptr; }
   void activateFloor(size_t i);
+  void activateFloors(unsigned groups);  // bit i: floors[i]
   void layoutChapter(int partId);
 
   bool heroAstride_ = false;  // the camera stands off a screen's centre to show all of the hero

@@ -47,15 +47,31 @@ kf::Object* roomHscr::girlObject() const {
 
 void roomHscr::awake() {
   instance = this;
+  stages::add(StageId::House, this, this);
   doItScr::leaveHouse = [] {
     if (kf::alive(instance)) instance->leaveHouse();
   };
 }
 
 void roomHscr::onDestroy() {
+  stages::remove(StageId::House, this);
   if (instance != this) return;
   instance = nullptr;
   doItScr::leaveHouse = nullptr;
+}
+
+void roomHscr::layOut(int chapter, Cell cell) {
+  if (cell == Cell::First) {
+    // Chapter 21 turns to night before the hero is placed; 22 to 26 show their section first.
+    kf::Object* section[] = {h2, h3, h4, h5, h6};
+    if (chapter == 21) toNight();
+    if (chapter >= 22 && chapter <= 26) setActive(section[chapter - 22], true);
+    return;
+  }
+  if (chapter == 19 || chapter == 20) toNight();
+  if (chapter == 21 || chapter == 22) setActive(girlImage, false);
+  // The girl takes the key after this (the director's part of the row).
+  if (chapter == 23 && MyConst::isKeyOn23 == 2) setActive(keyOn23, false);
 }
 
 void roomHscr::onEnable() {

@@ -18,8 +18,13 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Object.h"
 #include "engine/render/Render.h"
+#include "story/Stage.h"
+#include "story/chapterTable.h"
 
-class roomHscr : public kf::Behaviour {
+// On the story's stage (StageId::House): its cells of chapters 19 to 26 turn it to night, show
+// each chapter's section first, take the girl's picture away and, once the girl has been handed
+// the key of section 23, its own key.
+class roomHscr : public kf::Behaviour, public Stage {
  public:
   kf::Object* vDay = nullptr;  // the house's day view
   kf::Object* vNight = nullptr;
@@ -45,8 +50,8 @@ class roomHscr : public kf::Behaviour {
 
   static inline roomHscr* instance = nullptr;
 
-  // Where the girl stands up when she comes back.
-  static constexpr kf::Vec2 kGirlUp{4.12f, -2.15f};
+  // Where the girl stands up when she comes back: where chapter 20 places her.
+  static constexpr kf::Vec2 kGirlUp = chapters::kRows[20].girlAt;
   // The fade, per frame: alpha steps, and how many frames it holds black.
   static constexpr float kFadeStep = 0.04f;
   static constexpr int kHoldFrames = 20;
@@ -68,6 +73,7 @@ class roomHscr : public kf::Behaviour {
   void onDisable() override;
   void onFocus(bool focused) override;
   void onDestroy() override;
+  void layOut(int chapter, Cell cell) override;
 
   void toNight();
   void toDay();

@@ -62,6 +62,7 @@ void setDoorY(kf::Object* door, float y) {
 
 void roomLscr::awake() {
   instance = this;
+  stages::add(StageId::Last, this, this);
   if (!platformName.empty() && !kf::alive(platform)) {
     platform = engine().findTemplate(platformName);
     if (!platform) kf::log::error("roomLscr: no template " + platformName + " for its platforms");
@@ -71,7 +72,15 @@ void roomLscr::awake() {
 
 void roomLscr::onDestroy() {
   if (instance == this) instance = nullptr;
+  stages::remove(StageId::Last, this);
   if (camTaken_) roomScr::isAuto = true;
+}
+
+void roomLscr::layOut(int chapter, Cell cell) {
+  if (cell != Cell::Last || chapter < 32 || chapter > 34) return;
+  if (kf::alive(lastDoor)) lastDoor->setLocalPosition(kf::Vec3(lastDoor->localPosition().x, 3, 7));
+  // Chapter 34 is steered under the gradient the room shows when the hero floats into it.
+  if (chapter == 34 && kf::alive(grad)) grad->setActive(true);
 }
 
 void roomLscr::start() {

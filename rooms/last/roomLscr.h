@@ -19,12 +19,16 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
+#include "story/Stage.h"
 
 class door2scr;
 class girlScr;
 class refreshScr;
 
-class roomLscr : public kf::Behaviour {
+// On the story's stage (StageId::Last): its cells of chapters 32 to 34 raise the last door (and
+// show chapter 34's gradient), and it answers the pad when its buttons break or its secret is
+// played.
+class roomLscr : public kf::Behaviour, public Stage {
  public:
   kf::TextMesh* lastText = nullptr;  // the room's caption (texts 49 to 51)
   kf::Object* platform = nullptr;    // the template of the laid platforms
@@ -68,6 +72,9 @@ class roomLscr : public kf::Behaviour {
   void start() override;
   void update() override;
   void onDestroy() override;
+  void layOut(int chapter, Cell cell) override;
+  void padBroken() override { part32done(); }
+  void padSecret() override { lldooropen(); }
 
   void part32done();   // the pad's last button broke: the hero floats
   void restartGame();  // the happy ending's scene

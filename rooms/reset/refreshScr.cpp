@@ -65,6 +65,7 @@ void superKeyAbove(kf::Vec2 vec) {
 
 void refreshScr::awake() {
   instance = this;
+  stages::add(StageId::Reset, this, this);
   reset::deathReset = [](int id, kf::Vec2 vec) {
     if (kf::alive(instance)) instance->refresh(id, vec);
   };
@@ -77,6 +78,7 @@ void refreshScr::start() {
 }
 
 void refreshScr::onDestroy() {
+  stages::remove(StageId::Reset, this);
   if (instance != this) return;
   instance = nullptr;
   reset::deathReset = nullptr;

@@ -7,14 +7,16 @@
 // shorter list is refused when the scene loads; an entry that is missing or gone at run time is
 // logged and left alone, never read past the list.
 //
-// Rooms built apart from this one are reached through story/Links and skipped while missing.
+// The rooms are reached through their `instance` and skipped while missing. On the story's stage
+// (StageId::Reset) it answers the restart button.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "story/Stage.h"
 
-class refreshScr : public kf::Behaviour {
+class refreshScr : public kf::Behaviour, public Stage {
  public:
   // Roles of the `objs` entries.
   enum Entry : size_t {
@@ -38,6 +40,7 @@ class refreshScr : public kf::Behaviour {
   void awake() override;
   void start() override;
   void onDestroy() override;
+  void restart() override { refresh(); }
 
   // The death reset: case `id` of the shape that killed the hero, `vec` its respawn point.
   void refresh(int id, kf::Vec2 vec);

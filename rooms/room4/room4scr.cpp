@@ -47,6 +47,7 @@ kf::Object* room4scr::hero() const {
 
 void room4scr::awake() {
   instance = this;
+  stages::add(StageId::Room4, this, this);
   if (kf::alive(text)) tm = text->get<kf::TextMesh>();
 }
 
@@ -74,6 +75,38 @@ void room4scr::start() {
 
 void room4scr::onDestroy() {
   if (instance == this) instance = nullptr;
+  stages::remove(StageId::Room4, this);
+}
+
+void room4scr::layOut(int chapter, Cell cell) {
+  if (cell != Cell::Last) return;
+  // Where the super key starts in chapters 8 to 14: in chapter 8 its hanging place until the light
+  // puzzle is solved, so a key lost there comes back with a restart.
+  static constexpr kf::Vec2 kKeyAt[] = {{-29, 13}, {-18, 12}, {-9, 13}, {8, 12},
+                                        {22, 9},   {42, 9},   {61, 9}};
+  if (chapter == 6) {
+    beginChapter6();
+    return;
+  }
+  if (chapter < 8 || chapter > 14) return;
+  if (superKeyScr* k = superKeyScr::instance) {
+    const kf::Vec2 at = kKeyAt[chapter - 8];
+    k->Set(at.x, at.y);
+    k->setVelocity({0, 0});
+  }
+  doTwo();
+}
+
+void room4scr::jumpedTo(int chapter) {
+  if (chapter == 6) beginChapter6();
+}
+
+Stage::KeyChase room4scr::chase() const {
+  return {superKeyScr::instance ? superKeyScr::instance->object : nullptr, flag4};
+}
+
+void room4scr::chaseOver() {
+  if (flag4 == 2) flag4 = 3;
 }
 
 void room4scr::doit() { setActive(platf, true); }

@@ -16,11 +16,15 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/Render.h"
+#include "story/Stage.h"
 
 class gameButtonScr;
 class isTouch;
 
-class room4scr : public kf::Behaviour {
+// On the story's stage (StageId::Room4) it lays out its own cells of chapters 6 and 8 to 14 (the
+// shaft, the super key's place and its fall), answers plus(6) and tells the camera of chapter 14
+// where the key is.
+class room4scr : public kf::Behaviour, public Stage {
  public:
   bool blacked = false;  // the light was measured in this run of the room
   bool p10 = false;      // the chapter-10 platform is rising
@@ -63,6 +67,11 @@ class room4scr : public kf::Behaviour {
   void start() override;
   void update() override;
   void onDestroy() override;
+
+  void layOut(int chapter, Cell cell) override;
+  void jumpedTo(int chapter) override;
+  KeyChase chase() const override;
+  void chaseOver() override;
 
   void doit();   // room 3's exit shows the platform
   void doTwo();  // the super key falls in

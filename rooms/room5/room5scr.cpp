@@ -40,6 +40,7 @@ kf::Input& input() { return kf::Engine::get().input; }
 
 void room5scr::awake() {
   instance = this;
+  stages::add(StageId::Room5, this, this);
   doItScr::enterToHouse = [] {
     if (kf::alive(instance)) instance->enterToHouse();
   };
@@ -49,9 +50,14 @@ void room5scr::awake() {
 }
 
 void room5scr::onDestroy() {
+  stages::remove(StageId::Room5, this);
   if (instance != this) return;
   instance = nullptr;
   doItScr::enterToHouse = nullptr;
+}
+
+void room5scr::layOut(int chapter, Cell cell) {
+  if (chapter == 16 && cell == Cell::Last) setText30();
 }
 
 void room5scr::start() {

@@ -14,10 +14,12 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Object.h"
 #include "engine/render/Render.h"
+#include "story/Stage.h"
 
 class gorshokScr;
 
-class room5scr : public kf::Behaviour {
+// On the story's stage (StageId::Room5): its cell of chapter 16 is the caption of the fire.
+class room5scr : public kf::Behaviour, public Stage {
  public:
   kf::Object* text = nullptr;   // the caption
   kf::Object* fire = nullptr;   // the campfire
@@ -55,6 +57,7 @@ class room5scr : public kf::Behaviour {
   void start() override;
   void update() override;
   void onDestroy() override;
+  void layOut(int chapter, Cell cell) override;
   void onFocus(bool focused) override;
 
   void enterToHouse();

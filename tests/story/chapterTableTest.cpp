@@ -1,9 +1,11 @@
 // The chapter table: opening the story at a stored chapter lays out exactly that chapter's row.
+// The rows below are the model; the data of story/chapterTable.h is held to it and laid out.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "story/chapterTable.h"
 #include "tests/story/StoryFixture.h"
 
 namespace {
@@ -57,25 +59,86 @@ TEST_P(ChapterRows, LayOutTheirRow) {
   EXPECT_FLOAT_EQ(director().music->volume, r.music < 0 ? 0.42f : r.music);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ChapterRows,
-                         ::testing::Values(Row{0, {0}, 0, {0, 0}, false, {0, 0}, 0},
-                                           Row{1, {0}, 1, {0, 0}, false, {0, 0}, 0.1f},
-                                           Row{2, {0, 4}, 2, {0, 0}, false, {0, 0}, 0.2f},
-                                           Row{4, {0, 4}, 4, {0, 0}, false, {0, 0}, 0.5f},
-                                           Row{5, {0, 4}, 4, {0, 0}, false, {0, 0}, 0.7f},
-                                           Row{6, {0, 1, 4}, -1, {-26, 0.5f}, false, {-32, 0}, 1},
-                                           Row{7, {1}, -1, {-34.5f, 8.8f}, false, {-32, 10.5f}, -1},
-                                           Row{9, {1}, -1, {-18, 10}, false, {-16, 10.5f}, -1},
-                                           Row{14, {1}, -1, {59, 9}, false, {-16, 10.5f}, -1},
-                                           Row{15, {2}, -1, {66, 19}, false, {67, 21}, -1},
-                                           Row{18, {2}, -1, {61, 19}, false, {67, 21}, -1},
-                                           Row{19, {3}, -1, {-2.5f, -2}, false, {0, 0}, -1},
-                                           Row{22, {3}, -1, {48, 0}, false, {51.5f, 0}, -1},
-                                           Row{26, {3}, -1, {134, -1.6f}, false, {141, 0}, -1},
-                                           Row{27, {4}, -1, {79.5f, -1.7f}, false, {80, 0}, -1},
-                                           Row{28, {4}, -1, {71, -1.6f}, true, {64, 0}, -1},
-                                           Row{31, {4}, -1, {23, -1.6f}, true, {16, 0}, -1},
-                                           Row{34, {4}, -1, {7.5f, 0}, true, {0, 0}, -1}));
+const Row kModel[] = {Row{0, {0}, 0, {0, 0}, false, {0, 0}, 0},
+                      Row{1, {0}, 1, {0, 0}, false, {0, 0}, 0.1f},
+                      Row{2, {0, 4}, 2, {0, 0}, false, {0, 0}, 0.2f},
+                      Row{4, {0, 4}, 4, {0, 0}, false, {0, 0}, 0.5f},
+                      Row{5, {0, 4}, 4, {0, 0}, false, {0, 0}, 0.7f},
+                      Row{6, {0, 1, 4}, -1, {-26, 0.5f}, false, {-32, 0}, 1},
+                      Row{7, {1}, -1, {-34.5f, 8.8f}, false, {-32, 10.5f}, -1},
+                      Row{9, {1}, -1, {-18, 10}, false, {-16, 10.5f}, -1},
+                      Row{14, {1}, -1, {59, 9}, false, {-16, 10.5f}, -1},
+                      Row{15, {2}, -1, {66, 19}, false, {67, 21}, -1},
+                      Row{18, {2}, -1, {61, 19}, false, {67, 21}, -1},
+                      Row{19, {3}, -1, {-2.5f, -2}, false, {0, 0}, -1},
+                      Row{22, {3}, -1, {48, 0}, false, {51.5f, 0}, -1},
+                      Row{26, {3}, -1, {134, -1.6f}, false, {141, 0}, -1},
+                      Row{27, {4}, -1, {79.5f, -1.7f}, false, {80, 0}, -1},
+                      Row{28, {4}, -1, {71, -1.6f}, true, {64, 0}, -1},
+                      Row{31, {4}, -1, {23, -1.6f}, true, {16, 0}, -1},
+                      Row{34, {4}, -1, {7.5f, 0}, true, {0, 0}, -1}};
+
+INSTANTIATE_TEST_SUITE_P(Table, ChapterRows, ::testing::ValuesIn(kModel));
+
+std::set<int> groupsOf(unsigned bits) {
+  std::set<int> s;
+  for (int i = 0; i < 32; ++i)
+    if (bits & (1u << i)) s.insert(i);
+  return s;
+}
+
+// The data says what the model rows say, and has a row for every chapter and no more.
+TEST(ChapterData, AgreesWithTheModelRows) {
+  for (const Row& m : kModel) {
+    SCOPED_TRACE(m.chapter);
+    const chapters::ChapterRow* r = chapters::row(m.chapter);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(groupsOf(r->floors | r->floorsAfter), m.floors);
+    EXPECT_EQ(r->part, m.part);
+    EXPECT_EQ(r->hero, m.hero);
+    EXPECT_EQ(r->heroFacesLeft, m.facesLeft);
+    EXPECT_FLOAT_EQ(r->music, m.music);
+  }
+  for (int c = 0; c < 35; ++c) EXPECT_NE(chapters::row(c), nullptr) << c;
+  EXPECT_EQ(chapters::row(35), nullptr);  // the loader lays chapter 0 out for it
+  EXPECT_EQ(chapters::row(-1), nullptr);
+}
+
+// Every row, laid out in a bare scene, puts things where its data says.
+TEST_F(chapterTableTest, EveryRowLaysOutItsData) {
+  for (int c = 0; c < chapters::kCount; ++c) {
+    SCOPED_TRACE(c);
+    const chapters::ChapterRow& r = *chapters::row(c);
+    bare();
+    director().loadlLevel(c);
+    EXPECT_EQ(activeFloors(), groupsOf(r.floors | r.floorsAfter));
+    EXPECT_EQ(activePart(), r.part);
+    EXPECT_EQ(hero().body.tr->position().x, r.hero.x);
+    EXPECT_EQ(hero().body.tr->position().y, r.hero.y);
+    EXPECT_EQ(hero().body.m_FacingRight, !r.heroFacesLeft);
+    EXPECT_EQ(hero().body.rb->gravityScale, r.heroFloats ? 0 : 1);
+    if (r.girl) {
+      ASSERT_NE(girlScr::instance, nullptr);
+      EXPECT_TRUE(girlScr::instance->object->activeSelf());
+      EXPECT_EQ(girlScr::instance->body.tr->position().x, r.girlAt.x);
+      EXPECT_EQ(girlScr::instance->body.tr->position().y, r.girlAt.y);
+      EXPECT_EQ(girlScr::instance->body.m_FacingRight, !r.girlFacesLeft);
+    }
+    if (r.cam != chapters::Cam::Keep && r.cam != chapters::Cam::AimOnly) {
+      EXPECT_EQ(camera().x, r.camAt.x);
+      if (!r.camTopAtZero) {
+        EXPECT_EQ(camera().y, r.camAt.y);
+      }
+    }
+    if (r.cam == chapters::Cam::SetCam || r.cam == chapters::Cam::Aim ||
+        r.cam == chapters::Cam::AimOnly) {
+      EXPECT_EQ(director().camVec.x, r.camAt.x);
+      if (!r.camTopAtZero) {
+        EXPECT_EQ(director().camVec.y, r.camAt.y);
+      }
+    }
+  }
+}
 
 TEST_F(chapterTableTest, Chapter35LaysOutChapter0AndResetsTheFire) {
   bare();

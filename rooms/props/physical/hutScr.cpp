@@ -17,12 +17,14 @@ void hutScr::awake() {
   tr = object;
   bc = object->get<kf::BoxCollider>();
   instance = this;
+  stages::add(StageId::Ride, this, this);
 }
 
 void hutScr::start() { props::needs(*this, "bc", bc, "the platform never turns solid"); }
 
 void hutScr::onDestroy() {
   if (instance == this) instance = nullptr;
+  stages::remove(StageId::Ride, this);
 }
 
 void hutScr::setOn() {

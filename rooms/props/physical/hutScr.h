@@ -1,15 +1,17 @@
 // The platform the girl rides on. Its sensor watches for her: while she is in it (an enter, or
 // only stay reports, both count) the platform is solid and, while the player steers the hero,
 // she is given his horizontal speed so that she travels with him; once she leaves it turns
-// passable. The girl's ground check counts the platform (tag "hut") only while it is solid.
+// passable. The girl's ground check counts the platform (tag "hut") only while it is solid: she
+// asks it on the story's stage (StageId::Ride).
 #pragma once
 
 #include "engine/core/Object.h"
 #include "engine/physics/Physics.h"
+#include "story/Stage.h"
 
 class sensorHutScr;
 
-class hutScr : public kf::Behaviour {
+class hutScr : public kf::Behaviour, public Stage {
  public:
   bool isEnable = false;           // solid
   sensorHutScr* sensor = nullptr;  // its sensor (not read)
@@ -24,6 +26,7 @@ class hutScr : public kf::Behaviour {
   void awake() override;
   void start() override;
   void onDestroy() override;
+  bool solid() const override { return isEnable; }
 
   void setOn();
   void setOff();
