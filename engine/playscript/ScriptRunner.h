@@ -259,6 +259,7 @@ class Reader {
     return r;
   }
 
+  // The rows reach the engine's input, device and save through it.
   Engine& e_;
 };
 
@@ -500,6 +501,8 @@ class Runner : public Reader {
       fail(c, "screenshot " + name + ": could not save " + path);
   }
 
+  // The run's state, which the rows read and set (fingers, the frame time, a
+  // `together` gathering, the log's stream).
   const Script& script_;
   const ScriptOptions& opts_;
   std::ostream& out_;
