@@ -5,6 +5,7 @@
 // raises names the line and the word, as the parser's own do.
 #include "engine/playscript/Commands.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
