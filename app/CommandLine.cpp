@@ -78,7 +78,8 @@ int parseCommandLine(int argc, char** argv, Options& o) {
   app.add_option("--seed", o.seed, "Seed of every random draw of the game")->type_name("N");
   app.add_option("--script", o.script,
                  "Play this script, then exit: status 0 when every check held, 1 when one "
-                 "failed, 2 when the script cannot be parsed")
+                 "failed, 2 when the script cannot be parsed. Its commands: " +
+                     kf::scriptCommandNames())
       ->type_name("FILE");
   app.add_option("--screenshot-dir", o.screenshotDir,
                  "Where a script's screenshots go; without --script the last frame is saved "

@@ -113,6 +113,10 @@ class ScriptValue {
   std::unique_ptr<ps::Operand> operand_;
 };
 
+// The names of the script's commands, in the order the language's page lists
+// them, joined by ", " (for a program's help).
+std::string scriptCommandNames();
+
 // Exit statuses of a run.
 enum : int { kScriptPassed = 0, kScriptFailed = 1, kScriptUnparsable = 2 };
 

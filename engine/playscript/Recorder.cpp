@@ -10,28 +10,17 @@
 #include <cstring>
 
 #include "engine/input/Input.h"
+#include "engine/playscript/Commands.h"
 #include "engine/playscript/ScriptAst.h"
 #include "engine/runtime/Engine.h"
 
 namespace kf {
 namespace {
 
-// The shortest decimal that reads back as exactly this float.
-std::string shortest(float v) {
-  char buf[32];
-  for (int digits = 6; digits <= 9; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*g", digits, double(v));
-    if (std::strtof(buf, nullptr) == v) break;
-  }
-  if (std::strcmp(buf, "-0") == 0) return "0";
-  return buf;
-}
-
-// A key or pref name as one word of a script.
-std::string word(const std::string& s) {
-  bool plain = !s.empty() && s[0] != '#' && s.find_first_of(" \t\r\n\"\\") == std::string::npos;
-  return plain ? s : ps::quoteText(s);
-}
+using ps::Command;
+using ps::scriptWord;
+using ps::shortestFloat;
+using CK = Command::Kind;
 
 std::string twoDigits(int v) {
   char buf[8];
@@ -39,15 +28,19 @@ std::string twoDigits(int v) {
   return buf;
 }
 
-std::string dateText(const LocalDate& d) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
-  return buf;
+std::string dateText(const LocalDate& d) { return ps::dateText(d.year, d.month, d.day); }
+
+// What the recorder writes is a command of the table, written by its row.
+Command made(CK kind) {
+  Command c;
+  c.kind = kind;
+  return c;
 }
+std::string written(const Command& c) { return ps::writeCommand(c); }
 
 std::string valueText(const Value& v, bool& ok) {
   ok = true;
-  if (auto d = std::get_if<double>(&v)) return shortest(float(*d));
+  if (auto d = std::get_if<double>(&v)) return shortestFloat(float(*d));
   if (auto b = std::get_if<bool>(&v)) return *b ? "true" : "false";
   if (auto s = std::get_if<std::string>(&v)) return ps::quoteText(*s);
   ok = false;  // an object: nothing a script can write down
@@ -72,16 +65,16 @@ std::string Recorder::fraction(float px, float size, bool flip) {
 std::string Recorder::header(const ScriptStart& st) {
   std::string h;
   if (st.seed) h += "start seed " + std::to_string(*st.seed) + "\n";
-  if (!st.scene.empty()) h += "start scene " + word(st.scene) + "\n";
+  if (!st.scene.empty()) h += "start scene " + scriptWord(st.scene) + "\n";
   if (st.width > 0)
     h += "start size " + std::to_string(st.width) + "x" + std::to_string(st.height) + "\n";
   if (!st.language.empty()) h += "start lang " + st.language + "\n";
   if (st.date)
     h += "start date " + dateText(*st.date) + " " + twoDigits(st.date->hour) + ":" +
          twoDigits(st.date->minute) + ":" + twoDigits(st.date->second) + "\n";
-  if (st.light) h += "start light " + shortest(std::clamp(*st.light, 0.0f, 255.0f)) + "\n";
+  if (st.light) h += "start light " + shortestFloat(std::clamp(*st.light, 0.0f, 255.0f)) + "\n";
   for (auto& [key, value] : st.prefs)
-    h += "start pref " + word(key) + " " + std::to_string(value) + "\n";
+    h += "start pref " + scriptWord(key) + " " + std::to_string(value) + "\n";
   return h;
 }
 
@@ -146,8 +139,13 @@ std::vector<std::string> Recorder::inputLines(Engine& e, const std::vector<Input
   using K = InputEvent::Kind;
   std::vector<std::string> out;
   Vec2 size = e.screenSize();
-  auto at = [&](Vec2 p) {
-    return "screen " + fraction(p.x, size.x, false) + " " + fraction(p.y, size.y, true);
+  // A command of the pointer or a finger at a screen point.
+  auto at = [&](CK kind, Vec2 p, int finger = 0) {
+    Command c = made(kind);
+    c.sel.kind = ps::Selector::Kind::Screen;
+    c.sel.text = "screen " + fraction(p.x, size.x, false) + " " + fraction(p.y, size.y, true);
+    c.number = finger;
+    return written(c);
   };
   auto pointerKind = [](K k) {
     return k == K::PointerDown || k == K::PointerMove || k == K::PointerUp;
@@ -168,10 +166,10 @@ std::vector<std::string> Recorder::inputLines(Engine& e, const std::vector<Input
         }
         if (later) break;
         if (ev.id == 0) {
-          out.push_back("pointer move " + at(ev.pos));
+          out.push_back(at(CK::PointerMove, ev.pos));
           mouse_ = ev.pos;
         } else {
-          out.push_back("touch " + std::to_string(ev.id) + " move " + at(ev.pos));
+          out.push_back(at(CK::TouchMove, ev.pos, ev.id));
         }
         break;
       }
@@ -179,15 +177,15 @@ std::vector<std::string> Recorder::inputLines(Engine& e, const std::vector<Input
       case K::PointerUp: {
         bool down = ev.kind == K::PointerDown;
         if (ev.id != 0) {
-          out.push_back("touch " + std::to_string(ev.id) + (down ? " down " : " up ") + at(ev.pos));
+          out.push_back(at(down ? CK::TouchDown : CK::TouchUp, ev.pos, ev.id));
           break;
         }
         if (down) {
-          out.push_back("pointer down " + at(ev.pos));
+          out.push_back(at(CK::PointerDown, ev.pos));
         } else {
           // `pointer up` lifts where the mouse is: bring it to the lift's point first.
-          if (!(ev.pos == mouse_)) out.push_back("pointer move " + at(ev.pos));
-          out.push_back("pointer up");
+          if (!(ev.pos == mouse_)) out.push_back(at(CK::PointerMove, ev.pos));
+          out.push_back(written(made(CK::PointerUp)));
         }
         mouse_ = ev.pos;
         break;
@@ -203,22 +201,31 @@ std::vector<std::string> Recorder::inputLines(Engine& e, const std::vector<Input
           tapped = done[j] = events[j].kind == K::KeyUp;
           break;
         }
-        out.push_back((tapped ? "key " : down ? "keydown " : "keyup ") + word(ev.key));
+        Command key = made(tapped ? CK::Key : down ? CK::KeyDown : CK::KeyUp);
+        key.text = ev.key;
+        out.push_back(written(key));
         break;
       }
       case K::Tilt: {
-        auto g = [](float v) { return shortest(std::clamp(v, -100.0f, 100.0f)); };
-        out.push_back("tilt " + g(ev.tilt.x) + " " + g(ev.tilt.y) + " " + g(ev.tilt.z));
+        auto g = [](float v) { return std::clamp(v, -100.0f, 100.0f); };
+        Command tilt = made(CK::Tilt);
+        tilt.vec = {g(ev.tilt.x), g(ev.tilt.y), g(ev.tilt.z)};
+        out.push_back(written(tilt));
         break;
       }
       case K::Stick: {
-        auto s = [](float v) { return shortest(std::clamp(v, -1.0f, 1.0f)); };
-        out.push_back("stick " + s(ev.pos.x) + " " + s(ev.pos.y));
+        Command stick = made(CK::Stick);
+        stick.vec.x = std::clamp(ev.pos.x, -1.0f, 1.0f);
+        stick.vec.y = std::clamp(ev.pos.y, -1.0f, 1.0f);
+        out.push_back(written(stick));
         break;
       }
-      case K::Focus:
-        out.push_back(ev.focused ? "focus gained" : "focus lost");
+      case K::Focus: {
+        Command focus = made(CK::Focus);
+        focus.on = ev.focused;
+        out.push_back(written(focus));
         break;
+      }
       case K::Quit:
         // Not input a script gives: the run ends here, as the replay's script does.
         out.push_back("# the window was closed");
@@ -235,15 +242,22 @@ void Recorder::beforeFrame(Engine& e, float dt) {
   dt = std::clamp(dt, 0.0f, 1.0f);
   if (dt != frameTime_) {
     frameTime_ = dt;
-    now += "frametime " + shortest(dt) + "\n";
+    Command c = made(CK::FrameTime);
+    c.vec.x = dt;
+    now += written(c) + "\n";
   }
   if (e.device.brightness() != light_) {
     light_ = e.device.brightness();
-    now += "light " + shortest(std::clamp(light_, 0.0f, 255.0f)) + "\n";
+    Command c = made(CK::Light);
+    c.vec.x = std::clamp(light_, 0.0f, 255.0f);
+    now += written(c) + "\n";
   }
   if (e.device.dateChanges() != dateChanges_) {
     dateChanges_ = e.device.dateChanges();
-    now += "date " + dateText(e.device.now()) + "\n";
+    LocalDate d = e.device.now();
+    Command c = made(CK::Date);
+    c.vec = {float(d.year), float(d.month), float(d.day)};
+    now += written(c) + "\n";
   }
   std::vector<std::string> input = inputLines(e, e.input.pending());
   size_t commands =
@@ -251,7 +265,7 @@ void Recorder::beforeFrame(Engine& e, float dt) {
   if (now.empty() && input.empty()) return;
   closeWait();
   std::string text = now;
-  if (commands > 1) text += "together\n";
+  if (commands > 1) text += written(made(CK::Together)) + "\n";
   for (auto& l : input) text += (commands > 1 ? "  " : "") + l + "\n";
   if (commands > 1) text += "end\n";
   write(text);
@@ -273,7 +287,9 @@ void Recorder::afterFrame(Engine& e) {
       return;
     }
     ++waitFrames_;
-    write("wait " + std::to_string(waitFrames_) + "\n");
+    Command wait = made(CK::Wait);
+    wait.frames = waitFrames_;
+    write(written(wait) + "\n");
   }
   frameHasInput_ = false;
   if (frames_ - lastCheck_ >= opts_.checkEvery) check(e);
@@ -283,8 +299,10 @@ void Recorder::afterFrame(Engine& e) {
 void Recorder::check(Engine& e) {
   lastCheck_ = frames_;
   closeWait();
-  std::string line = "expect frame == " + std::to_string(e.time.frame) +
-                     " and scene == " + std::to_string(e.sceneIndex());
+  Command expect = made(CK::Expect);
+  std::string& line = expect.cond.text;
+  line = "frame == " + std::to_string(e.time.frame) +
+         " and scene == " + std::to_string(e.sceneIndex());
   for (auto& c : checks_) {
     Value v;
     std::string why;
@@ -293,7 +311,7 @@ void Recorder::check(Engine& e) {
     std::string text = valueText(v, ok);
     if (ok) line += " and " + c.text() + " == " + text;
   }
-  write(line + "\n");
+  write(written(expect) + "\n");
 }
 
 void Recorder::finish(Engine& e) {

@@ -4,7 +4,9 @@
 // brightness, date or frame time); frames with nothing new become `wait N`;
 // every few seconds an `expect` of the frame, the scene and the values the
 // program asks for (the game's hero and chapter) makes a replay that drifts
-// fail at the first check that differs.
+// fail at the first check that differs. Every line is a command written by
+// its row of the command table (Commands.h), so it reads back as what it
+// recorded.
 //
 // Nothing is held back: the file is flushed after every frame, and the last
 // `wait` line, always the file's last line, is written over in place as it

@@ -1,4 +1,5 @@
-// The parsed form of a play script, shared by the parser and the runner only.
+// The parsed form of a play script, shared by the parser, the runner, the
+// recorder and the command table only.
 #pragma once
 
 #include <optional>
@@ -101,7 +102,8 @@ struct Command {
     Stick,
     TouchDown,
     TouchMove,
-    TouchUp
+    TouchUp,
+    Count  // not a command: how many kinds there are (each has its row in Commands.cpp)
   };
   Kind kind = Kind::Wait;
   int line = 0;

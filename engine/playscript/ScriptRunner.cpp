@@ -1,36 +1,23 @@
-// The runner: turns commands into input events and frames, and reads values
-// back through the class registry. It stops at the first failed check, since
-// every later check would only report the consequences of the first.
+// The runner: turns commands into input events and frames (each command as
+// its row of the command table runs it, through the steps of ScriptRunner.h),
+// and reads values back through the class registry.
+#include "engine/playscript/ScriptRunner.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <limits>
-#include <optional>
 
 #include "engine/physics/Physics.h"
+#include "engine/playscript/Commands.h"
 #include "engine/playscript/PlayScript.h"
-#include "engine/playscript/ScriptAst.h"
-#include "engine/render/Render.h"
-#include "engine/runtime/Engine.h"
 #include "engine/ui/Ui.h"
 
 namespace kf {
 namespace ps {
 namespace {
-
-struct Failed {
-  std::string message;
-};
-struct Stopped {};  // the game quit, or the host ended the run
-
-// A value read for a condition, or why it could not be read.
-struct Reading {
-  bool ok = true;
-  Value value;
-  std::string why;
-};
 
 std::string formatNumber(double d) {
   char buf[64];
@@ -39,14 +26,6 @@ std::string formatNumber(double d) {
   else
     std::snprintf(buf, sizeof buf, "%.6g", d);
   return buf;
-}
-
-std::string show(const Value& v, bool quoted = true) {
-  if (auto d = std::get_if<double>(&v)) return formatNumber(*d);
-  if (auto b = std::get_if<bool>(&v)) return *b ? "true" : "false";
-  if (auto s = std::get_if<std::string>(&v)) return quoted ? quoteText(*s) : *s;
-  if (auto o = std::get_if<Object*>(&v)) return alive(*o) ? (*o)->path() : "none";
-  return "nothing";
 }
 
 bool asNumber(const Value& v, double& out) {
@@ -97,593 +76,374 @@ bool carries(const Component* c, const ClassInfo* want) {
   return c->info && want && (c->info == want || c->info->isA(want));
 }
 
-// Reads what scripts point at and read: selectors and values, through the
-// class registry and Engine::extraValue.
-class Reader {
- public:
-  explicit Reader(Engine& e) : e_(e) {}
+}  // namespace
 
-  // ---- selectors ----
+std::string show(const Value& v, bool quoted) {
+  if (auto d = std::get_if<double>(&v)) return formatNumber(*d);
+  if (auto b = std::get_if<bool>(&v)) return *b ? "true" : "false";
+  if (auto s = std::get_if<std::string>(&v)) return quoted ? quoteText(*s) : *s;
+  if (auto o = std::get_if<Object*>(&v)) return alive(*o) ? (*o)->path() : "none";
+  return "nothing";
+}
 
-  Object* resolve(const Selector& s, std::string& why) {
-    using K = Selector::Kind;
-    switch (s.kind) {
-      case K::Name:
-        if (Object* o = e_.find(s.member)) return o;
-        why = "no active object " + s.member;
-        return nullptr;
-      case K::Type:
-        if (Component* c = e_.findComponent(s.cls)) return c->object;
+// ---- selectors and values ----
+
+Object* Reader::resolve(const Selector& s, std::string& why) {
+  using K = Selector::Kind;
+  switch (s.kind) {
+    case K::Name:
+      if (Object* o = e_.find(s.member)) return o;
+      why = "no active object " + s.member;
+      return nullptr;
+    case K::Type:
+      if (Component* c = e_.findComponent(s.cls)) return c->object;
+      why = "no live " + s.cls;
+      return nullptr;
+    case K::TypeField: {
+      Component* c = e_.findComponent(s.cls);
+      if (!c) {
         why = "no live " + s.cls;
         return nullptr;
-      case K::TypeField: {
-        Component* c = e_.findComponent(s.cls);
-        if (!c) {
-          why = "no live " + s.cls;
-          return nullptr;
-        }
-        const FieldInfo* f = c->info ? c->info->field(s.member) : nullptr;
-        Value v = f && f->get ? f->get(c) : Value{};
-        Object* o = std::holds_alternative<Object*>(v) ? std::get<Object*>(v) : nullptr;
-        if (alive(o)) return o;
-        why = s.cls + "." + s.member + " holds no object";
-        return nullptr;
       }
-      case K::Bound:
-        if (Object* o = bound(s.cls, s.member)) return o;
-        why = "no active control or collider is bound to " + s.cls + "." + s.member;
-        return nullptr;
-      default:
-        why = s.text + " is a point, not an object";
-        return nullptr;
+      const FieldInfo* f = c->info ? c->info->field(s.member) : nullptr;
+      Value v = f && f->get ? f->get(c) : Value{};
+      Object* o = std::holds_alternative<Object*>(v) ? std::get<Object*>(v) : nullptr;
+      if (alive(o)) return o;
+      why = s.cls + "." + s.member + " holds no object";
+      return nullptr;
     }
+    case K::Bound:
+      if (Object* o = bound(s.cls, s.member)) return o;
+      why = "no active control or collider is bound to " + s.cls + "." + s.member;
+      return nullptr;
+    default:
+      why = s.text + " is a point, not an object";
+      return nullptr;
   }
+}
 
-  bool bindsTo(const std::vector<Binding>& list, const std::string& cls, const std::string& op) {
-    return std::any_of(list.begin(), list.end(), [&](auto& b) { return b.matches(cls, op); });
-  }
+static bool bindsTo(const std::vector<Binding>& list, const std::string& cls,
+                    const std::string& op) {
+  return std::any_of(list.begin(), list.end(), [&](auto& b) { return b.matches(cls, op); });
+}
 
-  // The first active control whose click or pointer events call Type.op, or
-  // collider whose object carries a Type with that operation.
-  Object* bound(const std::string& cls, const std::string& op) {
-    const ClassInfo* want = classNamed(cls);
-    for (Object* o : e_.allObjects()) {
-      if (!o->activeInHierarchy()) continue;
-      const Collider* col = o->get<Collider>();
-      bool colliderOn = col && col->enabled;
-      for (auto& c : o->components()) {
-        if (!c->enabled) continue;
-        if (auto* b = dynamic_cast<const Button*>(c.get())) {
-          if (bindsTo(b->onClick, cls, op)) return o;
-        } else if (auto* p = dynamic_cast<const PointerEvents*>(c.get())) {
-          for (auto* list : {&p->onDown, &p->onUp, &p->onEnter, &p->onExit, &p->onClick})
-            if (bindsTo(*list, cls, op)) return o;
-        } else if (colliderOn && carries(c.get(), want) && hasOperation(c->info, op)) {
-          return o;
-        }
+Object* Reader::bound(const std::string& cls, const std::string& op) {
+  const ClassInfo* want = classNamed(cls);
+  for (Object* o : e_.allObjects()) {
+    if (!o->activeInHierarchy()) continue;
+    const Collider* col = o->get<Collider>();
+    bool colliderOn = col && col->enabled;
+    for (auto& c : o->components()) {
+      if (!c->enabled) continue;
+      if (auto* b = dynamic_cast<const Button*>(c.get())) {
+        if (bindsTo(b->onClick, cls, op)) return o;
+      } else if (auto* p = dynamic_cast<const PointerEvents*>(c.get())) {
+        for (auto* list : {&p->onDown, &p->onUp, &p->onEnter, &p->onExit, &p->onClick})
+          if (bindsTo(*list, cls, op)) return o;
+      } else if (colliderOn && carries(c.get(), want) && hasOperation(c->info, op)) {
+        return o;
       }
     }
-    return nullptr;
   }
+  return nullptr;
+}
 
-  Reading read(const Operand& o) {
-    using K = Operand::Kind;
-    Reading r;
-    Value v;
-    switch (o.kind) {
-      case K::Literal:
-        r.value = o.literal;
-        break;
-      case K::ClassField: {
-        const FieldInfo* f = classNamed(o.cls)->field(o.member);
-        if (f->isStatic) {
-          r.value = f->get(nullptr);
-          break;
-        }
-        Component* c = e_.findComponent(o.cls);
-        if (!c) return {false, {}, "no live " + o.cls};
-        // The live class may be a subclass with its own reading of the field.
-        const FieldInfo* live = c->info ? c->info->field(o.member) : nullptr;
-        r.value = (live && live->get ? live : f)->get(c);
+Reading Reader::read(const Operand& o) {
+  using K = Operand::Kind;
+  Reading r;
+  Value v;
+  switch (o.kind) {
+    case K::Literal:
+      r.value = o.literal;
+      break;
+    case K::ClassField: {
+      const FieldInfo* f = classNamed(o.cls)->field(o.member);
+      if (f->isStatic) {
+        r.value = f->get(nullptr);
         break;
       }
-      case K::Property: {
-        std::string why;
-        Object* obj = resolve(o.sel, why);
-        if (o.member == "active") {
-          r.value = double(obj && obj->activeInHierarchy() ? 1 : 0);
-          break;
-        }
-        if (o.member == "focused") {
-          r.value = double(obj && e_.ui().focused() == obj ? 1 : 0);
-          break;
-        }
-        if (!obj) return {false, {}, why};
-        if (o.member == "x" || o.member == "y") {
-          Vec3 p = obj->position();
-          r.value = double(o.member == "x" ? p.x : p.y);
-        } else {
-          const Rigidbody* rb = obj->get<Rigidbody>();
-          Vec2 vel = rb ? rb->velocity() : Vec2{};
-          r.value = double(o.member == "vx" ? vel.x : vel.y);
-        }
-        break;
-      }
-      case K::Pref:
-        // The game knows each key's default; the engine does not.
-        if (e_.extraValue && e_.extraValue("pref." + o.member, v))
-          r.value = v;
-        else
-          r.value = double(e_.prefs.getInt(o.member, 0));
-        break;
-      case K::Extra:
-        if (!e_.extraValue || !e_.extraValue(o.member, v))
-          return {false, {}, "unknown value (no class or game value of that name)"};
-        r.value = v;
-        break;
-      case K::Scene:
-        r.value = double(e_.sceneIndex());
-        break;
-      case K::Asked:
-        r.value = double(e_.askedScene());
-        break;
-      case K::TimeScale:
-        r.value = double(e_.time.timeScale);
-        break;
-      case K::Frame:
-        r.value = double(e_.time.frame);
-        break;
-      case K::Time:
-        r.value = double(e_.time.time);
-        break;
-      case K::Url:
-        r.value = e_.device.lastUrl();
-        break;
-      case K::SoundPaused:
-        r.value = double(e_.audio.paused());
-        break;
-      case K::Cursor: {
-        if (!e_.ui().cursorShown()) return {false, {}, "the cursor is hidden"};
-        // As `screen X Y` writes a point: 0 to 1 from the top left.
-        Vec2 p = e_.ui().cursorPos(), s = e_.screenSize();
-        r.value =
-            o.member == "x" ? double(s.x > 0 ? p.x / s.x : 0) : double(s.y > 0 ? 1 - p.y / s.y : 0);
-        break;
-      }
+      Component* c = e_.findComponent(o.cls);
+      if (!c) return {false, {}, "no live " + o.cls};
+      // The live class may be a subclass with its own reading of the field.
+      const FieldInfo* live = c->info ? c->info->field(o.member) : nullptr;
+      r.value = (live && live->get ? live : f)->get(c);
+      break;
     }
-    return r;
-  }
-
- protected:
-  Engine& e_;
-};
-
-class Runner : Reader {
- public:
-  Runner(Engine& e, const Script& s, const ScriptOptions& o)
-      : Reader(e),
-        script_(s),
-        opts_(o),
-        out_(o.out ? *o.out : std::cout),
-        err_(o.err ? *o.err : std::cerr) {}
-
-  int run() {
-    if (!script_.commands) return kScriptPassed;
-    try {
-      if (e_.quitRequested()) throw Stopped{};
-      exec(*script_.commands);
-    } catch (const Stopped&) {
-    } catch (const Failed& f) {
-      err_ << f.message << '\n';
-      return kScriptFailed;
-    } catch (const std::exception& ex) {
-      // A fault in the game is a failed run too, placed at the command that met it.
-      err_ << script_.file << ":" << (current_ ? current_->line : 0)
-           << ": the run stopped on an error: " << ex.what() << '\n';
-      return kScriptFailed;
-    }
-    out_.flush();
-    return kScriptPassed;
-  }
-
- private:
-  struct Finger {
-    int id;
-    Vec2 pos;
-    std::string selector;  // as written at the press
-    Object* object;        // what the press pointed at, if anything
-  };
-
-  // ---- frames and failures ----
-
-  // Inside `together` the events gather and the block runs one frame at its end.
-  void frame() {
-    if (batching_) return;
-    pendingMouse_.reset();
-    commandsThisFrame_ = 0;
-    e_.frame(frameTime_);
-    if (opts_.afterFrame && !opts_.afterFrame()) throw Stopped{};
-    if (e_.quitRequested()) throw Stopped{};
-  }
-  void frames(long n) {
-    for (long i = 0; i < n; ++i) frame();
-  }
-
-  [[noreturn]] void fail(const Command& c, const std::string& what) {
-    throw Failed{script_.file + ":" + std::to_string(c.line) + ": " + what};
-  }
-
-  Camera& camera(const Command& c) {
-    Camera* cam = e_.mainCamera();
-    if (!cam) fail(c, c.word + ": there is no main camera");
-    return *cam;
-  }
-
-  // The screen pixel (origin bottom left) a selector points at.
-  Vec2 point(const Command& c, const Selector& s, Object** hit = nullptr) {
-    if (hit) *hit = nullptr;
-    if (s.kind == Selector::Kind::Screen) {
-      Vec2 size = e_.screenSize();
-      return {float(s.screenX * size.x), float((1 - s.screenY) * size.y)};
-    }
-    if (s.kind == Selector::Kind::World) return camera(c).worldToScreen(s.point);
-    std::string why;
-    Object* o = resolve(s, why);
-    if (!o) fail(c, c.word + " " + s.text + ": " + why);
-    if (hit) *hit = o;
-    if (RectTransform* r = o->rect()) return r->centerScreen();
-    if (const Collider* col = o->get<Collider>())
-      return camera(c).worldToScreen(col->worldCenter());
-    return camera(c).worldToScreen(o->position().xy());
-  }
-
-  // ---- fingers ----
-
-  int freeFinger() const {
-    for (int id = 0;; ++id)
-      if (std::none_of(fingers_.begin(), fingers_.end(), [&](auto& f) { return f.id == id; }))
-        return id;
-  }
-
-  void pointer(InputEvent::Kind kind, int id, Vec2 pos) {
-    if (id == 0) pendingMouse_ = pos;
-    InputEvent ev;
-    ev.kind = kind;
-    ev.id = id;
-    ev.pos = pos;
-    e_.input.push(ev);
-  }
-
-  void press(const Command& c) {
-    Object* hit = nullptr;
-    Vec2 p = point(c, c.sel, &hit);
-    int id = freeFinger();
-    fingers_.push_back({id, p, c.sel.text, hit});
-    pointer(InputEvent::Kind::PointerDown, id, p);
-    frame();
-  }
-
-  // The finger pressed at this selector: matched by how it was written, else
-  // by the object it pointed at.
-  void release(const Command& c) {
-    auto it = std::find_if(fingers_.begin(), fingers_.end(),
-                           [&](auto& f) { return f.selector == c.sel.text; });
-    if (it == fingers_.end() && c.sel.isObject()) {
+    case K::Property: {
       std::string why;
-      if (Object* o = resolve(c.sel, why))
-        it = std::find_if(fingers_.begin(), fingers_.end(), [&](auto& f) { return f.object == o; });
+      Object* obj = resolve(o.sel, why);
+      if (o.member == "active") {
+        r.value = double(obj && obj->activeInHierarchy() ? 1 : 0);
+        break;
+      }
+      if (o.member == "focused") {
+        r.value = double(obj && e_.ui().focused() == obj ? 1 : 0);
+        break;
+      }
+      if (!obj) return {false, {}, why};
+      if (o.member == "x" || o.member == "y") {
+        Vec3 p = obj->position();
+        r.value = double(o.member == "x" ? p.x : p.y);
+      } else {
+        const Rigidbody* rb = obj->get<Rigidbody>();
+        Vec2 vel = rb ? rb->velocity() : Vec2{};
+        r.value = double(o.member == "vx" ? vel.x : vel.y);
+      }
+      break;
     }
-    if (it == fingers_.end()) fail(c, c.word + " " + c.sel.text + ": no finger is pressed there");
-    Finger f = *it;
-    fingers_.erase(it);
-    pointer(InputEvent::Kind::PointerUp, f.id, f.pos);
+    case K::Pref:
+      // The game knows each key's default; the engine does not.
+      if (e_.extraValue && e_.extraValue("pref." + o.member, v))
+        r.value = v;
+      else
+        r.value = double(e_.prefs.getInt(o.member, 0));
+      break;
+    case K::Extra:
+      if (!e_.extraValue || !e_.extraValue(o.member, v))
+        return {false, {}, "unknown value (no class or game value of that name)"};
+      r.value = v;
+      break;
+    case K::Scene:
+      r.value = double(e_.sceneIndex());
+      break;
+    case K::Asked:
+      r.value = double(e_.askedScene());
+      break;
+    case K::TimeScale:
+      r.value = double(e_.time.timeScale);
+      break;
+    case K::Frame:
+      r.value = double(e_.time.frame);
+      break;
+    case K::Time:
+      r.value = double(e_.time.time);
+      break;
+    case K::Url:
+      r.value = e_.device.lastUrl();
+      break;
+    case K::SoundPaused:
+      r.value = double(e_.audio.paused());
+      break;
+    case K::Cursor: {
+      if (!e_.ui().cursorShown()) return {false, {}, "the cursor is hidden"};
+      // As `screen X Y` writes a point: 0 to 1 from the top left.
+      Vec2 p = e_.ui().cursorPos(), s = e_.screenSize();
+      r.value =
+          o.member == "x" ? double(s.x > 0 ? p.x / s.x : 0) : double(s.y > 0 ? 1 - p.y / s.y : 0);
+      break;
+    }
+  }
+  return r;
+}
+
+// ---- the run ----
+
+int Runner::run() {
+  if (!script_.commands) return kScriptPassed;
+  try {
+    if (e_.quitRequested()) throw Stopped{};
+    exec(*script_.commands);
+  } catch (const Stopped&) {
+  } catch (const Failed& f) {
+    err_ << f.message << '\n';
+    return kScriptFailed;
+  } catch (const std::exception& ex) {
+    // A fault in the game is a failed run too, placed at the command that met it.
+    err_ << script_.file << ":" << (current_ ? current_->line : 0)
+         << ": the run stopped on an error: " << ex.what() << '\n';
+    return kScriptFailed;
+  }
+  out_.flush();
+  return kScriptPassed;
+}
+
+void Runner::frame() {
+  if (batching_) return;
+  pendingMouse_.reset();
+  commandsThisFrame_ = 0;
+  e_.frame(frameTime_);
+  if (opts_.afterFrame && !opts_.afterFrame()) throw Stopped{};
+  if (e_.quitRequested()) throw Stopped{};
+}
+
+void Runner::frames(long n) {
+  for (long i = 0; i < n; ++i) frame();
+}
+
+void Runner::fail(const Command& c, const std::string& what) {
+  throw Failed{script_.file + ":" + std::to_string(c.line) + ": " + what};
+}
+
+Camera& Runner::camera(const Command& c) {
+  Camera* cam = e_.mainCamera();
+  if (!cam) fail(c, c.word + ": there is no main camera");
+  return *cam;
+}
+
+Vec2 Runner::point(const Command& c, const Selector& s, Object** hit) {
+  if (hit) *hit = nullptr;
+  if (s.kind == Selector::Kind::Screen) {
+    Vec2 size = e_.screenSize();
+    return {float(s.screenX * size.x), float((1 - s.screenY) * size.y)};
+  }
+  if (s.kind == Selector::Kind::World) return camera(c).worldToScreen(s.point);
+  std::string why;
+  Object* o = resolve(s, why);
+  if (!o) fail(c, c.word + " " + s.text + ": " + why);
+  if (hit) *hit = o;
+  if (RectTransform* r = o->rect()) return r->centerScreen();
+  if (const Collider* col = o->get<Collider>()) return camera(c).worldToScreen(col->worldCenter());
+  return camera(c).worldToScreen(o->position().xy());
+}
+
+int Runner::freeFinger() const {
+  for (int id = 0;; ++id)
+    if (std::none_of(fingers_.begin(), fingers_.end(), [&](auto& f) { return f.id == id; }))
+      return id;
+}
+
+void Runner::pointer(InputEvent::Kind kind, int id, Vec2 pos) {
+  if (id == 0) pendingMouse_ = pos;
+  InputEvent ev;
+  ev.kind = kind;
+  ev.id = id;
+  ev.pos = pos;
+  e_.input.push(ev);
+}
+
+void Runner::press(const Command& c) {
+  Object* hit = nullptr;
+  Vec2 p = point(c, c.sel, &hit);
+  int id = freeFinger();
+  fingers_.push_back({id, p, c.sel.text, hit});
+  pointer(InputEvent::Kind::PointerDown, id, p);
+  frame();
+}
+
+void Runner::release(const Command& c) {
+  auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                         [&](auto& f) { return f.selector == c.sel.text; });
+  if (it == fingers_.end() && c.sel.isObject()) {
+    std::string why;
+    if (Object* o = resolve(c.sel, why))
+      it = std::find_if(fingers_.begin(), fingers_.end(), [&](auto& f) { return f.object == o; });
+  }
+  if (it == fingers_.end()) fail(c, c.word + " " + c.sel.text + ": no finger is pressed there");
+  Finger f = *it;
+  fingers_.erase(it);
+  pointer(InputEvent::Kind::PointerUp, f.id, f.pos);
+  frame();
+}
+
+void Runner::releaseLast() {
+  Finger f = fingers_.back();
+  fingers_.pop_back();
+  pointer(InputEvent::Kind::PointerUp, f.id, f.pos);
+  frame();
+}
+
+bool Runner::holds(const Condition& c) {
+  for (auto& all : c.anyOf) {
+    bool ok = true;
+    for (auto& cmp : all) {
+      Reading a = read(cmp.lhs), b = read(cmp.rhs);
+      if (!a.ok || !b.ok || !compare(a.value, cmp.op, b.value)) {
+        ok = false;
+        break;
+      }
+    }
+    if (ok) return true;
+  }
+  return false;
+}
+
+std::string Runner::seen(const Condition& c) {
+  std::vector<std::string> names, parts;
+  for (auto& all : c.anyOf)
+    for (auto& cmp : all)
+      for (const Operand* o : {&cmp.lhs, &cmp.rhs}) {
+        if (o->kind == Operand::Kind::Literal) continue;
+        if (std::find(names.begin(), names.end(), o->text) != names.end()) continue;
+        names.push_back(o->text);
+        Reading r = read(*o);
+        parts.push_back(r.ok ? o->text + " is " + show(r.value) : o->text + ": " + r.why);
+      }
+  if (parts.empty()) return {};
+  std::string s = " (";
+  for (size_t i = 0; i < parts.size(); ++i) s += (i ? ", " : "") + parts[i];
+  return s + ")";
+}
+
+void Runner::until(const Command& c, const std::string& what) {
+  for (long n = 0; !holds(c.cond); ++n) {
+    if (n >= c.frames)
+      fail(c, what + " timed out after " + std::to_string(c.frames) + " frames: " + c.cond.text +
+                  seen(c.cond));
     frame();
   }
+}
 
-  void releaseLast() {
-    Finger f = fingers_.back();
-    fingers_.pop_back();
-    pointer(InputEvent::Kind::PointerUp, f.id, f.pos);
-    frame();
+void Runner::exec(const std::vector<Command>& cmds) {
+  for (auto& c : cmds) exec(c);
+}
+
+void Runner::exec(const Command& c) {
+  current_ = &c;
+  // Repeats with no frame inside would spin in one frame for ever (each
+  // count is bounded, their product is not).
+  if (++commandsThisFrame_ > kMaxCommandsPerFrame)
+    fail(c, "more than " + std::to_string(kMaxCommandsPerFrame) + " commands in frame " +
+                std::to_string(e_.time.frame) + " (a repeat with no wait inside?)");
+  commandOf(c.kind).run(*this, c);
+}
+
+void Runner::load(const Command& c) {
+  bool byIndex = c.kind == Command::Kind::LoadIndex;
+  if (!byIndex && !e_.build.named.count(c.text))
+    fail(c, "load " + c.text + ": there is no scene of that name");
+  if (byIndex)
+    e_.loadScene(int(c.number));
+  else
+    e_.loadScene(c.text);
+  bool loaded = !byIndex || e_.sceneIndex() == c.number;
+  const long requests = e_.sceneRequests();
+  frame();
+  // The game asked for a scene of its own in that frame: the last request
+  // wins, as in the game (Engine::loadScene). Said, not a failure.
+  if (e_.sceneRequests() != requests) {
+    err_ << script_.file << ":" << c.line << ": load "
+         << (byIndex ? std::to_string(c.number) : c.text)
+         << " gave way to the game's own request in the same frame (scene is " << e_.sceneIndex()
+         << ")\n";
+    return;
   }
+  // A scene that does not exist leaves the current one running; the script
+  // would go on testing the wrong scene.
+  if (byIndex && !loaded && e_.sceneIndex() != c.number)
+    fail(c, "load " + std::to_string(c.number) + ": the scene did not load (scene is " +
+                std::to_string(e_.sceneIndex()) + ")");
+}
 
-  // A value that cannot be read makes its comparison false: `until` keeps
-  // waiting for it (the object may not exist yet), `expect` fails.
-  bool holds(const Condition& c) {
-    for (auto& all : c.anyOf) {
-      bool ok = true;
-      for (auto& cmp : all) {
-        Reading a = read(cmp.lhs), b = read(cmp.rhs);
-        if (!a.ok || !b.ok || !compare(a.value, cmp.op, b.value)) {
-          ok = false;
-          break;
-        }
-      }
-      if (ok) return true;
-    }
-    return false;
+void Runner::screenshot(const Command& c) {
+  std::string name = c.text;
+  if (name.size() < 4 || name.substr(name.size() - 4) != ".png") name += ".png";
+  // The parser refuses such a name already; a script built otherwise still
+  // never writes outside the folder.
+  if (std::string why; !screenshotNameOk(c.text, why)) fail(c, "screenshot " + c.text + ": " + why);
+  if (opts_.screenshotDir.empty()) {
+    // Screenshots are optional (the test runner asks for them only on
+    // request), so this is a note, not a failure.
+    err_ << script_.file << ":" << c.line << ": screenshot " << name
+         << " not saved: no --screenshot-dir\n";
+    return;
   }
+  std::error_code ec;
+  std::filesystem::create_directories(opts_.screenshotDir, ec);
+  std::string path = (std::filesystem::path(opts_.screenshotDir) / name).string();
+  if (!e_.platform().screenshot(e_.drawList(), path))
+    fail(c, "screenshot " + name + ": could not save " + path);
+}
 
-  // "(Lift.floor is 4, #Door.active is 0)": every value the condition read.
-  std::string seen(const Condition& c) {
-    std::vector<std::string> names, parts;
-    for (auto& all : c.anyOf)
-      for (auto& cmp : all)
-        for (const Operand* o : {&cmp.lhs, &cmp.rhs}) {
-          if (o->kind == Operand::Kind::Literal) continue;
-          if (std::find(names.begin(), names.end(), o->text) != names.end()) continue;
-          names.push_back(o->text);
-          Reading r = read(*o);
-          parts.push_back(r.ok ? o->text + " is " + show(r.value) : o->text + ": " + r.why);
-        }
-    if (parts.empty()) return {};
-    std::string s = " (";
-    for (size_t i = 0; i < parts.size(); ++i) s += (i ? ", " : "") + parts[i];
-    return s + ")";
-  }
-
-  void until(const Command& c, const std::string& what) {
-    for (long n = 0; !holds(c.cond); ++n) {
-      if (n >= c.frames)
-        fail(c, what + " timed out after " + std::to_string(c.frames) + " frames: " + c.cond.text +
-                    seen(c.cond));
-      frame();
-    }
-  }
-
-  // ---- commands ----
-
-  void exec(const std::vector<Command>& cmds) {
-    for (auto& c : cmds) exec(c);
-  }
-
-  void exec(const Command& c) {
-    using K = Command::Kind;
-    current_ = &c;
-    // Repeats with no frame inside would spin in one frame for ever (each
-    // count is bounded, their product is not).
-    if (++commandsThisFrame_ > kMaxCommandsPerFrame)
-      fail(c, "more than " + std::to_string(kMaxCommandsPerFrame) + " commands in frame " +
-                  std::to_string(e_.time.frame) + " (a repeat with no wait inside?)");
-    switch (c.kind) {
-      case K::Wait:
-        frames(c.frames);
-        break;
-      case K::Tap: {
-        Vec2 p = point(c, c.sel);
-        int id = freeFinger();
-        pointer(InputEvent::Kind::PointerDown, id, p);
-        frames(2);
-        pointer(InputEvent::Kind::PointerUp, id, p);
-        frame();
-        break;
-      }
-      case K::Press:
-        press(c);
-        break;
-      case K::Release:
-        release(c);
-        break;
-      case K::Hold:
-        press(c);
-        frames(c.frames);
-        releaseLast();
-        break;
-      case K::HoldUntil:
-        press(c);
-        until(c, "hold");
-        releaseLast();
-        break;
-      case K::Drag: {
-        Vec2 from = point(c, c.sel), to = point(c, c.to);
-        int id = freeFinger();
-        pointer(InputEvent::Kind::PointerDown, id, from);
-        frame();
-        for (long i = 1; i <= c.frames; ++i) {
-          float t = float(i) / float(c.frames);
-          pointer(InputEvent::Kind::PointerMove, id, from + (to - from) * t);
-          frame();
-        }
-        pointer(InputEvent::Kind::PointerUp, id, to);
-        frame();
-        break;
-      }
-      case K::PointerDown: {
-        Object* hit = nullptr;
-        Vec2 p = point(c, c.sel, &hit);
-        std::erase_if(fingers_, [](auto& f) { return f.id == 0; });
-        fingers_.push_back({0, p, "pointer", hit});
-        pointer(InputEvent::Kind::PointerDown, 0, p);
-        frame();
-        break;
-      }
-      case K::PointerMove: {
-        Vec2 p = point(c, c.sel);
-        for (auto& f : fingers_)
-          if (f.id == 0) f.pos = p;
-        pointer(InputEvent::Kind::PointerMove, 0, p);
-        frame();
-        break;
-      }
-      case K::PointerUp: {
-        std::erase_if(fingers_, [](auto& f) { return f.id == 0; });
-        // Where the mouse is after what this frame has pushed already (a `together` move).
-        Vec2 at = pendingMouse_ ? *pendingMouse_ : e_.input.mouse();
-        pointer(InputEvent::Kind::PointerUp, 0, at);
-        frame();
-        break;
-      }
-      case K::TouchDown:
-      case K::TouchMove:
-      case K::TouchUp: {
-        Vec2 p = point(c, c.sel);
-        int id = int(c.number);
-        std::erase_if(fingers_, [&](auto& f) { return f.id == id; });
-        if (c.kind != K::TouchUp) fingers_.push_back({id, p, "touch", nullptr});
-        pointer(c.kind == K::TouchDown   ? InputEvent::Kind::PointerDown
-                : c.kind == K::TouchMove ? InputEvent::Kind::PointerMove
-                                         : InputEvent::Kind::PointerUp,
-                id, p);
-        frame();
-        break;
-      }
-      case K::Stick: {
-        InputEvent ev;
-        ev.kind = InputEvent::Kind::Stick;
-        ev.pos = c.vec.xy();
-        e_.input.push(ev);
-        frame();
-        break;
-      }
-      case K::FrameTime:
-        frameTime_ = c.vec.x;
-        break;
-      case K::Together:
-        batching_ = true;
-        exec(c.body);
-        batching_ = false;
-        frame();
-        break;
-      case K::Key:
-      case K::KeyDown:
-      case K::KeyUp: {
-        InputEvent ev;
-        ev.key = c.text;
-        if (c.kind != K::KeyUp) {
-          ev.kind = InputEvent::Kind::KeyDown;
-          e_.input.push(ev);
-        }
-        if (c.kind != K::KeyDown) {
-          ev.kind = InputEvent::Kind::KeyUp;
-          e_.input.push(ev);
-        }
-        frame();
-        break;
-      }
-      case K::Tilt: {
-        InputEvent ev;
-        ev.kind = InputEvent::Kind::Tilt;
-        ev.tilt = c.vec;
-        e_.input.push(ev);
-        frame();
-        break;
-      }
-      case K::Focus: {
-        InputEvent ev;
-        ev.kind = InputEvent::Kind::Focus;
-        ev.focused = c.on;
-        e_.input.push(ev);
-        frame();
-        break;
-      }
-      // Device readings and stored keys change at once, with no frame: the
-      // next frame sees them, as it would see a phone's changed setting.
-      case K::Light:
-        e_.device.setBrightness(c.vec.x);
-        break;
-      case K::Date:
-        e_.device.setDate(int(c.vec.x), int(c.vec.y), int(c.vec.z));
-        break;
-      case K::ShiftYears:
-        e_.device.shiftYears(int(std::clamp<long>(c.number, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max())));
-        break;
-      case K::Pref:
-        e_.prefs.setInt(c.text, int(c.number));
-        break;
-      case K::LoadIndex:
-      case K::LoadName:
-        load(c);
-        break;
-      case K::Until:
-        until(c, "until");
-        break;
-      case K::Expect:
-        if (!holds(c.cond)) fail(c, "expect failed: " + c.cond.text + seen(c.cond));
-        break;
-      case K::Screenshot:
-        screenshot(c);
-        break;
-      case K::Repeat:
-        for (long i = 0; i < c.number; ++i) exec(c.body);
-        break;
-      case K::Log: {
-        std::string line;
-        for (auto& part : c.log) {
-          if (!part.value) {
-            line += part.text;
-            continue;
-          }
-          Reading r = read(*part.value);
-          line += r.ok ? show(r.value, false) : "<" + part.value->text + ": " + r.why + ">";
-        }
-        out_ << "frame " << e_.time.frame << ": " << line << '\n';
-        break;
-      }
-    }
-  }
-
-  void load(const Command& c) {
-    bool byIndex = c.kind == Command::Kind::LoadIndex;
-    if (!byIndex && !e_.build.named.count(c.text))
-      fail(c, "load " + c.text + ": there is no scene of that name");
-    if (byIndex)
-      e_.loadScene(int(c.number));
-    else
-      e_.loadScene(c.text);
-    bool loaded = !byIndex || e_.sceneIndex() == c.number;
-    const long requests = e_.sceneRequests();
-    frame();
-    // The game asked for a scene of its own in that frame: the last request
-    // wins, as in the game (Engine::loadScene). Said, not a failure.
-    if (e_.sceneRequests() != requests) {
-      err_ << script_.file << ":" << c.line << ": load "
-           << (byIndex ? std::to_string(c.number) : c.text)
-           << " gave way to the game's own request in the same frame (scene is " << e_.sceneIndex()
-           << ")\n";
-      return;
-    }
-    // A scene that does not exist leaves the current one running; the script
-    // would go on testing the wrong scene.
-    if (byIndex && !loaded && e_.sceneIndex() != c.number)
-      fail(c, "load " + std::to_string(c.number) + ": the scene did not load (scene is " +
-                  std::to_string(e_.sceneIndex()) + ")");
-  }
-
-  void screenshot(const Command& c) {
-    std::string name = c.text;
-    if (name.size() < 4 || name.substr(name.size() - 4) != ".png") name += ".png";
-    // The parser refuses such a name already; a script built otherwise still
-    // never writes outside the folder.
-    if (std::string why; !screenshotNameOk(c.text, why))
-      fail(c, "screenshot " + c.text + ": " + why);
-    if (opts_.screenshotDir.empty()) {
-      // Screenshots are optional (the test runner asks for them only on
-      // request), so this is a note, not a failure.
-      err_ << script_.file << ":" << c.line << ": screenshot " << name
-           << " not saved: no --screenshot-dir\n";
-      return;
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(opts_.screenshotDir, ec);
-    std::string path = (std::filesystem::path(opts_.screenshotDir) / name).string();
-    if (!e_.platform().screenshot(e_.drawList(), path))
-      fail(c, "screenshot " + name + ": could not save " + path);
-  }
-
-  const Script& script_;
-  const ScriptOptions& opts_;
-  std::ostream& out_;
-  std::ostream& err_;
-  std::vector<Finger> fingers_;
-  const Command* current_ = nullptr;
-  float frameTime_ = 1.0f / kFramesPerSecond;  // `frametime` changes it
-  bool batching_ = false;                      // in a `together` block
-  long commandsThisFrame_ = 0;                 // run since the last frame
-  std::optional<Vec2> pendingMouse_;           // the mouse as this frame's events leave it
-};
-
-}  // namespace
 }  // namespace ps
 
 bool screenshotNameOk(const std::string& name, std::string& why) {

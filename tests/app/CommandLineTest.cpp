@@ -83,6 +83,11 @@ TEST_F(CommandLine, HelpExplainsEveryOption) {
         "--log", "--size", "--date", "--check-content", "--fullscreen", "--font", "--content",
         "--record", "--force", "--renderer"})
     EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
+  // --script names the language's commands, as the play scripts' table has them.
+  EXPECT_NE(r.output.find("Its commands: wait, tap, press, release, hold, drag, pointer, touch, "
+                          "key,"),
+            std::string::npos)
+      << r.output;
 }
 
 TEST_F(CommandLine, ACommandLineThatCannotBeUnderstoodExitsWithTwo) {
