@@ -35,10 +35,6 @@ girlScr* girl() {
 
 bool shown(const kf::Object* o) { return kf::alive(o) && o->activeSelf(); }
 
-void show(kf::Object* o, bool on) {
-  if (kf::alive(o)) o->setActive(on);
-}
-
 enum class Cmd { Left, Right, Stop, Jump };
 
 // The hero and the girl take the same four commands.
@@ -105,12 +101,12 @@ bool RoomUI::breakStep(int& count, int firstCrack, kf::Object* button, kf::Objec
   if (count < kPressesToBreak) {
     if (count % 3 == 0) {
       size_t i = size_t(firstCrack + count / 3 - 1);
-      if (i < cracks.size()) show(cracks[i], true);
+      if (i < cracks.size()) setActive(cracks[i], true);
       roomScr::sound(Sfx::Crack);
     }
     return false;
   }
-  show(button, false);
+  setActive(button, false);
   roomScr::sound(Sfx::Crack);
   count = 0;
   if (!shown(other1) && !shown(other2))
@@ -246,8 +242,8 @@ void RoomUI::update() {
 void RoomUI::clkHelp() {
   if (pauseOpen()) return;  // one window at a time
   setTimeScale(0);
-  show(b_skip, false);
-  show(helpWindow, true);
+  setActive(b_skip, false);
+  setActive(helpWindow, true);
   showHelp();
   roomScr::sound(Sfx::Click);
 }
@@ -257,9 +253,9 @@ void RoomUI::showHelp() {
   if (kf::alive(helpText)) helpText->text = LocScr::getHelpRoom(helpFor);
   if (kf::alive(desktopText)) {
     desktopText->text = LocScr::desktopLines(helpFor);
-    show(desktopText->object, !desktopText->text.empty());
+    setActive(desktopText->object, !desktopText->text.empty());
   }
-  show(b_skip, true);
+  setActive(b_skip, true);
 }
 
 bool RoomUI::helpOpen() const { return shown(helpWindow); }
@@ -269,12 +265,12 @@ bool RoomUI::pauseOpen() const { return shown(pause); }
 void RoomUI::clkHelpOk() {
   // The pause panel stopped time too; it gives it back when it closes.
   if (!pauseOpen()) setTimeScale(1);
-  show(helpWindow, false);
+  setActive(helpWindow, false);
   roomScr::sound(Sfx::Click);
 }
 
 void RoomUI::clkHelpSkip() {
-  show(helpWindow, false);
+  setActive(helpWindow, false);
   roomScr::sound(Sfx::Click);
   kf::Engine& e = kf::Engine::get();
   if (atHiddenSpot()) {
@@ -293,13 +289,13 @@ void RoomUI::clkHelpSkip() {
 
 void RoomUI::clkPause() {
   if (helpOpen()) return;  // one window at a time
-  show(pause, true);
+  setActive(pause, true);
   roomScr::sound(Sfx::Click);
 }
 
 void RoomUI::awayPause() {
   if (helpOpen() || pauseOpen()) return;  // time stands still already, under a window
-  show(pause, true);
+  setActive(pause, true);
 }
 
 void RoomUI::clkChange() {
@@ -326,36 +322,36 @@ void RoomUI::clkRestart() {
 void RoomUI::setMode(int mode) {
   switch (mode) {
     case 0:
-      show(b_left, false);
-      show(b_right, false);
-      show(b_up, false);
+      setActive(b_left, false);
+      setActive(b_right, false);
+      setActive(b_up, false);
       break;
     case 1:
-      show(b_left, false);
-      show(b_right, false);
+      setActive(b_left, false);
+      setActive(b_right, false);
       break;
     case 2:
-      show(b_right, false);
+      setActive(b_right, false);
       break;
     case 3:
-      show(b_left, true);
-      show(b_right, true);
-      show(b_up, true);
-      show(b_restart, false);
-      show(b_change, false);
+      setActive(b_left, true);
+      setActive(b_right, true);
+      setActive(b_up, true);
+      setActive(b_restart, false);
+      setActive(b_change, false);
       break;
     case 4:
-      show(b_left, true);
-      show(b_right, true);
-      show(b_up, true);
-      show(b_change, true);
+      setActive(b_left, true);
+      setActive(b_right, true);
+      setActive(b_up, true);
+      setActive(b_change, true);
       break;
     default:
       break;
   }
 }
 
-void RoomUI::giveUp() { show(b_up, true); }
+void RoomUI::giveUp() { setActive(b_up, true); }
 
 void RoomUI::setBlackAlp(float alp) {
   if (blkImage) blkImage->color = kf::Color(clr.r, clr.g, clr.b, alp);
@@ -367,7 +363,7 @@ void RoomUI::clear() {
   block = block_r = false;
   lastestLevel = false;
   ir = il = iu = lint = 0;
-  for (kf::Object* c : cracks) show(c, false);
+  for (kf::Object* c : cracks) setActive(c, false);
 }
 
 void padSocket::awake() {
