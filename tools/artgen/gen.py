@@ -11,7 +11,8 @@ from svg import *  # noqa
 import svg as S
 from chars import hero, girl, face, HERO, GREY, GIRL
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else "/work/main/content/art"
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "art")
 PX = 120  # natural pixels per world unit (the story camera shows 16 units over 1920 px)
 
 SOIL = mix(mix(DUSK, NIGHT, 0.62), STONE, 0.12)
