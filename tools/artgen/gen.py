@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""Generates the game's pictures under content/art (story/, ui/, menu/) and index.json."""
+"""Generates most of the game's pictures under content/art (story/, ui/, menu/) and index.json.
+
+make_art.py (`make art`) runs it, with room5.py, and adds the word buttons and the drawn pictures."""
 import json
 import math
 import os
