@@ -2,9 +2,14 @@
 # (installing what is missing), build, and play or test.
 #
 # `make play` builds as anyone building the game would; the project's own
-# checks (test, asan, release, check) build with warnings as errors.
+# checks (test, asan, release, check) build with warnings as errors. Each kind
+# of build has a folder of its own, so a check never changes the build that
+# `make play` runs: build/ the player's, build-test/ the tests' (warnings as
+# errors), build-asan/ the sanitizers', build-release/ the packager's,
+# build-fuzz/ libFuzzer's (clang), build-deb/ the Debian package's.
 
 BUILD ?= build
+TEST_BUILD ?= build-test
 ASAN_BUILD ?= build-asan
 RELEASE_BUILD ?= build-release
 FUZZ_BUILD ?= build-fuzz
@@ -24,7 +29,7 @@ LAUNCHER = $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMP
 CMAKE_CONFIGURE = cmake $(LAUNCHER)
 CONFIGURE = $(CMAKE_CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build play check po test asan release bench format format-check clean install deb deb-check deb-repro \
+.PHONY: deps build play check po test test-build art asan release bench format format-check clean install deb deb-check deb-repro \
   install-deb screenshots kill-soak fuzz fuzz-build fuzz-check soak web-deps web-libs web-smoke
 
 # `make install PREFIX=...` (and DESTDIR=... for staging): the binary goes to
@@ -36,8 +41,11 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 deps:
 	@bash scripts/install-deps.sh
 
+# Configured once; again only when the folder's settings are a check's (warnings as errors, which
+# `make test` left here when it shared this folder).
 build: deps
-	@test -f $(BUILD)/CMakeCache.txt || $(CONFIGURE)
+	@test -f $(BUILD)/CMakeCache.txt && ! grep -qx 'KF_WERROR:BOOL=ON' $(BUILD)/CMakeCache.txt || \
+	  $(CONFIGURE) -DKF_WERROR=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
 play: build
@@ -47,10 +55,14 @@ play: build
 # (KF_NO_JDK=1 installs none, and leaves the test out).
 JVM_TESTS := $(if $(filter 1,$(KF_NO_JDK)),OFF,ON)
 
-test: deps
-	$(CONFIGURE) -DKF_WERROR=ON -DKF_JVM_TESTS=$(JVM_TESTS)
-	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+# The build of the tests, in $(TEST_BUILD): the build type of `make build`, with warnings as errors.
+test-build: deps
+	$(CMAKE_CONFIGURE) -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKF_WERROR=ON \
+	  -DKF_JVM_TESTS=$(JVM_TESTS)
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+
+test: test-build
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The tests again under the address and undefined-behaviour sanitizers.
 asan: deps
@@ -69,7 +81,7 @@ bench: build
 	./$(BUILD)/bench/kf_bench
 
 check: format-check test asan release fuzz-check deb-check
-	./$(BUILD)/bench/kf_bench --benchmark_min_time=0.05
+	./$(TEST_BUILD)/bench/kf_bench --benchmark_min_time=0.05
 
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
@@ -117,10 +129,10 @@ screenshots: build
 # game itself at 300 moments of chapters 15 to 26 (ctest: 60); SEED=N repeats a run's moments.
 KILLS ?= 500
 STORY_KILLS ?= 300
-kill-soak: build
-	./$(BUILD)/tests/kf_prefs_kill_soak --kills $(KILLS) $(if $(SEED),--seed $(SEED))
-	SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ./$(BUILD)/tests/kf_story_kill_soak \
-	  --bin $(BUILD)/kettlefern --content content --plays tests/play --kills $(STORY_KILLS) \
+kill-soak: test-build
+	./$(TEST_BUILD)/tests/kf_prefs_kill_soak --kills $(KILLS) $(if $(SEED),--seed $(SEED))
+	SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ./$(TEST_BUILD)/tests/kf_story_kill_soak \
+	  --bin $(TEST_BUILD)/kettlefern --content content --plays tests/play --kills $(STORY_KILLS) \
 	  $(if $(SEED),--seed $(SEED))
 
 # The fuzz targets of tests/fuzz (scene loader, save reader, play-script
@@ -165,6 +177,12 @@ po: build
 	  msgmerge --quiet --update --backup=none --no-wrap po/$$code.po po/kettlefern.pot || exit 1; \
 	done
 
+# The pictures of content/ (everything under content/art, and content/icon.svg) made again
+# from their sources in tools/artgen (make_art.py there says which makes what). ctest's
+# art-check fails when a committed picture is not what they make.
+art:
+	python3 tools/artgen/make_art.py content
+
 format: deps
 	@clang-format -i $(STYLE_FILES)
 
@@ -188,4 +206,4 @@ web-smoke: web-libs
 	@bash tests/web/smoke.sh $(BUILD)/web-smoke
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

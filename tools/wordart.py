@@ -5,9 +5,11 @@ The game's pictures may not carry <text> (the SVG reader draws no fonts), so
 words baked into pictures are glyph outlines turned into <path> data here.
 
 Usage:
-  tools/wordart.py                 regenerate the menu word buttons
-                                   (content/art/menu/b1_eng.svg ... b3_rus.svg)
-                                   on top of content/art/menu/btn_plain.svg
+  tools/wordart.py                 rewrite the words of the menu word buttons
+                                   (tools/artgen/words.json), fitted to the face
+                                   of content/art/menu/btn_plain.svg; `make art`
+                                   lays them over that button as
+                                   content/art/menu/b1_eng.svg ... b3_rus.svg
   tools/wordart.py "Some words" [SIZE]
                                    print one <path> element for the words,
                                    SIZE pixels per em (default 64), centred on x 0
@@ -15,6 +17,7 @@ Usage:
 
 Needs python3-fonttools (Debian package) and fonts-dejavu-core.
 """
+import json
 import os
 import re
 import sys
@@ -26,6 +29,7 @@ from fontTools.ttLib import TTFont
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 MENU = os.path.join(ROOT, "content", "art", "menu")
+WORDS = os.path.join(ROOT, "tools", "artgen", "words.json")
 
 # Word buttons of the main menu: (file stem, English, Russian).
 BUTTONS = [
@@ -109,15 +113,14 @@ def build_buttons():
     widest = max(font.width(w, 1.0) for w in words)
     size = min(size, vw * 0.76 / widest)  # one size for every word button
     baseline = (face_top + face_bottom) / 2 + font.cap_height(size) / 2
-    head, tail = base.rsplit("</svg>", 1)
+    words = {}
     for stem, eng, rus in BUTTONS:
         for lang, word in (("eng", eng), ("rus", rus)):
-            d = font.path_d(word, size, vw / 2, baseline)
-            out = head + '<path fill="%s" d="%s"/>\n</svg>%s' % (INK, d, tail)
-            name = os.path.join(MENU, "%s_%s.svg" % (stem, lang))
-            with open(name, "w", encoding="utf-8") as f:
-                f.write(out)
-            print("wrote", os.path.relpath(name, ROOT))
+            words["%s_%s" % (stem, lang)] = font.path_d(word, size, vw / 2, baseline)
+    with open(WORDS, "w", encoding="utf-8") as f:
+        json.dump(words, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+    print("wrote", os.path.relpath(WORDS, ROOT), "(`make art` lays the words over the button)")
 
 
 def main(argv):

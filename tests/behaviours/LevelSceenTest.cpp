@@ -6,21 +6,22 @@
 
 #include "behaviours/levelSceen.h"
 #include "engine/runtime/Engine.h"
+#include "tests/core/GameFixture.h"
 
 namespace {
 
 using Kind = kf::InputEvent::Kind;
 
-class PagerTest : public ::testing::Test {
+class PagerTest : public GameFixture {
  protected:
   void SetUp() override {
+    GameFixture::SetUp();
     ASSERT_TRUE(engine.loadSceneFromJson(
         R"({"objects": [{"name": "Strip", "components": [{"type": "levelSceen"}]}]})"));
     strip = engine.find("Strip");
     pager = strip->get<levelSceen>();
     frame();
   }
-  void frame() { engine.frame(1.0f / 60); }
   void onPage(float page) {
     pager->st = page;
     pager->vec = {page * 1920, 0, 0};
@@ -42,7 +43,6 @@ class PagerTest : public ::testing::Test {
   }
   float x() const { return strip->localPosition().x; }
 
-  kf::Engine engine;
   kf::Object* strip = nullptr;
   levelSceen* pager = nullptr;
 };

@@ -7,17 +7,16 @@
 
 #include "behaviours/Visibility.h"
 #include "engine/runtime/Engine.h"
+#include "tests/core/GameFixture.h"
 
 namespace {
 
-class TimedTest : public ::testing::Test {
+class TimedTest : public GameFixture {
  protected:
   void load(const std::string& json) { ASSERT_TRUE(engine.loadSceneFromJson(json)); }
-  void frame() { engine.frame(1.0f / 60); }
   void runUntil(float t) {
     while (engine.time.time < t - 1e-4f) frame();
   }
-  kf::Engine engine;
 };
 
 TEST_F(TimedTest, TimerBlinksItsObjectFromOneTimerAfterCreation) {

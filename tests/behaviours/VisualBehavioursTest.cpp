@@ -8,14 +8,13 @@
 #include "behaviours/Motion.h"
 #include "behaviours/buttonAnim.h"
 #include "engine/runtime/Engine.h"
+#include "tests/core/GameFixture.h"
 
 namespace {
 
-class VisualTest : public ::testing::Test {
+class VisualTest : public GameFixture {
  protected:
   void load(const std::string& json) { ASSERT_TRUE(engine.loadSceneFromJson(json)); }
-  void frame() { engine.frame(1.0f / 60); }
-  kf::Engine engine;
 };
 
 TEST_F(VisualTest, ButtonPicturesAndWordsCycleEveryFpsPlusOneFrames) {

@@ -22,33 +22,23 @@
 #include "levels/levelClick.h"
 #include "localisation/LocScr.h"
 #include "tests/SceneLookup.h"
+#include "tests/core/GameFixture.h"
 
 namespace {
 
-class BonusTest : public ::testing::Test {
+class BonusTest : public GameFixture {
  protected:
   void SetUp() override {
+    GameFixture::SetUp();
     engine.build.contentDir = KF_FIXTURE_DIR "/bonus";
-    engine.audio.setContentDir(KF_CONTENT_DIR);
     engine.build.scenes.assign(14, "arrived.json");
     engine.build.scenes[13] = "bonus.json";
-    resetGameState();
-    MyConst::lang = 0;
     LocScr::setLaguage(0);
   }
 
   void open() {
     ASSERT_TRUE(engine.loadSceneNow(13));
     frame();
-  }
-  void frame() { engine.frame(1.0f / 60); }
-  void step() { engine.frame(engine.time.fixedDelta); }  // exactly one physics step
-  void steps(int n) {
-    for (int i = 0; i < n; ++i) step();
-  }
-  void runFor(float seconds) {
-    const float until = engine.time.time + seconds;
-    while (engine.time.time < until - 1e-4f) frame();
   }
   kf::Object* obj(const std::string& path) { return testing_scene::find(engine, path); }
   template <class T>
@@ -68,8 +58,6 @@ class BonusTest : public ::testing::Test {
     engine.input.push({.kind = k, .id = 0, .pos = {100, 100}});
     frame();
   }
-
-  kf::Engine engine;
 };
 
 TEST_F(BonusTest, TheFirstMusicAndTheRainObeyTheMusicSetting) {

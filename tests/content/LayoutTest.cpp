@@ -27,6 +27,7 @@
 #include "story/PlayerScr.h"
 #include "story/roomCamera.h"
 #include "story/roomScr.h"
+#include "tests/core/GameFixture.h"
 
 namespace {
 
@@ -97,14 +98,13 @@ bool quietOpening(int chapter) {
   return false;
 }
 
-class StoryLayout : public ::testing::TestWithParam<int> {
+class StoryLayout : public GameFixture, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
+    GameFixture::SetUp();
     engine.loadBuildList(KF_CONTENT_DIR);
-    resetGameState();
     MyConst::sound = 0;
   }
-  void TearDown() override { resetGameState(); }
   void open(int chapter, const Shape& shape, int lang) {
     resetGameState();
     MyConst::sound = 0;
@@ -113,9 +113,6 @@ class StoryLayout : public ::testing::TestWithParam<int> {
     engine.platform().setScreenSize(shape.size);
     engine.prefs.setInt("progress", chapter);
     ASSERT_TRUE(engine.loadSceneNow(1));
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame(1.0f / 60);
   }
   std::vector<const kf::Object*> goals(int chapter) {
     std::vector<const kf::Object*> out{PlayerScr::instance->object};
@@ -135,7 +132,6 @@ class StoryLayout : public ::testing::TestWithParam<int> {
       if (c.box.inside(view, 2)) return true;
     return false;
   }
-  kf::Engine engine;
   layout::Probe probe;
 };
 
@@ -269,13 +265,12 @@ const SceneGoals kSceneGoals[] = {
     {"scenes/levels/level9.json", {"Door"}},
 };
 
-class SceneLayout : public ::testing::TestWithParam<int> {
+class SceneLayout : public GameFixture, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
+    GameFixture::SetUp();
     engine.loadBuildList(KF_CONTENT_DIR);
-    resetGameState();
   }
-  void TearDown() override { resetGameState(); }
   void open(int index, const Shape& shape, int lang) {
     resetGameState();
     MyConst::sound = 0;
@@ -284,9 +279,6 @@ class SceneLayout : public ::testing::TestWithParam<int> {
     engine.prefs.setInt("lang", lang);
     engine.platform().setScreenSize(shape.size);
     ASSERT_TRUE(engine.loadSceneNow(index));
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame(1.0f / 60);
   }
   std::vector<const kf::Object*> goals(int index) {
     std::vector<const kf::Object*> out;
@@ -305,7 +297,6 @@ class SceneLayout : public ::testing::TestWithParam<int> {
         }
     return out;
   }
-  kf::Engine engine;
   layout::Probe probe;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "engine/runtime/Engine.h"
+#include "tests/core/GameFixture.h"
 
 namespace {
 
@@ -49,15 +50,14 @@ void addPictures(Bounds& b, const kf::Object* o) {
 
 const char* const kKillers[] = {"shapeScr", "liftShape", "levelShape"};
 
-class drawnAsMetTest : public ::testing::TestWithParam<int> {
+class drawnAsMetTest : public GameFixture, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
+    GameFixture::SetUp();
     engine.loadBuildList(KF_CONTENT_DIR);
-    resetGameState();
     MyConst::sound = 0;
     ASSERT_TRUE(engine.loadSceneNow(GetParam()));
   }
-  kf::Engine engine;
 };
 
 void solidsBelow(const kf::Object* o, std::vector<std::string>& out) {

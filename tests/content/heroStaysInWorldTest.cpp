@@ -18,6 +18,7 @@
 #include "engine/render/Render.h"
 #include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
+#include "tests/core/GameFixture.h"
 
 namespace {
 
@@ -45,18 +46,15 @@ struct Probe {
   float x = 0, y = 0;
 };
 
-class heroStaysInWorld : public ::testing::TestWithParam<Place> {
+class heroStaysInWorld : public GameFixture, public ::testing::WithParamInterface<Place> {
  protected:
   void SetUp() override {
+    GameFixture::SetUp();
     engine.loadBuildList(KF_CONTENT_DIR);
-    engine.audio.setContentDir(KF_CONTENT_DIR);
     engine.device.seed(3);
-    resetGameState();
     MyConst::sound = 0;
-    MyConst::lang = 0;
     LocScr::setLaguage(0);
   }
-  void frame() { engine.frame(1.0f / 60); }
   kf::Object* hero() { return engine.find("Player"); }
 
   bool open(const Place& p) {
@@ -126,8 +124,6 @@ class heroStaysInWorld : public ::testing::TestWithParam<Place> {
     if (held) key(held, false);
     return what;
   }
-
-  kf::Engine engine;
 };
 
 TEST_P(heroStaysInWorld, EveryFallEndsOnAFloorOrInARespawn) {

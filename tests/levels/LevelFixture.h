@@ -6,11 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "../SceneLookup.h"
-#include "core/GameState.h"
-#include "core/MyConst.h"
-#include "engine/runtime/Engine.h"
 #include "levels/hero/lvlGhostGirl.h"
 #include "levels/hero/lvlPlayerScr.h"
 #include "levels/levelEndBg.h"
@@ -18,16 +15,15 @@
 #include "levels/levelUI.h"
 #include "levels/worldScr.h"
 #include "localisation/LocScr.h"
+#include "tests/core/GameFixture.h"
 
-class LevelFixture : public ::testing::Test {
+class LevelFixture : public GameFixture {
  protected:
   void SetUp() override {
-    engine.build.contentDir = KF_FIXTURE_DIR "/levels";
-    engine.audio.setContentDir(KF_CONTENT_DIR);
-    engine.build.scenes.assign(14, "arrived.json");
-    engine.build.scenes[3] = "level.json";
-    resetGameState();
-    MyConst::lang = 0;
+    GameFixture::SetUp();
+    std::vector<std::string> scenes(14, "arrived.json");
+    scenes[3] = "level.json";
+    useScenes(KF_FIXTURE_DIR "/levels", scenes);
     LocScr::setLaguage(0);
   }
 
@@ -36,20 +32,10 @@ class LevelFixture : public ::testing::Test {
     ASSERT_TRUE(engine.loadSceneNow(scene));
     frame();
   }
-  void frame() { engine.frame(1.0f / 60); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
-  // Exactly one physics step.
-  void step() { engine.frame(engine.time.fixedDelta); }
-  void steps(int n) {
-    for (int i = 0; i < n; ++i) step();
-  }
-  kf::Object* obj(const std::string& path) { return testing_scene::find(engine, path); }
+  kf::Object* obj(const std::string& path) { return find(path); }
   template <class T>
   T* at(const std::string& path) {
-    kf::Object* o = obj(path);
-    return o ? o->get<T>() : nullptr;
+    return on<T>(path);
   }
 
   worldScr& director() { return *at<worldScr>("_Scriptor"); }
@@ -59,6 +45,4 @@ class LevelFixture : public ::testing::Test {
   levelUI& ui() { return *at<levelUI>("LevelUI"); }
   int stored() { return engine.prefs.getInt("level", 1); }
   float timeScale() { return engine.time.timeScale; }
-
-  kf::Engine engine;
 };

@@ -8,18 +8,18 @@
 #include "localisation/LocButton.h"
 #include "localisation/LocButton2.h"
 #include "localisation/LocScr.h"
+#include "tests/core/GameFixture.h"
 
 namespace {
 
-class LocComponentsTest : public ::testing::Test {
+class LocComponentsTest : public GameFixture {
  protected:
   void SetUp() override {
-    resetGameState();
+    GameFixture::SetUp();
     MyConst::lang = 1;
     LocScr::setLaguage(1);
   }
   void load(const char* json) { ASSERT_TRUE(engine.loadSceneFromJson(json)); }
-  void frame() { engine.frame(1.0f / 60); }
   void reshow(const char* name) {
     kf::Object* o = engine.find(name);
     ASSERT_NE(o, nullptr) << name;
@@ -31,7 +31,6 @@ class LocComponentsTest : public ::testing::Test {
     LocScr::setLaguage(lang);
   }
   std::string uiText(const char* name) { return engine.find(name)->get<kf::UiText>()->text; }
-  kf::Engine engine;
 };
 
 TEST_F(LocComponentsTest, UiTextsDesignedInRussianReadTheTableOnlyWhenTheLanguageDiffers) {

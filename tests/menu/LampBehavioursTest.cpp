@@ -7,6 +7,7 @@
 #include "engine/runtime/Engine.h"
 #include "menu/ScaleChange.h"
 #include "menu/beamScr.h"
+#include "tests/core/GameFixture.h"
 
 namespace {
 
@@ -23,11 +24,9 @@ KF_REGISTER(LampProbe) { c.op("Change", &LampProbe::Change); }
 
 namespace {
 
-class LampPartsTest : public ::testing::Test {
+class LampPartsTest : public GameFixture {
  protected:
   void load(const std::string& json) { ASSERT_TRUE(engine.loadSceneFromJson(json)); }
-  void frame() { engine.frame(1.0f / 60); }
-  kf::Engine engine;
 };
 
 TEST_F(LampPartsTest, BeamsRedrawAndTheLightJittersUntilBlocked) {

@@ -5,22 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "core/GameState.h"
-#include "core/MyConst.h"
-#include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
 #include "menu/MenuScr.h"
+#include "tests/core/GameFixture.h"
 
-class MenuFixture : public ::testing::Test {
+class MenuFixture : public GameFixture {
  protected:
   void SetUp() override {
-    engine.build.contentDir = KF_FIXTURE_DIR "/menu";
-    engine.audio.setContentDir(KF_CONTENT_DIR);
-    engine.build.scenes.assign(14, "arrived.json");
-    engine.build.scenes[0] = "menu.json";
-    resetGameState();
-    MyConst::lang = 0;
+    GameFixture::SetUp();
+    std::vector<std::string> scenes(14, "arrived.json");
+    scenes[0] = "menu.json";
+    useScenes(KF_FIXTURE_DIR "/menu", scenes);
     LocScr::setLaguage(0);
   }
 
@@ -29,14 +26,6 @@ class MenuFixture : public ::testing::Test {
     EXPECT_TRUE(engine.loadSceneNow(0));
     frame();
     return MenuScr::instance;
-  }
-  void frame() { engine.frame(1.0f / 60); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
-  void runFor(float seconds) {
-    const float until = engine.time.time + seconds;
-    while (engine.time.time < until - 1e-4f) frame();
   }
   void call(kf::Component* c, const std::string& op, const kf::Arg& arg = {}) {
     ASSERT_TRUE(static_cast<kf::Behaviour*>(c)->call(op, arg)) << op;
@@ -47,6 +36,4 @@ class MenuFixture : public ::testing::Test {
     engine.input.push({.kind = kf::InputEvent::Kind::KeyUp, .key = "escape"});
     frame();
   }
-
-  kf::Engine engine;
 };

@@ -6,22 +6,17 @@
 
 #include <string>
 
-#include "core/GameState.h"
-#include "core/MyConst.h"
-#include "engine/runtime/Engine.h"
 #include "story/PlayerScr.h"
 #include "story/girlScr.h"
 #include "story/roomCamera.h"
 #include "story/roomScr.h"
+#include "tests/core/GameFixture.h"
 
-class StoryFixture : public ::testing::Test {
+class StoryFixture : public GameFixture {
  protected:
   void SetUp() override {
-    engine.build.contentDir = KF_FIXTURE_DIR "/story";
-    engine.audio.setContentDir(KF_CONTENT_DIR);
-    engine.build.scenes = {"menu.json", "story.json"};
-    resetGameState();
-    MyConst::lang = 0;
+    GameFixture::SetUp();
+    useScenes(KF_FIXTURE_DIR "/story", {"menu.json", "story.json"});
   }
 
   // Opens the story at a stored chapter and runs its first frame. Chapter 36 lays nothing out.
@@ -31,16 +26,10 @@ class StoryFixture : public ::testing::Test {
     frame();
     ASSERT_NE(roomScr::instance, nullptr);
   }
-  void frame() { engine.frame(1.0f / 60); }
-  // Exactly one physics step.
-  void step() { engine.frame(engine.time.fixedDelta); }
-  void runFor(float seconds) {
-    const float until = engine.time.time + seconds;
-    while (engine.time.time < until - 1e-4f) frame();
-  }
 
   roomScr& director() { return *roomScr::instance; }
   PlayerScr& hero() { return *PlayerScr::instance; }
+  // The first object of that name, anywhere.
   kf::Object* obj(const std::string& name) {
     for (kf::Object* o : engine.allObjects())
       if (o->name == name) return o;
@@ -59,6 +48,4 @@ class StoryFixture : public ::testing::Test {
     c->rebuild();
     return o;
   }
-
-  kf::Engine engine;
 };

@@ -8,26 +8,23 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
-#include "core/GameState.h"
-#include "core/MyConst.h"
-#include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
 #include "rooms/props/puzzle/door2scr.h"
 #include "story/PlayerScr.h"
 #include "story/RoomUI.h"
 #include "story/girlScr.h"
 #include "story/roomScr.h"
+#include "tests/core/GameFixture.h"
 
-class StoryUiFixture : public ::testing::Test {
+class StoryUiFixture : public GameFixture {
  protected:
   void SetUp() override {
-    engine.build.contentDir = KF_CONTENT_DIR;
-    engine.audio.setContentDir(KF_CONTENT_DIR);
-    engine.build.scenes.assign(14, fixture("ui_arrived.json"));
-    engine.build.scenes[1] = fixture("ui_pad.json");
-    resetGameState();
-    MyConst::lang = 0;
+    GameFixture::SetUp();
+    std::vector<std::string> scenes(14, fixture("ui_arrived.json"));
+    scenes[1] = fixture("ui_pad.json");
+    useScenes(KF_CONTENT_DIR, scenes);
     ASSERT_TRUE(engine.loadSceneNow(1));
     frames(3);  // past a physics step, so both characters stand on the floor
     ui = RoomUI::instance;
@@ -35,17 +32,13 @@ class StoryUiFixture : public ::testing::Test {
     girl = girlScr::instance;
     ASSERT_TRUE(ui && hero && girl);
   }
-  void TearDown() override { resetGameState(); }
 
   // Scene files are named from the content folder.
   static std::string fixture(const char* name) {
     return std::filesystem::relative(std::string(KF_FIXTURE_DIR) + "/story/" + name, KF_CONTENT_DIR)
         .string();
   }
-  void frame() { engine.frame(1.0f / 60); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
+  // The engine's own find: active objects only.
   kf::Object* find(const char* path) { return engine.find(path); }
   // The last room, left out of the scenes that do not need it.
   void showLastRoom() {
@@ -54,7 +47,6 @@ class StoryUiFixture : public ::testing::Test {
   }
   int pref(const char* key, int def) { return engine.prefs.getInt(key, def); }
 
-  kf::Engine engine;
   RoomUI* ui = nullptr;
   PlayerScr* hero = nullptr;
   girlScr* girl = nullptr;

@@ -13,6 +13,7 @@
 #include "core/MyConst.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Engine.h"
+#include "tests/core/GameFixture.h"
 
 namespace {
 
@@ -31,12 +32,11 @@ const Solid kSolids[] = {
     {27, "Floor4/Trapdoor"},            // slides aside
 };
 
-class movingSolidsTest : public ::testing::TestWithParam<Solid> {
+class movingSolidsTest : public GameFixture, public ::testing::WithParamInterface<Solid> {
  protected:
   void SetUp() override {
-    kf::PhysicsWorld::gravity = {0, -9.81f};
+    GameFixture::SetUp();
     engine.loadBuildList(KF_CONTENT_DIR);
-    resetGameState();
     MyConst::sound = 0;
     engine.prefs.setInt("progress", GetParam().chapter);
     ASSERT_TRUE(engine.loadSceneNow(1));
@@ -49,8 +49,7 @@ class movingSolidsTest : public ::testing::TestWithParam<Solid> {
         collider = c;
     ASSERT_NE(collider, nullptr) << GetParam().path << " has no solid collider";
   }
-  void TearDown() override { kf::PhysicsWorld::gravity = {0, -9.81f}; }
-
+  // Physics steps alone, without the frames around them.
   void steps(int n) {
     for (int i = 0; i < n; ++i) engine.physics().step(0.02f);
   }
@@ -75,7 +74,6 @@ class movingSolidsTest : public ::testing::TestWithParam<Solid> {
   }
   float top() { return box().upperBound.y; }
 
-  kf::Engine engine;
   kf::Object* solid = nullptr;
   kf::Collider* collider = nullptr;
 };

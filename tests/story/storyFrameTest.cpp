@@ -10,15 +10,16 @@
 #include "story/PlayerScr.h"
 #include "story/girlScr.h"
 #include "story/roomScr.h"
+#include "tests/core/GameFixture.h"
 
 namespace {
 
 // The story scene as the game loads it.
-class storyFrame : public ::testing::Test {
+class storyFrame : public GameFixture {
  protected:
   void SetUp() override {
+    GameFixture::SetUp();
     engine.loadBuildList(KF_CONTENT_DIR);
-    resetGameState();
     MyConst::sound = 0;
   }
   void open(int chapter) {
@@ -26,7 +27,6 @@ class storyFrame : public ::testing::Test {
     ASSERT_TRUE(engine.loadSceneNow(1));
     engine.frame(1.0f / 60);
   }
-  kf::Engine engine;
 };
 
 class storyFrameTest : public storyFrame, public ::testing::WithParamInterface<int> {};

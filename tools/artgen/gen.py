@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""Generates the game's pictures under content/art (story/, ui/, menu/) and index.json."""
+"""Generates most of the game's pictures under content/art (story/, ui/, menu/) and index.json.
+
+make_art.py (`make art`) runs it, with room5.py, and adds the word buttons and the drawn pictures."""
 import json
 import math
 import os
@@ -11,7 +13,8 @@ from svg import *  # noqa
 import svg as S
 from chars import hero, girl, face, HERO, GREY, GIRL
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else "/work/main/content/art"
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "art")
 PX = 120  # natural pixels per world unit (the story camera shows 16 units over 1920 px)
 
 SOIL = mix(mix(DUSK, NIGHT, 0.62), STONE, 0.12)

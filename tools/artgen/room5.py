@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Room 5's pictures under content/art/story, added to index.json beside the others."""
+"""Room 5's pictures under content/art/story, added to index.json beside the others (after gen.py:
+make_art.py runs both)."""
 import json
 import math
 import os

@@ -14,19 +14,18 @@
 #include "levels/endings/megaendScr.h"
 #include "localisation/LocScr.h"
 #include "tests/SceneLookup.h"
+#include "tests/core/GameFixture.h"
 
 namespace {
 
-class EndingsTest : public ::testing::Test {
+class EndingsTest : public GameFixture {
  protected:
   void SetUp() override {
+    GameFixture::SetUp();
     engine.build.contentDir = KF_FIXTURE_DIR "/endings";
-    engine.audio.setContentDir(KF_CONTENT_DIR);
     engine.build.scenes.assign(13, "arrived.json");
     engine.build.scenes[2] = "happy.json";
     engine.build.scenes[12] = "last.json";
-    resetGameState();
-    MyConst::lang = 0;
     LocScr::setLaguage(0);
   }
 
@@ -34,12 +33,6 @@ class EndingsTest : public ::testing::Test {
   void open(int index) {
     ASSERT_TRUE(engine.loadSceneNow(index));
     frame();
-  }
-  void frame() { engine.frame(1.0f / 60); }
-  void step() { engine.frame(engine.time.fixedDelta); }  // exactly one physics step
-  void runFor(float seconds) {
-    const float until = engine.time.time + seconds;
-    while (engine.time.time < until - 1e-4f) frame();
   }
   kf::Object* obj(const std::string& path) { return testing_scene::find(engine, path); }
   EndScr& end() { return *obj("Ending")->get<EndScr>(); }
@@ -51,8 +44,6 @@ class EndingsTest : public ::testing::Test {
     frame();
   }
   const std::string& caption() { return obj("Caption")->get<kf::TextMesh>()->text; }
-
-  kf::Engine engine;
 };
 
 TEST_F(EndingsTest, OpeningTheHappyEndingFinishesTheStoryAtOnce) {

@@ -6,11 +6,7 @@
 
 #include <string>
 
-#include "../../SceneLookup.h"
-#include "core/GameState.h"
-#include "core/MyConst.h"
 #include "engine/physics/Physics.h"
-#include "engine/runtime/Engine.h"
 #include "levels/hero/lvlPlayerScr.h"
 #include "levels/last/LevelEndBg2.h"
 #include "levels/last/bagPauseScr.h"
@@ -19,35 +15,25 @@
 #include "levels/last/onBlack.h"
 #include "levels/last/someStuffmove.h"
 #include "localisation/LocScr.h"
+#include "tests/core/GameFixture.h"
 
-class LastLevelFixture : public ::testing::Test {
+class LastLevelFixture : public GameFixture {
  protected:
   void SetUp() override {
+    GameFixture::SetUp();
     engine.loadBuildList(KF_CONTENT_DIR);
-    engine.audio.setContentDir(KF_CONTENT_DIR);
     engine.device.seed(7);
-    resetGameState();
-    MyConst::lang = 0;
     LocScr::setLaguage(0);
   }
   void open() {
     ASSERT_TRUE(engine.loadSceneNow(lastLevelScr::kScene));
     frame();
   }
-  void frame() { engine.frame(1.0f / 60); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
-  void step() { engine.frame(engine.time.fixedDelta); }
-  void steps(int n) {
-    for (int i = 0; i < n; ++i) step();
-  }
   void seconds(float s) { frames(int(s * 60 + 0.5f)); }
-  kf::Object* obj(const std::string& path) { return testing_scene::find(engine, path); }
+  kf::Object* obj(const std::string& path) { return find(path); }
   template <class T>
   T* at(const std::string& path) {
-    kf::Object* o = obj(path);
-    return o ? o->get<T>() : nullptr;
+    return on<T>(path);
   }
 
   lastLevelScr& director() { return *at<lastLevelScr>("_Scriptor"); }
@@ -86,6 +72,4 @@ class LastLevelFixture : public ::testing::Test {
     frames(110);
     ASSERT_TRUE(mover("Mus").isActiveAndEnabled());
   }
-
-  kf::Engine engine;
 };

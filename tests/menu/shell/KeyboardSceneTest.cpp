@@ -10,6 +10,7 @@
 #include "engine/runtime/Engine.h"
 #include "menu/shell/GameScr.h"
 #include "menu/shell/KeyboardScene.h"
+#include "tests/core/GameFixture.h"
 
 namespace {
 
@@ -36,11 +37,10 @@ const char* kScene = R"({"objects": [
   ]}
 ]})";
 
-class KeyboardSceneTest : public ::testing::Test {
+class KeyboardSceneTest : public GameFixture {
  protected:
   void SetUp() override {
-    resetGameState();
-    MyConst::lang = 0;
+    GameFixture::SetUp();
     engine.platform().setScreenSize({1920, 1080});
     kf::log::setSink([this](kf::log::Level, const std::string& s) {
       if (s == "keyboard: the word is typed") ++signals;
@@ -49,11 +49,6 @@ class KeyboardSceneTest : public ::testing::Test {
     kb = KeyboardScene::instance;
     ASSERT_NE(kb, nullptr);
     frame();
-  }
-  void TearDown() override { kf::log::setSink(nullptr); }
-  void frame() { engine.frame(1.0f / 60); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
   }
   // "d3" presses key 3, "u" lifts a finger.
   void play(const std::string& keys) {
@@ -67,7 +62,6 @@ class KeyboardSceneTest : public ::testing::Test {
   }
   float boardY() const { return kb->board->localPosition().y; }
 
-  kf::Engine engine;
   KeyboardScene* kb = nullptr;
   int signals = 0;
 };

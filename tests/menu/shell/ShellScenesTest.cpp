@@ -12,14 +12,14 @@
 #include "menu/shell/PauseLayerScr.h"
 #include "menu/shell/keyboardSign.h"
 #include "story/PlayerScr.h"
+#include "tests/core/GameFixture.h"
 
 namespace {
 
-class ShellScenesTest : public ::testing::Test {
+class ShellScenesTest : public GameFixture {
  protected:
   void SetUp() override {
-    resetGameState();
-    MyConst::lang = 0;
+    GameFixture::SetUp();
     engine.loadBuildList(KF_CONTENT_DIR);
     open("shell");
   }
@@ -27,10 +27,6 @@ class ShellScenesTest : public ::testing::Test {
     ASSERT_TRUE(engine.loadSceneNow(name));
     frames(2);
     ASSERT_NE(GameScr::instance, nullptr);
-  }
-  void frame() { engine.frame(1.0f / 60); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
   }
   int keyboards() const {
     int n = 0;
@@ -43,8 +39,6 @@ class ShellScenesTest : public ::testing::Test {
     auto* sign = engine.findComponent<keyboardSign>();
     return sign ? sign->typed : nullptr;
   }
-
-  kf::Engine engine;
 };
 
 TEST(CameraScrScreens, TruncateTowardZeroTwice) {

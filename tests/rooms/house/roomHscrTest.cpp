@@ -12,14 +12,15 @@
 #include "story/girlScr.h"
 #include "story/roomCamera.h"
 #include "story/roomScr.h"
+#include "tests/core/GameFixture.h"
 
 namespace {
 
-class houseTest : public ::testing::Test {
+class houseTest : public GameFixture {
  protected:
   void SetUp() override {
+    GameFixture::SetUp();
     engine.loadBuildList(KF_CONTENT_DIR);
-    resetGameState();
     MyConst::sound = 0;
     engine.device.setDate(2030, 6, 15);
   }
@@ -33,9 +34,6 @@ class houseTest : public ::testing::Test {
     house = roomHscr::instance;
     ASSERT_NE(house, nullptr);
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame(1.0f / 60);
-  }
   void focus(bool on) {
     kf::InputEvent e;
     e.kind = kf::InputEvent::Kind::Focus;
@@ -46,7 +44,6 @@ class houseTest : public ::testing::Test {
   bool girlIn() const { return girlScr::instance && girlScr::instance->object->activeSelf(); }
   std::string stone() const { return house->text1 ? house->text1->text : "?"; }
 
-  kf::Engine engine;
   roomHscr* house = nullptr;
 };
 

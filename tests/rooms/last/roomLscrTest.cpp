@@ -18,17 +18,17 @@
 #include "story/PlayerScr.h"
 #include "story/RoomUI.h"
 #include "story/roomScr.h"
+#include "tests/core/GameFixture.h"
 
 namespace {
 
-class lastRoom_ : public ::testing::Test {
+class lastRoom_ : public GameFixture {
  protected:
   void SetUp() override {
+    GameFixture::SetUp();
     engine.loadBuildList(KF_CONTENT_DIR);
-    resetGameState();
     MyConst::sound = 0;
   }
-  void TearDown() override { resetGameState(); }
 
   void open(int chapter) {
     engine.prefs.setInt("progress", chapter);
@@ -38,10 +38,6 @@ class lastRoom_ : public ::testing::Test {
     ui = RoomUI::instance;
     ASSERT_TRUE(room && ui && PlayerScr::instance);
     ASSERT_EQ(roomScr::progress, chapter);
-  }
-  void frame() { engine.frame(1.0f / 60); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
   }
   float now() const { return engine.time.time; }
   void runFor(float seconds) {
@@ -81,7 +77,6 @@ class lastRoom_ : public ::testing::Test {
     room->lastDoor->setLocalPosition({l.x, y, l.z});
   }
 
-  kf::Engine engine;
   roomLscr* room = nullptr;
   RoomUI* ui = nullptr;
 };

@@ -9,27 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "core/GameState.h"
-#include "core/MyConst.h"
-#include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
 #include "rooms/reset/refreshScr.h"
 #include "story/PlayerScr.h"
 #include "story/RoomUI.h"
 #include "story/girlScr.h"
 #include "story/roomScr.h"
-#include "tests/SceneLookup.h"
+#include "tests/core/GameFixture.h"
 
-class ResetFixture : public ::testing::Test {
+class ResetFixture : public GameFixture {
  protected:
   void SetUp() override {
-    engine.build.contentDir = KF_FIXTURE_DIR "/rooms/reset";
-    engine.audio.setContentDir(KF_CONTENT_DIR);
-    engine.build.scenes = {"", "story.json"};
-    resetGameState();
-    MyConst::lang = 0;
+    GameFixture::SetUp();
+    useScenes(KF_FIXTURE_DIR "/rooms/reset", {"", "story.json"});
   }
-  void TearDown() override { kf::log::setSink(nullptr); }
 
   // A fresh story scene started at `chapter` (36 lays nothing out), past its first frame.
   void open(int chapter) {
@@ -38,19 +30,8 @@ class ResetFixture : public ::testing::Test {
     frame();
     ASSERT_TRUE(roomScr::instance && refreshScr::instance && PlayerScr::instance);
   }
-  void frame() { engine.frame(1.0f / 60); }
-
-  kf::Object* find(const std::string& path) { return testing_scene::find(engine, path); }
-  template <class T>
-  T* on(const std::string& path) {
-    kf::Object* o = find(path);
-    return o ? o->get<T>() : nullptr;
-  }
-
   refreshScr& service() { return *refreshScr::instance; }
   PlayerScr& hero() { return *PlayerScr::instance; }
-
-  kf::Engine engine;
 };
 
 // Positions to a hundredth of a unit: the bodies' poses come back through the physics.

@@ -14,16 +14,15 @@
 #include "story/CorpseScr.h"
 #include "story/PlayerScr.h"
 #include "story/roomScr.h"
+#include "tests/core/GameFixture.h"
 
 namespace {
 
-class Room3Test : public ::testing::Test {
+class Room3Test : public GameFixture {
  protected:
   void SetUp() override {
-    resetGameState();
-    engine.build.contentDir = KF_FIXTURE_DIR "/rooms/room23";
-    engine.audio.setContentDir(KF_CONTENT_DIR);
-    engine.build.scenes = {"room3.json"};
+    GameFixture::SetUp();
+    useScenes(KF_FIXTURE_DIR "/rooms/room23", {"room3.json"});
     ASSERT_TRUE(engine.loadSceneNow(0));
     roomScr::progress = 6;  // the director read the store's 0
     MyConst::init();
@@ -37,19 +36,7 @@ class Room3Test : public ::testing::Test {
     lift = room->lift;
   }
 
-  void frame() { engine.frame(1.0f / 60); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
-  void step() { engine.frame(engine.time.fixedDelta); }
-
-  void finger(kf::InputEvent::Kind kind, kf::Vec2 world) {
-    kf::InputEvent e;
-    e.kind = kind;
-    e.pos = engine.mainCamera()->worldToScreen(world);
-    engine.input.push(e);
-    frame();
-  }
+  void finger(kf::InputEvent::Kind kind, kf::Vec2 world) { pointer(kind, screenOf(world)); }
   void down(kf::Vec2 w) { finger(kf::InputEvent::Kind::PointerDown, w); }
   void move(kf::Vec2 w) { finger(kf::InputEvent::Kind::PointerMove, w); }
   void up(kf::Vec2 w) { finger(kf::InputEvent::Kind::PointerUp, w); }
@@ -65,7 +52,6 @@ class Room3Test : public ::testing::Test {
     ASSERT_TRUE(room->drop);
   }
 
-  kf::Engine engine;
   room3scr* room = nullptr;
   PlayerScr* hero = nullptr;
   kf::Object* key = nullptr;

@@ -17,14 +17,15 @@
 #include "story/PlayerScr.h"
 #include "story/RoomUI.h"
 #include "story/roomScr.h"
+#include "tests/core/GameFixture.h"
 
 namespace {
 
-class room4 : public ::testing::Test {
+class room4 : public GameFixture {
  protected:
   void SetUp() override {
+    GameFixture::SetUp();
     engine.loadBuildList(KF_CONTENT_DIR);
-    resetGameState();
     MyConst::sound = 0;
   }
   void open(int chapter) {
@@ -32,10 +33,6 @@ class room4 : public ::testing::Test {
     ASSERT_TRUE(engine.loadSceneNow(1));
     frame();
     ASSERT_NE(room4scr::instance, nullptr);
-  }
-  void frame() { engine.frame(1.0f / 60); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
   }
   // Chapter 6 at the top of room 3's lift: the hero passes the measuring line.
   void measureAtChapter6(float light) {
@@ -46,7 +43,6 @@ class room4 : public ::testing::Test {
     ASSERT_TRUE(room4scr::instance->blacked);
     ASSERT_TRUE(RoomUI::block);
   }
-  kf::Engine engine;
 };
 
 // However chapter 6 began, the platform over the lift's shaft is away until the hero is up: the

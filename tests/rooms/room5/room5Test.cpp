@@ -15,14 +15,15 @@
 #include "rooms/room5/room5scr.h"
 #include "story/PlayerScr.h"
 #include "story/roomScr.h"
+#include "tests/core/GameFixture.h"
 
 namespace {
 
-class room5 : public ::testing::Test {
+class room5 : public GameFixture {
  protected:
   void SetUp() override {
+    GameFixture::SetUp();
     engine.loadBuildList(KF_CONTENT_DIR);
-    resetGameState();
     MyConst::sound = 0;
   }
   void open(int chapter, int fire = 0) {
@@ -32,10 +33,6 @@ class room5 : public ::testing::Test {
     frame();
     ASSERT_NE(room5scr::instance, nullptr);
     ASSERT_NE(moonAndSun::instance, nullptr);
-  }
-  void frame() { engine.frame(1.0f / 60); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
   }
   room5scr& room() { return *room5scr::instance; }
   moonAndSun& dial() { return *moonAndSun::instance; }
@@ -55,8 +52,6 @@ class room5 : public ::testing::Test {
     dial().block = true;
     for (int i = 0; i < 200 && dial().block; ++i) dial().step();
   }
-
-  kf::Engine engine;
 };
 
 TEST_F(room5, TheDragGivesTheAngleAndWhatLettingGoPlaysOut) {

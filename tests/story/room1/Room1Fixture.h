@@ -8,25 +8,19 @@
 #include <filesystem>
 #include <string>
 
-#include "core/GameState.h"
-#include "core/MyConst.h"
-#include "engine/runtime/Engine.h"
 #include "localisation/LocScr.h"
 #include "story/CorpseScr.h"
 #include "story/PlayerScr.h"
 #include "story/RoomUI.h"
 #include "story/room1/room1Scr.h"
 #include "story/roomScr.h"
-#include "tests/SceneLookup.h"
+#include "tests/core/GameFixture.h"
 
-class Room1Fixture : public ::testing::Test {
+class Room1Fixture : public GameFixture {
  protected:
   void SetUp() override {
-    engine.build.contentDir = KF_CONTENT_DIR;
-    engine.audio.setContentDir(KF_CONTENT_DIR);
-    engine.build.scenes.assign(2, fixture("room1_scene.json"));
-    resetGameState();
-    MyConst::lang = 0;
+    GameFixture::SetUp();
+    useScenes(KF_CONTENT_DIR, {fixture("room1_scene.json"), fixture("room1_scene.json")});
   }
 
   static std::string fixture(const char* name) {
@@ -41,24 +35,9 @@ class Room1Fixture : public ::testing::Test {
     frames(3);
     ASSERT_TRUE(roomScr::instance && room1Scr::instance && PlayerScr::instance);
   }
-  void frame() { engine.frame(1.0f / 60); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
-  void runFor(float seconds) {
-    const float until = engine.time.time + seconds;
-    while (engine.time.time < until - 1e-4f) frame();
-  }
 
   // ---- the primary finger, in screen pixels or at a world point ----
-  kf::Vec2 screenOf(kf::Vec2 world) { return engine.mainCamera()->worldToScreen(world); }
-  void finger(kf::InputEvent::Kind kind, kf::Vec2 px) {
-    kf::InputEvent e;
-    e.kind = kind;
-    e.pos = px;
-    engine.input.push(e);
-    frame();
-  }
+  void finger(kf::InputEvent::Kind kind, kf::Vec2 px) { pointer(kind, px); }
   void down(kf::Vec2 px) { finger(kf::InputEvent::Kind::PointerDown, px); }
   void move(kf::Vec2 px) { finger(kf::InputEvent::Kind::PointerMove, px); }
   void up(kf::Vec2 px) { finger(kf::InputEvent::Kind::PointerUp, px); }
@@ -71,15 +50,7 @@ class Room1Fixture : public ::testing::Test {
 
   std::string caption() { return room1Scr::instance->caption(); }
   std::string text(int id) { return LocScr::getText(id); }
-  kf::Object* find(const std::string& path) { return testing_scene::find(engine, path); }
-  template <class T>
-  T* on(const std::string& path) {
-    kf::Object* o = find(path);
-    return o ? o->get<T>() : nullptr;
-  }
   PlayerScr& hero() { return *PlayerScr::instance; }
   kf::Collider* heroCollider() { return hero().object->get<kf::Collider>(); }
   int stored() { return engine.prefs.getInt("progress", 0); }
-
-  kf::Engine engine;
 };

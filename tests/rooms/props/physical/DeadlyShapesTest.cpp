@@ -1,6 +1,7 @@
 // Deadly shapes, the crusher and the return point: who they kill, where the hero comes back,
 // that one frame handles one contact, and that a death with a reset case is one death.
 #include "rooms/props/physical/deadly.h"
+#include "rooms/reset/refresh.h"
 #include "tests/rooms/props/physical/PhysicalFixture.h"
 
 namespace {
