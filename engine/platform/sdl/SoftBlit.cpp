@@ -365,11 +365,19 @@ void fillQuad(SDL_Surface* target, int rowBegin, int rowEnd, int colBegin, int c
 }
 
 // A few threads that draw bands of rows. The caller's thread takes bands
-// too, and returns once all are drawn.
+// too, and returns once all are drawn. Where threads share no memory (a
+// browser page without it) there are no others: the caller draws every band.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kSharedMemory = false;
+#else
+constexpr bool kSharedMemory = true;
+#endif
+
 class BandPool {
  public:
   BandPool() {
-    unsigned n = std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
+    unsigned n =
+        kSharedMemory ? std::min(4u, std::max(1u, std::thread::hardware_concurrency())) : 1;
     for (unsigned i = 1; i < n; ++i) threads_.emplace_back([this] { work(); });
   }
   ~BandPool() {
@@ -540,6 +548,11 @@ void drawUncovered(const SDL_Rect& t, const std::vector<Reach>& reach, size_t be
 
 std::atomic<int> gDrawThreads{0};
 
+BandPool& bandPool() {
+  static BandPool pool;
+  return pool;
+}
+
 }  // namespace
 
 void setDrawThreads(int n) { gDrawThreads = n; }
@@ -550,8 +563,9 @@ void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits) {
   drawBlits(target, blits, {0, 0, target->w, target->h});
 }
 
+int drawThreadsHere() { return bandPool().threads(); }
+
 void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits, const SDL_Rect& area) {
-  static BandPool pool;
   if (blits.empty() || target->w <= 0 || target->h <= 0) return;
   const SDL_Rect whole{0, 0, target->w, target->h};
   // Tiles cut the area, not the target: a pixel's value never depends on the tile it is in.
@@ -595,7 +609,7 @@ void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits, const SDL_Re
   if (gDrawThreads == 1)
     for (int k = 0; k < across * down; ++k) tile(k);
   else
-    pool.run(across * down, tile);
+    bandPool().run(across * down, tile);
 }
 
 void drawBlitsPlain(SDL_Surface* target, const std::vector<Blit>& blits) {
