@@ -10,6 +10,8 @@
 #include <thread>
 #include <utility>
 
+#include "engine/core/Threads.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -365,19 +367,12 @@ void fillQuad(SDL_Surface* target, int rowBegin, int rowEnd, int colBegin, int c
 }
 
 // A few threads that draw bands of rows. The caller's thread takes bands
-// too, and returns once all are drawn. Where threads share no memory (a
-// browser page without it) there are no others: the caller draws every band.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kSharedMemory = false;
-#else
-constexpr bool kSharedMemory = true;
-#endif
-
+// too, and returns once all are drawn. Where there are no threads (a browser
+// page without shared memory) it is never made: the caller draws every band.
 class BandPool {
  public:
   BandPool() {
-    unsigned n =
-        kSharedMemory ? std::min(4u, std::max(1u, std::thread::hardware_concurrency())) : 1;
+    unsigned n = std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
     for (unsigned i = 1; i < n; ++i) threads_.emplace_back([this] { work(); });
   }
   ~BandPool() {
@@ -563,7 +558,7 @@ void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits) {
   drawBlits(target, blits, {0, 0, target->w, target->h});
 }
 
-int drawThreadsHere() { return bandPool().threads(); }
+int drawThreadsHere() { return threadsHere() ? bandPool().threads() : 1; }
 
 void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits, const SDL_Rect& area) {
   if (blits.empty() || target->w <= 0 || target->h <= 0) return;
@@ -606,7 +601,7 @@ void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits, const SDL_Re
       draw(i, t.y, t.y + t.h, t.x, t.x + t.w);
     }
   };
-  if (gDrawThreads == 1)
+  if (gDrawThreads == 1 || !threadsHere())
     for (int k = 0; k < across * down; ++k) tile(k);
   else
     bandPool().run(across * down, tile);
