@@ -392,7 +392,7 @@ int Program::finish() {
 
 int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
   // Shared with the frames: where the platform calls each frame itself (a browser page), the run
-  // outlives this call and ends with the last frame.
+  // is the frames', and the platform ends the program after the last.
   auto program = std::make_shared<Program>(hooks);
   if (int rc = program->start(argc, argv); rc != Program::kFramesFollow) return rc;
   return program->platform().runFrames([program] { return program->frame(); },
