@@ -134,16 +134,40 @@ bool Device::openUrl(const std::string& url) {
   return true;
 }
 
-float Device::value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_); }
+// The draws are made here, not by the standard distributions, whose algorithms each C++ library
+// picks for itself: a seed plays the same game on every build (a browser page's library is
+// another). They are the GNU library's, so the desktop's games are the same as they always were.
+namespace {
+
+// [0, 1): one 32-bit draw over 2^32, in float.
+float canonical(std::mt19937& rng) {
+  const float f = float(uint32_t(rng())) / 4294967296.0f;
+  return f >= 1.0f ? std::nextafter(1.0f, 0.0f) : f;
+}
+
+}  // namespace
+
+float Device::value() { return canonical(rng_); }
 
 int Device::range(int min, int max) {
   if (max <= min) return min;
-  return std::uniform_int_distribution<int>(min, max - 1)(rng_);
+  // One of `n` values by a 64-bit product, redrawn in the rare case that would favour some.
+  const uint32_t n = uint32_t(max - 1) - uint32_t(min) + 1u;
+  uint64_t product = uint64_t(uint32_t(rng_())) * n;
+  uint32_t low = uint32_t(product);
+  if (low < n) {
+    const uint32_t threshold = uint32_t(-n) % n;
+    while (low < threshold) {
+      product = uint64_t(uint32_t(rng_())) * n;
+      low = uint32_t(product);
+    }
+  }
+  return int(uint32_t(min) + uint32_t(product >> 32));
 }
 
 float Device::range(float min, float max) {
   if (max <= min) return min;
-  return std::uniform_real_distribution<float>(min, max)(rng_);
+  return canonical(rng_) * (max - min) + min;
 }
 
 bool Device::setFullscreen(bool on) {

@@ -1,12 +1,16 @@
 #include "engine/platform/sdl/Launcher.h"
 
+#ifndef __EMSCRIPTEN__
 #include <spawn.h>
+#endif
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <cstring>
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace kf {
 
@@ -17,6 +21,11 @@ bool Launcher::start(const std::vector<std::string>& argv, std::string& error) {
     error = "no program";
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // A browser page starts no programs (its links open through the platform: DeviceTricks).
+  error = argv[0] + ": no programs are started in a browser page";
+  return false;
+#else
   std::vector<std::string> args = argv;
   std::vector<char*> ptrs;
   for (std::string& a : args) ptrs.push_back(a.data());
@@ -29,6 +38,7 @@ bool Launcher::start(const std::vector<std::string>& argv, std::string& error) {
   }
   children_.push_back(pid);
   return true;
+#endif
 }
 
 void Launcher::reap() {
