@@ -54,7 +54,7 @@ class RectTransform : public Component {
   Vec2 centerScreen() const;
 
   void onAttach() override;
-  RectTransform* asRect() override { return this; }
+  bool isRect() const override { return true; }
 
  private:
   // The canvas and the fitter on this rectangle's object, looked up again only when the object
@@ -74,14 +74,19 @@ class RectTransform : public Component {
 // full-screen picture) or fitting inside it. The rectangle's pivot stays on
 // its anchors' matching point, so the pivot says which part of the picture
 // a crop keeps; children anchor to the picture, and stay on what they mark.
+// The object's rectangle, or null: what `Object::rect()` answers.
+inline RectTransform* rectOf(const Object* o) { return static_cast<RectTransform*>(o->rectPart()); }
+
 class AspectFitter : public Component {
  public:
   float aspect = 0;   // width / height of the picture; 0: the rectangle's own size
   bool cover = true;  // false: fit inside the parent
 };
 
-class UiImage : public Component {
+class UiImage : public Drawable {
  public:
+  UiImage() : Drawable(Layer::Interface) {}
+  bool emit(DrawItem& d) const override;
   Sprite sprite;
   Color color;
   bool raycastTarget = true;
@@ -89,8 +94,10 @@ class UiImage : public Component {
   bool preserveAspect = false;
 };
 
-class UiText : public Component {
+class UiText : public Drawable {
  public:
+  UiText() : Drawable(Layer::Interface) {}
+  bool emit(DrawItem& d) const override;
   std::string text;
   Color color;
   int fontSize = 48;  // reference units
