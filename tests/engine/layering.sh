@@ -7,7 +7,7 @@
 #   3 drivers  playscript/, platform/sdl/ (they drive the engine)
 # Nor does the floor name a class that a header above it defines (in code; comments aside): it
 # reaches what lies above through seams of its own. One name is let through, `Collider`, the
-# argument of the behaviours' contact hooks, declared and never used.
+# argument of the behaviours' contact hooks, which the floor declares and never defines or uses.
 # Usage: layering.sh ROOT   (ROOT holds engine/). Prints every offence; fails on any.
 set -u
 root=${1:?usage: layering.sh ROOT}
@@ -55,17 +55,17 @@ defined() { grep -hoE '^(class|struct) [A-Za-z_][A-Za-z0-9_]*( final)? *(:|\{)' 
   awk '{print $2}' | tr -d ':{' | sort -u; }
 floorAllowed='Collider'
 mapfile -t above < <(comm -23 <(defined $(find engine -name '*.h' ! -path 'engine/core/*' | sort)) \
-  <(defined $(find engine/core -name '*.h' | sort)))
+  <(defined $(find engine/core -name '*.h' | sort)) | grep -vx "$floorAllowed")
+pattern=$(IFS='|'; echo "${above[*]}")
 while IFS= read -r file; do
-  for name in "${above[@]}"; do
-    [ "$name" = "$floorAllowed" ] && continue
-    # Comments and includes stripped (the includes are checked above): a floor file may speak of
-    # the runtime, not name it.
-    while IFS=: read -r line _; do
-      echo "$file:$line names $name: the floor may not name what a layer above defines"
-      bad=$((bad + 1))
-    done < <(sed -E 's://.*$::; s:^[[:space:]]*#[[:space:]]*include.*$::' "$file" | grep -nw -- "$name")
-  done
+  [ -n "$pattern" ] || break
+  # Comments and includes stripped (the includes are checked above): a floor file may speak of
+  # the runtime, not name it.
+  while IFS=: read -r line name; do
+    echo "$file:$line names $name: the floor may not name what a layer above defines"
+    bad=$((bad + 1))
+  done < <(sed -E 's://.*$::; s:^[[:space:]]*#[[:space:]]*include.*$::' "$file" |
+    grep -noEw -- "$pattern")
 done < <(find engine/core -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 
 [ "$files" -gt 0 ] || { echo "no engine sources under $root"; exit 2; }
