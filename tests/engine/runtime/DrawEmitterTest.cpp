@@ -1,7 +1,8 @@
 // The draw list merges what drawables emit without knowing their kinds: a drawable of a kind
 // the engine has never heard of (made here) is drawn among the sprites and texts by sorting
-// order, depth and creation, and among an interface's images and texts in tree order, only on
-// the objects of its layer, and not when it is off or its object inactive. A roster of a kind
+// order, depth and creation, and among an interface's images and texts in tree order (an
+// in-world canvas's among the world's items), only on the objects of its layer, and not when it
+// is off or its object inactive. A roster of a kind
 // the engine has never heard of hears of every one added and loses them with their scene.
 #include <gtest/gtest.h>
 
@@ -87,6 +88,23 @@ TEST(DrawEmitterTest, AnUnknownDrawableIsMergedInOrderOnItsOwnLayer) {
   ASSERT_EQ(list.world.size(), 5u);
   EXPECT_FLOAT_EQ(list.world[0].tx, 3);
   EXPECT_FLOAT_EQ(list.world[0].ty, -2);
+}
+
+TEST(DrawEmitterTest, AnUnknownInterfaceDrawableInAnInWorldCanvasGoesAmongTheWorldsItems) {
+  Engine engine;
+  ASSERT_TRUE(engine.loadSceneFromJson(R"({"objects": [
+    {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+    {"name": "High", "components": [{"type": "Marker", "id": 3, "sortingOrder": 5}]},
+    {"name": "Low", "components": [{"type": "Marker", "id": 1, "sortingOrder": 0}]},
+    {"name": "Pad", "components": [{"type": "Canvas", "inWorld": true, "worldOrder": 2},
+        {"type": "RectTransform"}], "children": [
+      {"name": "Key", "components": [{"type": "RectTransform"}, {"type": "UiMarker", "id": 2}]}]}
+  ]})",
+                                       "pad"));
+  engine.frame(1.0f / 60);
+  DrawList list = engine.drawList();
+  EXPECT_EQ(ids(list.world), (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(list.ui.empty());
 }
 
 TEST(DrawEmitterTest, AModulesRosterHearsOfItsKindAndLosesThemWithTheirScene) {
