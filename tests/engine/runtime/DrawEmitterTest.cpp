@@ -2,8 +2,8 @@
 // the engine has never heard of (made here) is drawn among the sprites and texts by sorting
 // order, depth and creation, and among an interface's images and texts in tree order (an
 // in-world canvas's among the world's items), only on the objects of its layer, and not when it
-// is off or its object inactive. A roster of a kind
-// the engine has never heard of hears of every one added and loses them with their scene.
+// is off or its object inactive. A roster of a kind the engine has never heard of hears of
+// every one added and loses them with their scene.
 #include <gtest/gtest.h>
 
 #include <string>
