@@ -34,9 +34,8 @@ Engine::Engine(Platform* platform) : platform_(platform ? platform : &defaultPla
           fn(r);
           return true;
         });
-      },
-      modals_.items());
-  rosters_ = {&animators_, &audioSources_, &cameras_, &modals_};
+      });
+  rosters_ = {&animators_, &audioSources_, &cameras_, &ui_->modals()};
   templates_ = std::make_unique<Scene>();
   templates_->name = "templates";
   kept_ = std::make_unique<Scene>();

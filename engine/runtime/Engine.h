@@ -40,7 +40,6 @@ namespace kf {
 class Animator;
 class Camera;
 class Collider;
-class Modal;
 class PhysicsWorld;
 class UiSystem;
 struct DrawList;
@@ -256,8 +255,8 @@ class Engine final : public ObjectHost {
   Roster<Animator> animators_;
   Roster<AudioSource> audioSources_;
   Roster<Camera> cameras_;
-  Roster<Modal> modals_;
-  // Every roster offered the components added: the four above, then those added by addRoster.
+  // Every roster offered the components added: the three above and the interface's modal
+  // windows, then those added by addRoster.
   std::vector<ComponentRoster*> rosters_;
   void dropFromRosters(const std::function<bool(const Component*)>& gone);
   std::vector<Behaviour*> startQueue_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Roster.h"
 #include "engine/input/Input.h"
 #include "engine/render/Render.h"
 #include "engine/ui/Navigation.h"
@@ -164,14 +165,16 @@ class KeyControl : public Component {
 
 // Runs the interface's pointer events for one frame, and the focus and virtual cursor of keys and
 // gamepads (see ui/Navigation.h). Internal to the engine, which hands it the input, a way to list
-// every live object, one to walk the live roots of every scene in order (canvases are roots), and
-// the modal windows that exist.
+// every live object and one to walk the live roots of every scene in order (canvases are roots),
+// and offers its roster (`modals()`) every component added, so it knows the modal windows that
+// exist.
 class UiSystem {
  public:
   using ObjectList = std::function<std::vector<Object*>()>;
   using RootWalk = std::function<void(const std::function<void(Object*)>&)>;
-  UiSystem(Input& input, ObjectList objects, RootWalk roots, const std::vector<Modal*>& modals)
-      : input_(input), objects_(std::move(objects)), roots_(std::move(roots)), modals_(modals) {}
+  UiSystem(Input& input, ObjectList objects, RootWalk roots)
+      : input_(input), objects_(std::move(objects)), roots_(std::move(roots)) {}
+  Roster<Modal>& modals() { return modals_; }
   void frame(float unscaledDelta);
   void clear();  // scene unload
   // Which element a finger's press went to; scripts and tests read it.
@@ -231,7 +234,7 @@ class UiSystem {
   Input& input_;
   ObjectList objects_;
   RootWalk roots_;
-  const std::vector<Modal*>& modals_;
+  Roster<Modal> modals_;
   mutable uint64_t treeSeen_ = ~uint64_t(0);
   mutable std::vector<CanvasElements> canvases_;
   mutable std::vector<const CanvasElements*> inOrder_;
