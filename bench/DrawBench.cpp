@@ -131,6 +131,25 @@ void BM_HeadlessDrawBusyScene(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessDrawBusyScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The draw list alone of the same scene, as every frame makes it: the tree walked, each
+// drawable's item placed, the world's sorted and the interface's merged.
+void BM_DrawListBusyScene(benchmark::State& state) {
+  kf::Engine engine;
+  if (!engine.loadSceneFromJson(busyScene().dump(), "busy")) {
+    state.SkipWithError("the busy scene does not load");
+    return;
+  }
+  engine.frame(1.0f / 60);
+  size_t items = 0;
+  for (auto _ : state) {
+    kf::DrawList list = engine.drawList();
+    items = list.world.size() + list.ui.size();
+    benchmark::DoNotOptimize(list);
+  }
+  state.counters["items"] = double(items);
+}
+BENCHMARK(BM_DrawListBusyScene)->Unit(benchmark::kMicrosecond);
+
 // The blitter's figures, each a ratio of medians in one run, with their limits: half as much
 // again as measured on this project's machines. On one core each the blitter draws the story's
 // screen about 7.5 times faster than SDL's software renderer (its time over SDL's about 0.135);

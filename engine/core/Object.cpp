@@ -282,10 +282,7 @@ Component* Object::addComponent(std::unique_ptr<Component> c) {
   raw->object = this;
   treeChanged();  // a canvas added makes a root an interface's
   if (!raw->info) raw->info = Registry::get().find(typeid(*raw));
-  if (RectTransform* r = raw->asRect()) {
-    rect_ = r;
-    rectPart_ = raw;
-  }
+  if (raw->isRect()) rectPart_ = raw;
   // Whether a component scales to the screen is a matter of its kind, so the first that does is
   // the one every transform asks.
   if (float s; !screenPart_ && raw->screenScale(s)) screenPart_ = raw;

@@ -21,9 +21,7 @@ namespace kf {
 
 class Object;
 class Scene;
-class Engine;
-class Collider;
-class RectTransform;
+class Collider;  // the contact hooks' argument (physics); the one name the floor takes from above
 
 class Component {
  public:
@@ -37,8 +35,13 @@ class Component {
   void setEnabled(bool on);
   // Enabled, on an object active in the hierarchy.
   bool isActiveAndEnabled() const;
-  // The running engine; the runtime defines it (behaviours reach it so).
-  Engine& engine() const;
+  // The running engine, for behaviours: answered by the runtime's `engineOf`
+  // (runtime/Engine.h), found for this component's namespace where the call is made,
+  // so the floor names nothing of the runtime.
+  template <class Self = Component>
+  auto& engine() const {
+    return engineOf(static_cast<const Self&>(*this));
+  }
 
   // Hooks the engine calls on every component. Behaviours add the game hooks.
   virtual void onAttach() {}       // added to an object (at load or by code)
@@ -52,7 +55,7 @@ class Component {
   // Interface elements place their objects themselves; the interface layer
   // overrides these. A rectangle's anchors shift its object's local position,
   // and a canvas at the root fills the screen at its own scale.
-  virtual RectTransform* asRect() { return nullptr; }
+  virtual bool isRect() const { return false; }
   virtual Vec2 anchorOffset() const { return {}; }
   virtual bool screenScale(float& /*pixelsPerUnit*/) const { return false; }
 };
@@ -151,7 +154,13 @@ class Object {
   }
   Component* addComponent(std::unique_ptr<Component> c);
 
-  RectTransform* rect() const { return rect_; }
+  // The object's interface rectangle (a RectTransform) or null: the interface layer's `rectOf`
+  // (ui/Ui.h) answers it, found as engine() finds `engineOf`.
+  template <class Self = Object>
+  auto* rect() const {
+    return rectOf(static_cast<const Self*>(this));
+  }
+  Component* rectPart() const { return rectPart_; }  // the same, as the floor sees it
 
   // Engine bookkeeping.
   bool keepAcrossLoads = false;
@@ -159,8 +168,7 @@ class Object {
 
  private:
   friend class Scene;
-  friend class Engine;
-  friend class SceneBuilder;
+  friend class ObjectUpkeep;
   Affine localMatrix() const;
   void transformChanged();
   void markDestroyed();
@@ -177,14 +185,27 @@ class Object {
   float localRot_ = 0;
   Vec3 localScale_{1, 1, 1};
   std::vector<std::unique_ptr<Component>> components_;
-  RectTransform* rect_ = nullptr;
-  Component* rectPart_ = nullptr;  // rect_ as core sees it, for the anchor offset
+  Component* rectPart_ = nullptr;  // the interface rectangle, for the anchor offset
   // The component that scales a root to the screen (a canvas), found once when it is added, so
   // that transforms never search the components.
   Component* screenPart_ = nullptr;
   // cos and sin of the local rotation, kept with the angle they are for: a transform recomputes
   // them only when the angle has changed since.
   mutable float trigDeg_ = 0, cos_ = 1, sin_ = 0;
+};
+
+// The bookkeeping of whatever runs and builds objects (the runtime, the scene loader): the state
+// they set without the hooks and checks of the public setters. Nothing else uses it.
+class ObjectUpkeep {
+ public:
+  static bool& active(Object& o) { return o.active_; }
+  static Vec3& localPosition(Object& o) { return o.localPos_; }
+  static float& localRotation(Object& o) { return o.localRot_; }
+  static Vec3& localScale(Object& o) { return o.localScale_; }
+  static bool& pendingDestroy(Object& o) { return o.pendingDestroy_; }
+  static void setScene(Object& o, Scene* s) { o.scene_ = s; }
+  static void markDestroyed(Object& o) { o.markDestroyed(); }
+  static std::vector<Object*>& children(Object& o) { return o.children_; }
 };
 
 // Whether components of one class are a T, answered by dynamic_cast once per class and kept

@@ -91,9 +91,8 @@ struct PhysicsWorld::Impl {
 
 // ---- PhysicsWorld ----
 
-PhysicsWorld::PhysicsWorld(Engine& e)
-    : engine_(e),
-      world_(std::make_unique<b2World>(b2Vec2(gravity.x, gravity.y))),
+PhysicsWorld::PhysicsWorld()
+    : world_(std::make_unique<b2World>(b2Vec2(gravity.x, gravity.y))),
       impl_(std::make_unique<Impl>(*world_)) {
   world_->SetContactListener(&impl_->contacts);
   impl_->appliedGravity = gravity;

@@ -179,7 +179,7 @@ class ConstantForce : public Component {
 
 class PhysicsWorld {
  public:
-  explicit PhysicsWorld(Engine& e);
+  PhysicsWorld();
   ~PhysicsWorld();
 
   // One process-wide gravity, (0, -9.81) at start; it survives scene loads.
@@ -234,7 +234,6 @@ class PhysicsWorld {
 
  private:
   struct Impl;
-  [[maybe_unused]] Engine& engine_;
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Impl> impl_;
   double stepMs_ = 0;

@@ -12,6 +12,25 @@
 
 namespace kf {
 
+struct DrawItem;
+
+// A component that puts an item in the picture. The engine walks the active objects in tree
+// order and asks each of their enabled drawables for its item: a world drawable on an object
+// that is not an interface element (its item is sorted among the world's by sorting order, depth
+// and creation), an interface drawable on an interface element (drawn with its canvas, in tree
+// order). The drawable says what the item looks like; the engine where it is (the transform,
+// through the smooth-drawing correction) and the creation order.
+class Drawable : public Component {
+ public:
+  enum class Layer { World, Interface };
+  Layer layer;
+  // Fills a fresh item but for its transform and `order`; false: nothing to draw now.
+  virtual bool emit(DrawItem& d) const = 0;
+
+ protected:
+  explicit Drawable(Layer l) : layer(l) {}
+};
+
 // The world is drawn into the camera's viewport: the whole screen, or, on a
 // screen wider than `maxAspect`, a centred area of that shape with black
 // bars beside it, so a wider screen never shows less of the world's height.
@@ -37,8 +56,10 @@ class Camera : public Component {
   void showWidth(float width);
 };
 
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Drawable {
  public:
+  SpriteRenderer() : Drawable(Layer::World) {}
+  bool emit(DrawItem& d) const override;
   Sprite sprite;
   Color color;
   Vec2 size{1, 1};  // world units, centred on the object (scaled by it)
@@ -53,8 +74,10 @@ enum class TextAlign { Left, Center, Right };
 
 // Text in the world. A line of font size 40 at character size 0.2 is about
 // 0.8 world units high.
-class TextMesh : public Component {
+class TextMesh : public Drawable {
  public:
+  TextMesh() : Drawable(Layer::World) {}
+  bool emit(DrawItem& d) const override;
   std::string text;
   Color color;
   int fontSize = 40;

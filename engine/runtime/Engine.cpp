@@ -23,7 +23,7 @@ Engine* gEngine = nullptr;
 
 Engine::Engine(Platform* platform) : platform_(platform ? platform : &defaultPlatform_) {
   gEngine = this;
-  physics_ = std::make_unique<PhysicsWorld>(*this);
+  physics_ = std::make_unique<PhysicsWorld>();
   physics_->posesWritten = [this] {
     if (interpolateDraw) noteStepEnd();
   };
@@ -34,8 +34,8 @@ Engine::Engine(Platform* platform) : platform_(platform ? platform : &defaultPla
           fn(r);
           return true;
         });
-      },
-      modals_);
+      });
+  rosters_ = {&animators_, &audioSources_, &cameras_, &ui_->modals()};
   templates_ = std::make_unique<Scene>();
   templates_->name = "templates";
   kept_ = std::make_unique<Scene>();
@@ -71,8 +71,6 @@ Engine& Engine::get() {
   return *gEngine;
 }
 bool Engine::exists() { return gEngine != nullptr; }
-
-Engine& Component::engine() const { return Engine::get(); }
 
 Vec2 Engine::screenSize() const { return platform_->screenSize(); }
 
@@ -182,11 +180,11 @@ Object* Engine::instantiate(const Object* src, Object* parent) {
   std::function<Object*(const Object*, Object*)> copy = [&](const Object* from, Object* to) {
     Object* o = s->create(from->name, to);
     o->tag = from->tag;
-    o->active_ = from->active_;
+    ObjectUpkeep::active(*o) = from->activeSelf();
     Object::treeChanged();
-    o->localPos_ = from->localPos_;
-    o->localRot_ = from->localRot_;
-    o->localScale_ = from->localScale_;
+    ObjectUpkeep::localPosition(*o) = from->localPosition();
+    ObjectUpkeep::localRotation(*o) = from->localRotation();
+    ObjectUpkeep::localScale(*o) = from->localScale();
     o->order = nextOrder_++;
     remap.map[from] = o;
     for (Object* ch : from->children())
@@ -197,8 +195,8 @@ Object* Engine::instantiate(const Object* src, Object* parent) {
   if (!parent) {
     // A root copy keeps the source's world placement.
     Vec3 wp = src->position();
-    root->localPos_ = wp;
-    root->localRot_ = src->rotation();
+    ObjectUpkeep::localPosition(*root) = wp;
+    ObjectUpkeep::localRotation(*root) = src->rotation();
   }
   bool wasLive = s->live;
   s->live = false;  // no hooks while the copy is half made
@@ -248,8 +246,8 @@ Object* Engine::instantiate(const Object* src, Vec3 pos, Object* parent) {
 }
 
 void Engine::destroy(Object* o) {
-  if (!o || o->destroyed() || o->pendingDestroy_) return;
-  o->pendingDestroy_ = true;
+  if (!o || o->destroyed() || ObjectUpkeep::pendingDestroy(*o)) return;
+  ObjectUpkeep::pendingDestroy(*o) = true;
   destroyQueue_.push_back(o);
   if (!inFrame_) processDestroys();
 }
@@ -266,7 +264,7 @@ void Engine::keepAcrossLoads(Object* o) {
   std::set<Object*> sub;
   std::function<void(Object*)> mark = [&](Object* x) {
     sub.insert(x);
-    x->scene_ = kept_.get();
+    ObjectUpkeep::setScene(*x, kept_.get());
     for (Object* c : x->children()) mark(c);
   };
   mark(o);
@@ -281,14 +279,18 @@ void Engine::keepAcrossLoads(Object* o) {
 // ---- activation ----
 
 void Engine::componentAdded(Component* c) {
-  if (auto* a = dynamic_cast<Animator*>(c)) animators_.push_back(a);
-  if (auto* a = dynamic_cast<AudioSource*>(c)) audioSources_.push_back(a);
-  if (auto* cam = dynamic_cast<Camera*>(c)) cameras_.push_back(cam);
-  if (auto* m = dynamic_cast<Modal*>(c)) modals_.push_back(m);
+  for (ComponentRoster* r : rosters_) r->offer(c);
   Object* o = c->object;
   if (!o->scene() || !o->scene()->live || !o->activeInHierarchy()) return;
   c->onActivated();
-  if (auto* b = dynamic_cast<Behaviour*>(c)) wake(b);
+  if (c->isBehaviour()) wake(static_cast<Behaviour*>(c));
+}
+
+void Engine::addRoster(ComponentRoster& r) { rosters_.push_back(&r); }
+void Engine::removeRoster(ComponentRoster& r) { std::erase(rosters_, &r); }
+
+void Engine::dropFromRosters(const std::function<bool(const Component*)>& gone) {
+  for (ComponentRoster* r : rosters_) r->dropIf(gone);
 }
 
 // The wake-up of a behaviour that may run now: created (awake) once, then
@@ -354,7 +356,7 @@ void Engine::removeComponents(Object* o) {
     c->onRemoved();
     forget(c.get());
   }
-  o->markDestroyed();
+  ObjectUpkeep::markDestroyed(*o);
 }
 
 void Engine::hierarchyActivated(Object* o) {
@@ -505,7 +507,7 @@ void Engine::processDestroys() {
       };
       removeAll(o);
       if (o->parent()) {
-        auto& sib = o->parent_->children_;
+        auto& sib = ObjectUpkeep::children(*o->parent());
         sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
       } else if (o->scene()) {
         auto& r = o->scene()->roots;
@@ -516,13 +518,10 @@ void Engine::processDestroys() {
   pruneLists();
   if (!removedSome_) return;
   removedSome_ = false;
-  auto dead = [](Component* c) { return !c->object || c->object->destroyed(); };
+  auto dead = [](const Component* c) { return !c->object || c->object->destroyed(); };
   std::erase_if(behaviours_, dead);
   std::erase_if(startQueue_, dead);
-  std::erase_if(animators_, dead);
-  std::erase_if(audioSources_, dead);
-  std::erase_if(cameras_, dead);
-  std::erase_if(modals_, dead);
+  dropFromRosters(dead);
 }
 
 // hooked_ loses the dead and those found quiet; called where behaviours_ loses the dead.

@@ -27,6 +27,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Host.h"
 #include "engine/core/Object.h"
+#include "engine/core/Roster.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -39,7 +40,6 @@ namespace kf {
 class Animator;
 class Camera;
 class Collider;
-class Modal;
 class PhysicsWorld;
 class UiSystem;
 struct DrawList;
@@ -194,6 +194,10 @@ class Engine final : public ObjectHost {
   void hierarchyDeactivated(Object* o) override;
   void componentEnabledChanged(Component* c) override;
   void componentAdded(Component* c) override;
+  // A roster of the modules' (or a test's) own, offered every component added from now on and
+  // kept up with unloads and destroys as the engine's are, until it is taken off again.
+  void addRoster(ComponentRoster& r);
+  void removeRoster(ComponentRoster& r);
 
   // Called once in a frame whose input changed the focus, with where it ended, after every
   // behaviour's onFocus has heard each change: the program's own answer (pausing) knows what the
@@ -248,10 +252,13 @@ class Engine final : public ObjectHost {
   // (found so at its first call), so a frame does not walk every behaviour for hooks few define.
   std::vector<Behaviour*> hooked_[3];
   bool quietened_ = false;  // a behaviour was found quiet: hooked_ is pruned at the frame's end
-  std::vector<Animator*> animators_;
-  std::vector<AudioSource*> audioSources_;
-  std::vector<Camera*> cameras_;
-  std::vector<Modal*> modals_;
+  Roster<Animator> animators_;
+  Roster<AudioSource> audioSources_;
+  Roster<Camera> cameras_;
+  // Every roster offered the components added: the three above and the interface's modal
+  // windows, then those added by addRoster.
+  std::vector<ComponentRoster*> rosters_;
+  void dropFromRosters(const std::function<bool(const Component*)>& gone);
   std::vector<Behaviour*> startQueue_;
   std::vector<Object*> destroyQueue_;
   bool removedSome_ = false;  // components were removed: the lists above hold dead ones
@@ -350,5 +357,7 @@ void Engine::forEachRoot(F&& fn) const {
 }
 
 inline Engine& engine() { return Engine::get(); }
+// What Component::engine() answers.
+inline Engine& engineOf(const Component&) { return Engine::get(); }
 
 }  // namespace kf

@@ -1,10 +1,11 @@
-// The picture of a frame: the world's sprites and texts through the main
-// camera, sorted by sorting order, then depth (farther first), then creation;
-// then every root canvas's images and texts in canvas order, over the world (a canvas set
-// in the world goes in among the world's items by its order); last the keys' focus ring and
-// virtual cursor. In a window the moving bodies are drawn between their last two physics steps
-// (Engine::interpolateDraw): each such body's subtree, and what follows it, is drawn through a
-// correction from where it is to where it is drawn.
+// The picture of a frame: the items the world's drawables emit (sprites, texts, whatever a
+// module makes) through the main camera, sorted by sorting order, then depth (farther first),
+// then creation; then those of every root canvas's interface drawables (images, texts) in canvas
+// order, over the world (a canvas set in the world goes in among the world's items by its
+// order); last the keys' focus ring and virtual cursor. The drawables say what they look like
+// (Drawable::emit); this file only places and merges them. In a window the moving bodies are drawn
+// between their last two physics steps (Engine::interpolateDraw): each such body's subtree, and
+// what follows it, is drawn through a correction from where it is to where it is drawn.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -62,6 +63,13 @@ float worldZ(const Object* o) {
   float z = 0;
   for (; o; o = o->parent()) z += o->localPosition().z;
   return z;
+}
+
+// The component as a drawable of the layer, when it is one and enabled.
+const Drawable* drawableOf(Component& c, Drawable::Layer layer) {
+  if (!c.enabled || c.isBehaviour()) return nullptr;
+  const Drawable* dr = componentAs<Drawable>(&c);
+  return dr && dr->layer == layer ? dr : nullptr;
 }
 
 // What a world item is sorted by; `index` is its place in the tree walk.
@@ -151,38 +159,14 @@ DrawList Engine::drawList() const {
         up = &shifts.back();
       }
     }
-    if (!o->rect()) {  // interface elements are drawn with their canvas
+    if (!o->rectPart()) {  // interface elements are drawn with their canvas
       for (auto& c : o->components()) {
-        if (!c->enabled || c->isBehaviour()) continue;
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) {
-          if (sr->sprite.empty() && sr->color.a <= 0) continue;
-          DrawItem d;
-          d.kind = DrawItem::Kind::Sprite;
-          fill(d, o, up);
-          d.size = sr->size;
-          d.pivot = sr->pivot;
-          d.sprite = sr->sprite;
-          d.color = sr->color;
-          d.flipX = sr->flipX;
-          d.flipY = sr->flipY;
-          d.tiling = sr->tiling;
-          d.sortingOrder = sr->sortingOrder;
-          add(std::move(d), o);
-        } else if (auto* tm = dynamic_cast<TextMesh*>(c.get())) {
-          if (tm->text.empty()) continue;
-          DrawItem d;
-          d.kind = DrawItem::Kind::Text;
-          fill(d, o, up);
-          d.text = tm->text;
-          d.color = tm->color;
-          d.lineHeight = tm->lineHeight();
-          d.fontPixels = float(tm->fontSize);
-          d.align = tm->align;
-          d.anchor = tm->anchor;
-          d.bold = tm->bold;
-          d.sortingOrder = tm->sortingOrder;
-          add(std::move(d), o);
-        }
+        const Drawable* dr = drawableOf(*c, Drawable::Layer::World);
+        if (!dr) continue;
+        DrawItem d;
+        if (!dr->emit(d)) continue;
+        fill(d, o, up);
+        add(std::move(d), o);
       }
     }
     for (Object* ch : o->children()) gather(ch, up);
@@ -204,45 +188,14 @@ DrawList Engine::drawList() const {
   std::vector<DrawItem>* out = &list.ui;
   std::function<void(Object*)> walk = [&](Object* o) {
     if (!o->activeSelf() || o->destroyed()) return;
-    if (RectTransform* r = o->rect()) {
-      Vec2 size = r->resolvedSize();
+    if (o->rectPart()) {
       for (auto& c : o->components()) {
-        if (!c->enabled || c->isBehaviour()) continue;
-        if (auto* img = dynamic_cast<UiImage*>(c.get())) {
-          if (img->color.a <= 0) continue;
-          DrawItem d;
-          d.kind = DrawItem::Kind::UiImage;
-          fill(d, o, nullptr);
-          d.size = size;
-          d.pivot = r->pivot;
-          d.sprite = img->sprite;
-          d.color = img->color;
-          if (auto* b = o->get<Button>()) {
-            if (!b->interactable)
-              d.color = d.color * b->disabledColor;
-            else if (b->pressedBy > 0)
-              d.color = d.color * b->pressedColor;
-          }
-          d.sliced = img->sliced;
-          d.preserveAspect = img->preserveAspect;
-          out->push_back(std::move(d));
-        } else if (auto* t = dynamic_cast<UiText*>(c.get())) {
-          if (t->text.empty()) continue;
-          DrawItem d;
-          d.kind = DrawItem::Kind::UiText;
-          fill(d, o, nullptr);
-          d.size = size;
-          d.pivot = r->pivot;
-          d.text = t->text;
-          d.color = t->color;
-          d.lineHeight = t->fontSize * 1.15f;
-          d.fontPixels = float(t->fontSize);
-          d.align = t->align;
-          d.anchor = t->anchor;
-          d.wrap = t->wrap;
-          d.bold = t->bold;
-          out->push_back(std::move(d));
-        }
+        const Drawable* dr = drawableOf(*c, Drawable::Layer::Interface);
+        if (!dr) continue;
+        DrawItem d;
+        if (!dr->emit(d)) continue;
+        fill(d, o, nullptr);
+        out->push_back(std::move(d));
       }
     }
     for (Object* ch : o->children()) walk(ch);

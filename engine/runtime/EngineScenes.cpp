@@ -273,11 +273,8 @@ bool Engine::loadInto(Scene& s, const std::string& file, std::vector<std::string
 // A scene that was built but never ran (a refused load, a content check)
 // leaves nothing behind in the engine's lists.
 void Engine::discard(Scene& s) {
-  auto inScene = [&](Component* c) { return c->object && c->object->scene() == &s; };
-  std::erase_if(animators_, inScene);
-  std::erase_if(audioSources_, inScene);
-  std::erase_if(cameras_, inScene);
-  std::erase_if(modals_, inScene);
+  auto inScene = [&](const Component* c) { return c->object && c->object->scene() == &s; };
+  dropFromRosters(inScene);
 }
 
 // ---- scenes ----
@@ -486,10 +483,7 @@ void Engine::unloadScenes(bool keepKept) {
   std::erase_if(behaviours_, [&](Behaviour* b) { return inDoomed(b); });
   for (auto& list : hooked_) std::erase_if(list, [&](Behaviour* b) { return inDoomed(b); });
   std::erase_if(startQueue_, [&](Behaviour* b) { return inDoomed(b); });
-  std::erase_if(animators_, [&](Animator* a) { return inDoomed(a); });
-  std::erase_if(audioSources_, [&](AudioSource* a) { return inDoomed(a); });
-  std::erase_if(cameras_, [&](Camera* c) { return inDoomed(c); });
-  std::erase_if(modals_, [&](Modal* m) { return inDoomed(m); });
+  dropFromRosters(inDoomed);
   std::erase_if(delayed_, [&](const Delayed& d) { return inDoomed(d.b); });
   std::erase_if(routines_, [&](const auto& r) { return inDoomed(r.second.b); });
   std::erase_if(routinesOf_, [&](const auto& r) { return inDoomed(r.first); });

@@ -191,25 +191,25 @@ void SceneBuilder::addObject(const nlohmann::json& j, Object* parent, const std:
           o->tag = detail::jsonText(v);
         } else if (k == "active") {
           if (!v.is_boolean()) throw ContentError("expected true or false");
-          o->active_ = v.get<bool>();
+          ObjectUpkeep::active(*o) = v.get<bool>();
           Object::treeChanged();
         } else if (k == "keep") {
           if (!v.is_boolean()) throw ContentError("expected true or false");
           o->keepAcrossLoads = v.get<bool>();
         } else if (k == "position") {
-          o->localPos_ = detail::jsonVec3(v);
+          ObjectUpkeep::localPosition(*o) = detail::jsonVec3(v);
           detail::checkRange(v, kPosition);
         } else if (k == "rotation") {
-          o->localRot_ = wrapDegrees(detail::jsonFloat(v));
+          ObjectUpkeep::localRotation(*o) = wrapDegrees(detail::jsonFloat(v));
           detail::checkRange(v, kRotation);
         } else if (k == "scale") {
           if (v.is_number()) {
             float f = detail::jsonFloat(v);
-            o->localScale_ = {f, f, 1};
+            ObjectUpkeep::localScale(*o) = {f, f, 1};
           } else {
             Vec3 s = detail::jsonVec3(v);
             if (v.size() == 2) s.z = 1;
-            o->localScale_ = s;
+            ObjectUpkeep::localScale(*o) = s;
           }
           detail::checkRange(v, kScale);
         } else {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Roster.h"
 #include "engine/input/Input.h"
 #include "engine/render/Render.h"
 #include "engine/ui/Navigation.h"
@@ -54,7 +55,7 @@ class RectTransform : public Component {
   Vec2 centerScreen() const;
 
   void onAttach() override;
-  RectTransform* asRect() override { return this; }
+  bool isRect() const override { return true; }
 
  private:
   // The canvas and the fitter on this rectangle's object, looked up again only when the object
@@ -74,14 +75,19 @@ class RectTransform : public Component {
 // full-screen picture) or fitting inside it. The rectangle's pivot stays on
 // its anchors' matching point, so the pivot says which part of the picture
 // a crop keeps; children anchor to the picture, and stay on what they mark.
+// The object's rectangle, or null: what `Object::rect()` answers.
+inline RectTransform* rectOf(const Object* o) { return static_cast<RectTransform*>(o->rectPart()); }
+
 class AspectFitter : public Component {
  public:
   float aspect = 0;   // width / height of the picture; 0: the rectangle's own size
   bool cover = true;  // false: fit inside the parent
 };
 
-class UiImage : public Component {
+class UiImage : public Drawable {
  public:
+  UiImage() : Drawable(Layer::Interface) {}
+  bool emit(DrawItem& d) const override;
   Sprite sprite;
   Color color;
   bool raycastTarget = true;
@@ -89,8 +95,10 @@ class UiImage : public Component {
   bool preserveAspect = false;
 };
 
-class UiText : public Component {
+class UiText : public Drawable {
  public:
+  UiText() : Drawable(Layer::Interface) {}
+  bool emit(DrawItem& d) const override;
   std::string text;
   Color color;
   int fontSize = 48;  // reference units
@@ -157,14 +165,16 @@ class KeyControl : public Component {
 
 // Runs the interface's pointer events for one frame, and the focus and virtual cursor of keys and
 // gamepads (see ui/Navigation.h). Internal to the engine, which hands it the input, a way to list
-// every live object, one to walk the live roots of every scene in order (canvases are roots), and
-// the modal windows that exist.
+// every live object and one to walk the live roots of every scene in order (canvases are roots),
+// and offers its roster (`modals()`) every component added, so it knows the modal windows that
+// exist.
 class UiSystem {
  public:
   using ObjectList = std::function<std::vector<Object*>()>;
   using RootWalk = std::function<void(const std::function<void(Object*)>&)>;
-  UiSystem(Input& input, ObjectList objects, RootWalk roots, const std::vector<Modal*>& modals)
-      : input_(input), objects_(std::move(objects)), roots_(std::move(roots)), modals_(modals) {}
+  UiSystem(Input& input, ObjectList objects, RootWalk roots)
+      : input_(input), objects_(std::move(objects)), roots_(std::move(roots)) {}
+  Roster<Modal>& modals() { return modals_; }
   void frame(float unscaledDelta);
   void clear();  // scene unload
   // Which element a finger's press went to; scripts and tests read it.
@@ -224,7 +234,7 @@ class UiSystem {
   Input& input_;
   ObjectList objects_;
   RootWalk roots_;
-  const std::vector<Modal*>& modals_;
+  Roster<Modal> modals_;
   mutable uint64_t treeSeen_ = ~uint64_t(0);
   mutable std::vector<CanvasElements> canvases_;
   mutable std::vector<const CanvasElements*> inOrder_;
