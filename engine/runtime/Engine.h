@@ -32,13 +32,12 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Render.h"  // the rosters below hold its animators and cameras
 #include "engine/services/Device.h"
 #include "engine/services/Prefs.h"
 
 namespace kf {
 
-class Animator;
-class Camera;
 class Collider;
 class PhysicsWorld;
 class UiSystem;
