@@ -152,19 +152,48 @@ SvgCache::~SvgCache() {
 void SvgCache::work() {
   std::unique_lock lock(m_);
   while (true) {
-    wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+    wake_.wait(lock, [&] { return stop_ || !queue_.empty() || !writes_.empty(); });
+    // The rasters waiting to be kept are written before the cache goes (the game quits).
+    if (!writes_.empty() && (stop_ || queue_.empty())) {
+      Write w = writes_.front();
+      writes_.pop_front();
+      lock.unlock();
+      store_->keep(*w.bytes, w.side, w.copy);
+      SDL_FreeSurface(w.copy);
+      lock.lock();
+      continue;
+    }
     if (stop_) return;
     Key key = queue_.front();
     queue_.pop_front();
     Job& job = jobs_[key];  // map nodes stay put while others come and go
     job.started = true;
     lock.unlock();
-    SDL_Surface* s = rasterise(*job.bytes, key.second);
+    SDL_Surface* s = make(*job.bytes, key.second, true);
     lock.lock();
     job.done = s;
     job.finished = true;
     finished_.notify_all();
   }
+}
+
+SDL_Surface* SvgCache::make(const std::string& bytes, int side, bool onWorker) {
+  if (!store_) return rasterise(bytes, side);
+  if (SDL_Surface* kept = store_->find(bytes, side)) return kept;
+  SDL_Surface* s = rasterise(bytes, side);
+  // A small raster costs less to write than to make again; a large one made for a frame is
+  // copied for a worker to write.
+  if (!s) return s;
+  if (onWorker || size_t(s->w) * size_t(s->h) <= 16384) {
+    store_->keep(bytes, side, s);
+  } else if (!workers_.empty()) {
+    if (SDL_Surface* copy = SDL_ConvertSurfaceFormat(s, s->format->format, 0)) {
+      std::lock_guard lock(m_);
+      writes_.push_back({&bytes, side, copy});
+      wake_.notify_one();
+    }
+  }
+  return s;
 }
 
 SvgCache::Entry& SvgCache::keep(const Key& key, const std::string& path, SDL_Surface* s) {
@@ -257,7 +286,7 @@ void SvgCache::prepare(const std::string& path, float pixels) { raster(path, pix
 
 void SvgCache::probeFlat(Source& src) {
   if (src.flat >= 0) return;
-  SDL_Surface* probe = rasterise(src.bytes, kFlatSide);
+  SDL_Surface* probe = make(src.bytes, kFlatSide, false);
   src.flat = oneColour(probe) ? 1 : 0;
   if (src.flat && SDL_LockSurface(probe) == 0) {
     Uint32 v = *static_cast<Uint32*>(probe->pixels);
@@ -322,7 +351,7 @@ const Raster* SvgCache::raster(const std::string& path, float pixels, bool prepa
       return nullptr;
     }
   }
-  if (!have) made = rasterise(src.bytes, side);
+  if (!have) made = make(src.bytes, side, false);
   Entry& e = keep(key, path, made);
   e.ahead = ahead;
   return e.t.ok() ? &e.t : nullptr;
