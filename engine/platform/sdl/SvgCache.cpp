@@ -144,6 +144,7 @@ SvgCache::~SvgCache() {
   }
   wake_.notify_all();
   for (auto& w : workers_) w.join();
+  for (Write& w : writes_) SDL_FreeSurface(w.copy);  // no worker ever started
   for (auto& [k, j] : jobs_)
     if (j.done) SDL_FreeSurface(j.done);
   for (auto& [k, r] : rasters_) release(r.t);
@@ -169,7 +170,7 @@ void SvgCache::work() {
     Job& job = jobs_[key];  // map nodes stay put while others come and go
     job.started = true;
     lock.unlock();
-    SDL_Surface* s = make(*job.bytes, key.second, true);
+    SDL_Surface* s = make(*job.bytes, key.second);
     lock.lock();
     job.done = s;
     job.finished = true;
@@ -177,21 +178,17 @@ void SvgCache::work() {
   }
 }
 
-SDL_Surface* SvgCache::make(const std::string& bytes, int side, bool onWorker) {
+SDL_Surface* SvgCache::make(const std::string& bytes, int side) {
   if (!store_) return rasterise(bytes, side);
   if (SDL_Surface* kept = store_->find(bytes, side)) return kept;
   SDL_Surface* s = rasterise(bytes, side);
-  // A small raster costs less to write than to make again; a large one made for a frame is
-  // copied for a worker to write.
+  // Copied for a worker to write once no raster waits (those made before the workers start wait
+  // for them), so that no frame waits for the disk.
   if (!s) return s;
-  if (onWorker || size_t(s->w) * size_t(s->h) <= 16384) {
-    store_->keep(bytes, side, s);
-  } else if (!workers_.empty()) {
-    if (SDL_Surface* copy = SDL_ConvertSurfaceFormat(s, s->format->format, 0)) {
-      std::lock_guard lock(m_);
-      writes_.push_back({&bytes, side, copy});
-      wake_.notify_one();
-    }
+  if (SDL_Surface* copy = SDL_ConvertSurfaceFormat(s, s->format->format, 0)) {
+    std::lock_guard lock(m_);
+    writes_.push_back({&bytes, side, copy});
+    wake_.notify_one();
   }
   return s;
 }
@@ -286,7 +283,7 @@ void SvgCache::prepare(const std::string& path, float pixels) { raster(path, pix
 
 void SvgCache::probeFlat(Source& src) {
   if (src.flat >= 0) return;
-  SDL_Surface* probe = make(src.bytes, kFlatSide, false);
+  SDL_Surface* probe = make(src.bytes, kFlatSide);
   src.flat = oneColour(probe) ? 1 : 0;
   if (src.flat && SDL_LockSurface(probe) == 0) {
     Uint32 v = *static_cast<Uint32*>(probe->pixels);
@@ -351,7 +348,7 @@ const Raster* SvgCache::raster(const std::string& path, float pixels, bool prepa
       return nullptr;
     }
   }
-  if (!have) made = make(src.bytes, side, false);
+  if (!have) made = make(src.bytes, side);
   Entry& e = keep(key, path, made);
   e.ahead = ahead;
   return e.t.ok() ? &e.t : nullptr;

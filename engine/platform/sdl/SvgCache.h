@@ -132,8 +132,8 @@ class SvgCache {
   std::map<Key, Entry>::iterator drop(std::map<Key, Entry>::iterator it);
   void work();
   // `bytes` at `side`: read back from the store when it is there, else rasterised (and kept
-  // there by the cache's threads, never on a frame's time but for a small one).
-  SDL_Surface* make(const std::string& bytes, int side, bool onWorker);
+  // there by the cache's threads, never on a frame's time).
+  SDL_Surface* make(const std::string& bytes, int side);
 
   SDL_Renderer* renderer_;
   std::string contentDir_;
