@@ -104,12 +104,13 @@ deb-check: deb-repro
 	cmp dist/copyright debian/copyright
 	bash tests/dist/deb_package.sh $(DEB_BUILD)/a/kettlefern_*_$$(dpkg --print-architecture).deb
 
-# Two package builds (no tests) of one copy of the tree, in two folders.
+# Two package builds (no tests) of one copy of the tree, in two folders, through ccache when it
+# is there: the second compiles nothing again.
 deb-repro: deps
 	mkdir -p $(DEB_BUILD)
 	bash scripts/build-deb.sh --tree $(DEB_BUILD)/tree.tar
-	DEB_BUILD_OPTIONS=nocheck JOBS=$(JOBS) bash scripts/build-deb.sh $(DEB_BUILD)/a $(DEB_BUILD)/tree.tar
-	DEB_BUILD_OPTIONS=nocheck JOBS=$(JOBS) bash scripts/build-deb.sh $(DEB_BUILD)/elsewhere/b \
+	DEB_BUILD_OPTIONS=nocheck JOBS=$(JOBS) KF_DEB_LAUNCHER=$(CCACHE) bash scripts/build-deb.sh $(DEB_BUILD)/a $(DEB_BUILD)/tree.tar
+	DEB_BUILD_OPTIONS=nocheck JOBS=$(JOBS) KF_DEB_LAUNCHER=$(CCACHE) bash scripts/build-deb.sh $(DEB_BUILD)/elsewhere/b \
 	  $(DEB_BUILD)/tree.tar
 	cmp $(DEB_BUILD)/a/kettlefern_*_$$(dpkg --print-architecture).deb \
 	  $(DEB_BUILD)/elsewhere/b/kettlefern_*_$$(dpkg --print-architecture).deb

@@ -152,13 +152,13 @@ BENCHMARK(BM_DrawListBusyScene)->Unit(benchmark::kMicrosecond);
 
 // The blitter's figures, each a ratio of medians in one run, with their limits: half as much
 // again as measured on this project's machines. On one core each the blitter draws the story's
-// screen about 7.5 times faster than SDL's software renderer (its time over SDL's about 0.135);
-// on four threads it takes about 0.4 of its one-core time (0.6 on a loaded machine); on one
-// core it takes about 4.4 times the floor of writing the frame at all (3.8 to 4.8 on a loaded
-// machine; the aim is 4).
+// screen about 10 times faster than SDL's software renderer (its time over SDL's about 0.1;
+// held at 0.135, as before); on four threads it takes about 0.4 of its one-core time (0.6 on a
+// loaded machine); on one core it takes about 3 times the floor of writing the frame at all
+// (2.6 to 3.5 on a loaded machine; the aim is at most 4).
 constexpr double kBehindLimit = 0.135 * 1.5;
 constexpr double kSpreadLimit = 0.6 * 1.5;
-constexpr double kFloorLimit = 4.4 * 1.5;
+constexpr double kFloorLimit = 3.0 * 1.5;
 
 // The chapter whose screen has the most copies at 1080p (about 210: the
 // house, a tiled wall behind it, the sky, the pad).

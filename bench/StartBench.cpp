@@ -3,7 +3,8 @@
 // program itself, started with --bare-window). Each is started in turns as a child and timed
 // until it says its first frame is shown; the children run with the machine's own sound (none,
 // on a machine without a card: the game must not wait for it before its first frame) on the
-// display there is, or on an Xvfb of their own.
+// display there is, or on an Xvfb of their own. The game's start is timed twice: the first ever
+// (no rasters kept from a run before) and the next.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -52,9 +53,11 @@ int bareWindow(int w, int h) {
 namespace {
 
 constexpr int kW = 1280, kH = 720;
-// The aim is 1.3 times the bare program; today it takes about 1.7 (the menu's pictures rasterised
-// for its first frame), and the limit is half as much again.
-constexpr double kLimit = 1.7 * 1.5;
+// The aim is 1.3 times the bare program, and it takes about 1.1 to 1.25 where the pictures'
+// rasters of the run before are kept; a first start, which rasterises the menu's pictures for
+// its first frame, about 1.6. Each limit is half as much again.
+constexpr double kLimit = 1.3 * 1.5;
+constexpr double kFirstLimit = 1.7 * 1.5;
 
 std::string self() {
   char buf[4096];
@@ -91,9 +94,15 @@ double timeToFirstFrame(const std::vector<std::string>& args) {
         break;
       }
     }
-    kill(pid, SIGKILL);
+    // Asked to quit, as a player closes it (the game keeps what it made for the next start), and
+    // killed if it has not within a few seconds.
+    kill(pid, SIGTERM);
     int status = 0;
-    waitpid(pid, &status, 0);
+    for (int i = 0; i < 300 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10000);
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
   }
   close(out[0]);
   return seconds;
@@ -149,21 +158,42 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   const std::vector<std::string> game = {KF_GAME_BIN, "--log", "--data-dir", data.string(),
                                          "--size",    size,    "--seed",     "1"};
   const std::vector<std::string> bare = {self(), "--bare-window"};
-  std::vector<double> mine, theirs, ratio;
+  // The game keeps its pictures' rasters between runs: in a folder of the benchmark's own, empty
+  // before each first start, and as that start left it for the next.
+  const fs::path cache = data / "cache";
+  const char* had = std::getenv("XDG_CACHE_HOME");
+  const std::string userCache = had ? had : "";
+  setenv("XDG_CACHE_HOME", cache.string().c_str(), 1);
+  struct Restore {
+    bool had;
+    const std::string& value;
+    ~Restore() {
+      if (had)
+        setenv("XDG_CACHE_HOME", value.c_str(), 1);
+      else
+        unsetenv("XDG_CACHE_HOME");
+    }
+  } restore{had != nullptr, userCache};
+  std::vector<double> mine, first, theirs, ratio, firstRatio;
   for (auto _ : state) {
     for (int p = 0; p < kfbench::pairs(); ++p) {
-      double a = timeToFirstFrame(game), b = timeToFirstFrame(bare);
-      if (a < 0 || b < 0) {
+      fs::remove_all(cache);
+      double f = timeToFirstFrame(game), a = timeToFirstFrame(game), b = timeToFirstFrame(bare);
+      if (a < 0 || b < 0 || f < 0) {
         fs::remove_all(data);
-        return state.SkipWithError(a < 0 ? "the game showed no frame" : "no bare window");
+        return state.SkipWithError(a < 0 || f < 0 ? "the game showed no frame" : "no bare window");
       }
       mine.push_back(a * 1000);
+      first.push_back(f * 1000);
       theirs.push_back(b * 1000);
       ratio.push_back(a / b);
+      firstRatio.push_back(f / b);
     }
     state.SetIterationTime(kfbench::median(mine) / 1000);
   }
   fs::remove_all(data);
+  kfbench::reportMedians("start-up to the menu's first frame, nothing kept from a run before",
+                         first, theirs, firstRatio, kFirstLimit, "a bare window's first frame");
   kfbench::Ratio r;
   r.name = "start-up to the menu's first frame";
   r.ms = kfbench::median(mine);

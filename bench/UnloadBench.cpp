@@ -38,7 +38,9 @@ namespace {
 
 constexpr int kSizes[] = {2500, 5000, 10000, 20000};
 constexpr int kColumns = 100;
-constexpr double kLoadLimit = 0.2;  // unloading 10,000 against loading them
+// Unloading 10,000 against loading them: about 0.05 (0.04 to 0.08 on a loaded machine; 0.09
+// before a whole scene's physics went at one go).
+constexpr double kLoadLimit = 0.08 * 1.5;
 // Twice the objects: 2 when linear, 4 and more when quadratic (4.7 from 10,000 bodies with a
 // force each to 20,000, when a force's removal searched the others). Measured 2.1 to 4.0 on a
 // loaded machine, while the instructions an unload runs double exactly (2.03 times at each

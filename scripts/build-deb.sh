@@ -31,6 +31,14 @@ if [ -n "$from" ]; then
 else
   tree | tar -xf - -C "$src"
 fi
+# Through a compiler cache (KF_DEB_LAUNCHER, read by debian/rules): paths relative to this
+# copy of the tree and the cache the caller uses (debhelper gives the build a HOME of its own),
+# so that a second copy elsewhere compiles nothing again and its objects are the same bytes.
+if [ -n "${KF_DEB_LAUNCHER:-}" ]; then
+  export CCACHE_BASEDIR="$src"
+  CCACHE_DIR="${CCACHE_DIR:-$("$KF_DEB_LAUNCHER" -k cache_dir 2>/dev/null || true)}"
+  [ -n "$CCACHE_DIR" ] && export CCACHE_DIR
+fi
 (cd "$src" && dpkg-buildpackage -us -uc -j"${JOBS:-$(nproc)}") >"$out/build.log" 2>&1 || {
   tail -n 60 "$out/build.log" >&2
   echo "deb: dpkg-buildpackage failed; the whole log is $out/build.log" >&2

@@ -613,6 +613,44 @@ void BodySync::removeBody(Rigidbody* rb) {
   setParentBody(rb, nullptr);
 }
 
+bool BodySync::dropAllIf(const std::function<bool(const Object*)>& going) {
+  if (syncing_ || world_.IsLocked()) return false;
+  auto gone = [&](const Component* c) { return !c || !c->object || going(c->object); };
+  for (auto* list : {&bodies_, &qBodies_, &massQueue_})
+    for (Rigidbody* rb : *list)
+      if (!gone(rb)) return false;
+  for (auto* list : {&colliders_, &qColliders_})
+    for (Collider* c : *list)
+      if (!gone(c)) return false;
+  for (auto* list : {&bodies_, &qBodies_, &massQueue_})
+    for (Rigidbody* rb : *list) {
+      if (!rb) continue;
+      rb->removed_ = true;
+      rb->queued_ = rb->massDirty_ = false;
+      rb->body = nullptr;
+      rb->attached_.clear();
+      rb->parentBody_ = nullptr;
+      rb->childBodies_ = rb->depth_ = 0;
+    }
+  for (auto* list : {&colliders_, &qColliders_})
+    for (Collider* c : *list) {
+      if (!c) continue;
+      c->removed_ = true;
+      c->queued_ = c->listed_ = false;
+      c->fixtures.clear();
+      c->owner_ = nullptr;
+      c->ownBody = nullptr;
+    }
+  for (auto* list : {&bodies_, &nested_, &qBodies_, &massQueue_}) list->clear();
+  for (auto* list : {&colliders_, &qColliders_}) list->clear();
+  bodyGaps_ = colliderGaps_ = 0;
+  nestedDirty_ = false;
+  carries_.clear();
+  placed_.clear();
+  ++revision;
+  return true;
+}
+
 // ---- colliders ----
 
 void BodySync::detach(Collider* c) {

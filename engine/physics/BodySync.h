@@ -28,6 +28,7 @@
 #include <box2d/b2_fixture.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace kf {
@@ -59,6 +60,10 @@ class BodySync {
   void addCollider(Collider* c);  // also gives it its activation id
   void removeBody(Rigidbody* rb);
   void removeCollider(Collider* c);
+  // When every body and collider it knows (made, listed or queued) belongs to an object `going`
+  // holds: each is marked removed, with no Box2D body or fixture left, and the lists emptied,
+  // so the caller can throw the whole Box2D world away at once. Else false, and nothing done.
+  bool dropAllIf(const std::function<bool(const Object*)>& going);
   void transformMoved(Object* o);  // code moved `o`: move the bodies in its subtree
   void queue(Rigidbody* rb);
   void queue(Collider* c);

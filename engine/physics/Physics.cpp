@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <new>
 
 #include "engine/physics/BodySync.h"
 #include "engine/physics/ContactTracker.h"
@@ -140,6 +141,28 @@ void PhysicsWorld::removeConstantForce(ConstantForce* f) {
     m.forces[f->slot_] = nullptr;
     ++m.forceHoles;
   }
+}
+
+bool PhysicsWorld::dropAllIf(const std::function<bool(const Object*)>& going) {
+  Impl& m = *impl_;
+  for (ConstantForce* f : m.forces)
+    if (f && f->object && !going(f->object)) return false;
+  if (!m.sync.dropAllIf(going)) return false;
+  for (ConstantForce* f : m.forces)
+    if (f) {
+      f->listed_ = false;
+      f->body_ = nullptr;
+    }
+  m.forces.clear();
+  m.forceHoles = 0;
+  m.contacts.clear();
+  // The same b2World, made anew where it lies: the world's parts hold it by reference.
+  world_->SetContactListener(nullptr);
+  b2World* w = world_.get();
+  w->~b2World();
+  new (w) b2World(b2Vec2(m.appliedGravity.x, m.appliedGravity.y));
+  w->SetContactListener(&m.contacts);
+  return true;
 }
 
 void PhysicsWorld::forget(Collider* c) {

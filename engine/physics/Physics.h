@@ -213,6 +213,11 @@ class PhysicsWorld {
   void removeCollider(Collider* c);
   void transformMoved(Object* o);  // code moved `o`: move the bodies in its subtree
   void clear();                    // scene unload
+  // A whole scene unloading: when every body, collider and force belongs to an object `going`
+  // holds, they are all taken out at once and the Box2D world made anew, empty (one free of its
+  // memory, not one removal per body); true then. Else false, and nothing done: each then goes
+  // by itself as its object does.
+  bool dropAllIf(const std::function<bool(const Object*)>& going);
 
   // Applies every change queued by the components (activation, enabled and
   // trigger flags, moves, new shapes) to Box2D now. Done before each step and

@@ -11,6 +11,7 @@
 #include "engine/audio/Synth.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsBudget.h"
 #include "engine/render/Render.h"
 #include "engine/render/SvgSize.h"
@@ -465,14 +466,11 @@ void Engine::replaceScene() {
 }
 
 void Engine::unloadScenes(bool keepKept) {
-  for (auto& s : scenes_) {
-    // Objects marked to be kept move to the kept scene with their subtree.
-    if (keepKept)
+  // Objects marked to be kept move to the kept scene with their subtree.
+  if (keepKept)
+    for (auto& s : scenes_)
       for (Object* r : std::vector<Object*>(s->roots))
         if (r->keepAcrossLoads && r->alive()) keepAcrossLoads(r);
-    for (Object* r : std::vector<Object*>(s->roots)) deactivateTree(r, true);
-    s->live = false;
-  }
   // Only what lives in the scenes going away: a scene being loaded has its
   // components registered already.
   std::set<const Scene*> doomed;
@@ -480,6 +478,29 @@ void Engine::unloadScenes(bool keepKept) {
   auto inDoomed = [&](const Component* c) {
     return !c || !c->object || doomed.count(c->object->scene()) > 0;
   };
+  // When nothing physical is kept, the physics world empties at one go, and the routines and
+  // timed calls of what goes are let go first: taking each object apart then finds nothing of
+  // its own in them, and the unload stays linear in the objects however many there are.
+  physics_->dropAllIf([&](const Object* o) { return doomed.count(o->scene()) > 0; });
+  {
+    // The routines kept, and each behaviour's list of them made anew from those alone.
+    decltype(routines_) routines;
+    decltype(routinesOf_) of;
+    for (auto& [key, slot] : routines_)
+      if (!inDoomed(slot.b)) {
+        of[slot.b].push_back(key);
+        routines.insert(routines.end(), {key, std::move(slot)});
+      }
+    routines_.swap(routines);
+    routinesOf_.swap(of);
+  }
+  for (const Delayed& d : delayed_)
+    if (inDoomed(d.b)) cancelledSeqs_.push_back(d.seq);
+  std::erase_if(delayed_, [&](const Delayed& d) { return inDoomed(d.b); });
+  for (auto& s : scenes_) {
+    for (Object* r : std::vector<Object*>(s->roots)) deactivateTree(r, true);
+    s->live = false;
+  }
   std::erase_if(behaviours_, [&](Behaviour* b) { return inDoomed(b); });
   for (auto& list : hooked_) std::erase_if(list, [&](Behaviour* b) { return inDoomed(b); });
   std::erase_if(startQueue_, [&](Behaviour* b) { return inDoomed(b); });

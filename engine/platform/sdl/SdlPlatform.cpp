@@ -233,6 +233,8 @@ void SdlPlatform::finishWindow() {
     }
   }
   if (!draw_) draw_ = std::make_unique<SdlRenderer>(renderer_, fonts_, opts_.contentDir);
+  // A window's pictures come back from the last run's rasters where they are the same.
+  draw_->keepRastersIn(RasterStore::defaultFolder());
   updateSize();
 }
 

@@ -57,6 +57,8 @@ class SdlRenderer {
 
   TextCache& text() { return text_; }
   const SvgCache& pictures() const { return svg_; }
+  // Pictures' rasters kept in `folder` between runs (a window's: see RasterStore).
+  void keepRastersIn(const std::string& folder) { svg_.keepOnDisk(folder); }
   // One picture at a time, far apart (screenshots): nothing is made ahead
   // for a frame that may never come, and only the last picture's rasters
   // are sure to be kept.

@@ -58,23 +58,38 @@ void scan(SDL_Surface* target, int rowBegin, int rowEnd, int colBegin, int colEn
       y1 = std::min(rowEnd, highest(ys, float(rowEnd)));
   if (x0 >= x1 || y0 >= y1) return;
   float dsdx = q.v.y / det, dtdx = -q.u.y / det;
+  // Narrows lo..hi to the pixels of a run where v + k d lies in 0..1.
+  auto narrow = [](float& lo, float& hi, float v, float d) {
+    if (d == 0) {
+      if (v < 0 || v >= 1) hi = -1;
+      return;
+    }
+    float a = -v / d, b = (1 - v) / d;
+    if (a > b) std::swap(a, b);
+    lo = std::max(lo, a);
+    hi = std::min(hi, b);
+  };
+  // A quad whose v side is upright has the same s, and so the same s limits, on every row:
+  // worked out once (the same sums, so the same runs).
+  const float px = x0 + 0.5f - q.origin.x;
+  const bool sameS = q.v.x == 0;
+  float s0 = 0, sLo = 0, sHi = float(x1 - x0);
+  if (sameS) {
+    s0 = (q.v.y * px - q.v.x * (y0 + 0.5f - q.origin.y)) / det;
+    narrow(sLo, sHi, s0, dsdx);
+  }
   for (int y = y0; y < y1; ++y) {
-    float px = x0 + 0.5f - q.origin.x, py = y + 0.5f - q.origin.y;
-    float s = (q.v.y * px - q.v.x * py) / det;
+    float py = y + 0.5f - q.origin.y;
+    float s = sameS ? s0 : (q.v.y * px - q.v.x * py) / det;
     float t = (-q.u.y * px + q.u.x * py) / det;
     float lo = 0, hi = float(x1 - x0);
-    auto narrow = [&](float v, float d) {
-      if (d == 0) {
-        if (v < 0 || v >= 1) hi = -1;
-        return;
-      }
-      float a = -v / d, b = (1 - v) / d;
-      if (a > b) std::swap(a, b);
-      lo = std::max(lo, a);
-      hi = std::min(hi, b);
-    };
-    narrow(s, dsdx);
-    narrow(t, dtdx);
+    if (sameS) {
+      lo = sLo;
+      hi = sHi;
+    } else {
+      narrow(lo, hi, s, dsdx);
+    }
+    narrow(lo, hi, t, dtdx);
     if (hi <= lo) continue;
     int k0 = std::max(0, int(std::ceil(lo))), k1 = std::min(x1 - x0, int(std::ceil(hi)));
     int a = std::max(k0, colBegin - x0), b = std::min(k1, colEnd - x0);
@@ -111,6 +126,15 @@ inline uint32_t tinted(uint32_t texel, uint32_t tr, uint32_t tg, uint32_t tb) {
 struct Columns {
   std::vector<uint32_t> col;
   std::vector<uint8_t> four;  // per four pixels: kScattered, kForward or kBackward
+  // The run cut into pieces whose columns go on one by one (or back, flipped): `at` its first
+  // pixel, `from` its first column, `len` pixels. Worth reading that way when they are long.
+  struct Piece {
+    int at, len;
+    uint32_t from;
+    bool back;
+  };
+  std::vector<Piece> pieces;
+  bool inPieces = false;
 };
 constexpr uint8_t kScattered = 0, kForward = 1, kBackward = 2;
 
@@ -145,6 +169,17 @@ inline bool columns(Columns& out, int n, int64_t u, int64_t du, uint32_t maxU) {
       kind = kBackward;
     out.four[g] = kind;
   }
+  // The pieces, kept when they average eight pixels or more (a picture drawn a little smaller
+  // than its raster, or flipped; not one drawn larger, whose columns repeat).
+  out.pieces.clear();
+  for (int i = 0; i < n;) {
+    int j = i + 1;
+    bool back = j < n && c[j] + 1 == c[i];
+    while (j < n && c[j] == (back ? c[j - 1] - 1 : c[j - 1] + 1)) ++j;
+    out.pieces.push_back({i, j - i, c[i], back});
+    i = j;
+  }
+  out.inPieces = out.pieces.size() * 8 <= size_t(n);
   return false;
 }
 
@@ -254,6 +289,48 @@ void uprightSse(uint32_t* __restrict d, int n, const uint32_t* __restrict row,
 }
 #endif
 
+#if defined(__SSE2__)
+// An opaque upright run at full strength, piece by piece (Columns::pieces), four texels at a time
+// as they lie: the same pixels as uprightSse. A piece's last few are its last four again (an
+// opaque pixel is its texel whatever lay under it, so drawing it twice changes nothing).
+template <bool kColoured>
+void opaquePieces(uint32_t* __restrict d, const uint32_t* __restrict row,
+                  const std::vector<Columns::Piece>& pieces, uint32_t tr, uint32_t tg,
+                  uint32_t tb) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i tint =
+      _mm_set_epi16(256, short(tr), short(tg), short(tb), 256, short(tr), short(tg), short(tb));
+  auto put = [&](uint32_t* to, __m128i tex) {
+    if constexpr (kColoured) {
+      __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(tex, zero), tint), 8);
+      __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(tex, zero), tint), 8);
+      tex = _mm_packus_epi16(lo, hi);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_or_si128(tex, opaque));
+  };
+  for (const Columns::Piece& p : pieces) {
+    uint32_t* to = d + p.at;
+    if (p.len < 4) {
+      for (int i = 0; i < p.len; ++i) {
+        uint32_t texel = row[p.back ? p.from - uint32_t(i) : p.from + uint32_t(i)];
+        if constexpr (kColoured) texel = tinted(texel, tr, tg, tb);
+        to[i] = 0xFF000000u | texel;
+      }
+      continue;
+    }
+    auto four = [&](int i) {
+      if (!p.back) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + p.from + i));
+      return _mm_shuffle_epi32(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + p.from - i - 3)), 0x1B);
+    };
+    int i = 0;
+    for (; i + 4 <= p.len; i += 4) put(to + i, four(i));
+    if (i < p.len) put(to + p.len - 4, four(p.len - 4));
+  }
+}
+#endif
+
 // An upright run, by the widest loop the machine has.
 template <bool kOpaque>
 void uprightRun(uint32_t* d, int n, const uint32_t* row, const uint32_t* col,
@@ -343,6 +420,12 @@ void blitQuad(SDL_Surface* target, int rowBegin, int rowEnd, int colBegin, int c
          const uint8_t* four = cols.four.data();
          if (plain)
            uprightScalar<true, false>(d, n, row, c, ta, tr, tg, tb);
+#if defined(__SSE2__)
+         else if (opaque && !consecutive && cols.inPieces && coloured)
+           opaquePieces<true>(d, row, cols.pieces, tr, tg, tb);
+         else if (opaque && !consecutive && cols.inPieces)
+           opaquePieces<false>(d, row, cols.pieces, tr, tg, tb);
+#endif
          else if (opaque)
            uprightRun<true>(d, n, row, c, consecutive, four, ta, tr, tg, tb);
          else
@@ -443,7 +526,7 @@ class BandPool {
 
 namespace {
 
-constexpr int kTileW = 512, kTileH = 32;
+constexpr int kTileW = 1024, kTileH = 64;
 
 // What a tile needs to know of a copy: the pixels it may touch, and those
 // it hides for certain (empty unless it is upright, opaque and at full

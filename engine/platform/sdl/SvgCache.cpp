@@ -145,6 +145,7 @@ SvgCache::~SvgCache() {
   }
   wake_.notify_all();
   for (auto& w : workers_) w.join();
+  for (Write& w : writes_) SDL_FreeSurface(w.copy);  // no worker ever started
   for (auto& [k, j] : jobs_)
     if (j.done) SDL_FreeSurface(j.done);
   for (auto& [k, r] : rasters_) release(r.t);
@@ -153,19 +154,44 @@ SvgCache::~SvgCache() {
 void SvgCache::work() {
   std::unique_lock lock(m_);
   while (true) {
-    wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+    wake_.wait(lock, [&] { return stop_ || !queue_.empty() || !writes_.empty(); });
+    // The rasters waiting to be kept are written before the cache goes (the game quits).
+    if (!writes_.empty() && (stop_ || queue_.empty())) {
+      Write w = writes_.front();
+      writes_.pop_front();
+      lock.unlock();
+      store_->keep(*w.bytes, w.side, w.copy);
+      SDL_FreeSurface(w.copy);
+      lock.lock();
+      continue;
+    }
     if (stop_) return;
     Key key = queue_.front();
     queue_.pop_front();
     Job& job = jobs_[key];  // map nodes stay put while others come and go
     job.started = true;
     lock.unlock();
-    SDL_Surface* s = rasterise(*job.bytes, key.second);
+    SDL_Surface* s = make(*job.bytes, key.second);
     lock.lock();
     job.done = s;
     job.finished = true;
     finished_.notify_all();
   }
+}
+
+SDL_Surface* SvgCache::make(const std::string& bytes, int side) {
+  if (!store_) return rasterise(bytes, side);
+  if (SDL_Surface* kept = store_->find(bytes, side)) return kept;
+  SDL_Surface* s = rasterise(bytes, side);
+  // Copied for a worker to write once no raster waits (those made before the workers start wait
+  // for them), so that no frame waits for the disk.
+  if (!s) return s;
+  if (SDL_Surface* copy = SDL_ConvertSurfaceFormat(s, s->format->format, 0)) {
+    std::lock_guard lock(m_);
+    writes_.push_back({&bytes, side, copy});
+    wake_.notify_one();
+  }
+  return s;
 }
 
 SvgCache::Entry& SvgCache::keep(const Key& key, const std::string& path, SDL_Surface* s) {
@@ -261,7 +287,7 @@ void SvgCache::prepare(const std::string& path, float pixels) {
 
 void SvgCache::probeFlat(Source& src) {
   if (src.flat >= 0) return;
-  SDL_Surface* probe = rasterise(src.bytes, kFlatSide);
+  SDL_Surface* probe = make(src.bytes, kFlatSide);
   src.flat = oneColour(probe) ? 1 : 0;
   if (src.flat && SDL_LockSurface(probe) == 0) {
     Uint32 v = *static_cast<Uint32*>(probe->pixels);
@@ -326,7 +352,7 @@ const Raster* SvgCache::raster(const std::string& path, float pixels, bool prepa
       return nullptr;
     }
   }
-  if (!have) made = rasterise(src.bytes, side);
+  if (!have) made = make(src.bytes, side);
   Entry& e = keep(key, path, made);
   e.ahead = ahead;
   return e.t.ok() ? &e.t : nullptr;

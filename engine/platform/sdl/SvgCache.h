@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/platform/sdl/RasterStore.h"
 
 namespace kf {
 
@@ -94,6 +96,11 @@ class SvgCache {
     return false;
   }
   size_t budget = size_t(48) << 20;
+  // Rasters are kept in `folder` between runs too (a window's; see RasterStore), and read back
+  // from there when they are asked for again; empty: none kept.
+  void keepOnDisk(const std::string& folder) {
+    store_ = folder.empty() ? nullptr : std::make_unique<RasterStore>(folder);
+  }
 
  private:
   struct Source {
@@ -124,6 +131,9 @@ class SvgCache {
   void trim(long keepFrom);  // never a raster used since frame keepFrom
   std::map<Key, Entry>::iterator drop(std::map<Key, Entry>::iterator it);
   void work();
+  // `bytes` at `side`: read back from the store when it is there, else rasterised (and kept
+  // there by the cache's threads, never on a frame's time).
+  SDL_Surface* make(const std::string& bytes, int side);
 
   SDL_Renderer* renderer_;
   std::string contentDir_;
@@ -139,7 +149,15 @@ class SvgCache {
   std::condition_variable wake_, finished_;
   std::deque<Key> queue_;
   std::map<Key, Job> jobs_;
+  // Rasters made on a frame's time, waiting for a worker to keep them on disk.
+  struct Write {
+    const std::string* bytes;
+    int side;
+    SDL_Surface* copy;
+  };
+  std::deque<Write> writes_;
   bool stop_ = false;
+  std::unique_ptr<RasterStore> store_;
 };
 
 }  // namespace kf

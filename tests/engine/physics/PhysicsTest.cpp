@@ -200,6 +200,42 @@ TEST_F(PhysicsTest, ForcesThatGoLeaveTheOthersAndBodiesThatGoTheirForces) {
   steps(1);
 }
 
+// A scene that unloads takes its bodies, colliders and forces with it, all at once when nothing
+// physical is kept: the world is empty after, and the next scene's bodies fall under the gravity
+// that was set. A kept body stays, pushed by its force as before, beside the new scene's.
+TEST_F(PhysicsTest, AnUnloadEmptiesTheWorldButForWhatIsKept) {
+  for (bool keep : {false, true}) {
+    SCOPED_TRACE(keep ? "a body kept" : "nothing kept");
+    PhysicsWorld::gravity = {0, -5};
+    ASSERT_TRUE(load(R"({"objects": [
+      {"name": "A", "position": [0, 0], "components": [
+        {"type": "Rigidbody", "gravityScale": 0}, {"type": "CircleCollider", "radius": 0.5},
+        {"type": "ConstantForce", "force": [2, 0]}]},
+      {"name": "B", "position": [0, 3], "components": [
+        {"type": "Rigidbody"}, {"type": "BoxCollider"}, {"type": "PhysicsTestProbe"}]},
+      {"name": "Floor", "position": [0, -10], "components": [
+        {"type": "BoxCollider", "size": [40, 1]}]}]})"));
+    steps(2);
+    if (keep) e.keepAcrossLoads(obj("A"));
+    ASSERT_TRUE(load(R"({"objects": [{"name": "N", "position": [9, 0], "components": [
+      {"type": "Rigidbody"}, {"type": "CircleCollider", "radius": 0.25}]}]})"));
+    e.physics().sync();
+    EXPECT_EQ(e.physics().world()->GetBodyCount(), keep ? 2 : 1);
+    EXPECT_EQ(e.find("B"), nullptr);
+    float vx = keep ? rb("A")->velocity().x : 0;
+    steps(5);
+    EXPECT_NEAR(rb("N")->velocity().y, -5 * 5 * 0.02f, 1e-4f);
+    if (keep) {
+      EXPECT_NEAR(rb("A")->velocity().x - vx, 5 * 2 * 0.02f, 1e-5f);
+      e.destroy(obj("A"));
+      e.frame(0);
+    }
+    ASSERT_TRUE(load(R"({"objects": []})"));
+    e.physics().sync();
+    EXPECT_EQ(e.physics().world()->GetBodyCount(), 0);
+  }
+}
+
 TEST_F(PhysicsTest, GravityScaleAndWorldGravity) {
   ASSERT_TRUE(load(R"({"objects": [
     {"name": "A", "position": [0, 0], "components": [{"type": "Rigidbody"}, {"type": "CircleCollider"}]},
