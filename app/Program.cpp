@@ -169,7 +169,7 @@ int runProgram(int argc, char** argv, const ProgramHooks& ph) {
   so.title = kWindowTitle;
   so.appId = kDesktopId;
   so.iconFile = "icon.svg";
-  so.trickTexts = desktopTrickTexts();
+  so.trickTexts = ph.trickTexts.empty() ? desktopTrickTexts() : ph.trickTexts;
   so.fixedSize = !opts.record.empty();
   so.drawLater = true;
   so.draw = opts.renderer == "gpu"        ? kf::WindowDraw::Renderer
@@ -224,7 +224,9 @@ int runProgram(int argc, char** argv, const ProgramHooks& ph) {
   if (script.start.any) {
     // The save the recording began on, whole: nothing else stays in it.
     std::vector<std::string> extra;
-    for (auto& [key, value] : engine.prefs.values()) {
+    for (auto& entry : engine.prefs.values()) {
+      // A named copy: clang before 16 cannot capture a structured binding.
+      const std::string& key = entry.first;
       bool kept = std::any_of(script.start.prefs.begin(), script.start.prefs.end(),
                               [&](auto& kv) { return kv.first == key; });
       if (!kept) extra.push_back(key);

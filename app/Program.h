@@ -3,6 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <vector>
+
+#include "engine/platform/sdl/DeviceTricks.h"
 
 namespace kf {
 class Engine;
@@ -11,6 +14,8 @@ class Engine;
 struct ProgramHooks {
   // Before the window's events of frame `n` (0 first) are read; null in the game itself.
   std::function<void(kf::Engine&, long n)> beforeEvents;
+  // The overlays' words (the F1 help): the desktop's when empty; a web page says its own.
+  std::vector<kf::TrickTexts> trickTexts;
 };
 
 // Everything `main` does; returns the exit status.

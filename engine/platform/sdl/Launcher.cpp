@@ -21,6 +21,11 @@ bool Launcher::start(const std::vector<std::string>& argv, std::string& error) {
   std::vector<char*> ptrs;
   for (std::string& a : args) ptrs.push_back(a.data());
   ptrs.push_back(nullptr);
+#ifdef __EMSCRIPTEN__
+  // A page starts no programs (its links open through the page).
+  error = argv[0] + ": no programs are started in a browser";
+  return false;
+#else
   pid_t pid = 0;
   int err = posix_spawnp(&pid, ptrs[0], nullptr, nullptr, ptrs.data(), environ);
   if (err != 0) {
@@ -29,6 +34,7 @@ bool Launcher::start(const std::vector<std::string>& argv, std::string& error) {
   }
   children_.push_back(pid);
   return true;
+#endif
 }
 
 void Launcher::reap() {

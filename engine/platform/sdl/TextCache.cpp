@@ -1,6 +1,8 @@
 #include "engine/platform/sdl/TextCache.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +20,12 @@ namespace {
 
 constexpr long kKeepFrames = 300;
 
+#ifdef __EMSCRIPTEN__
+// A page has no fontconfig: its font is the bundled file (--font).
+bool FcInit() { return false; }
+void FcFini() {}
+std::string match(const char*) { return {}; }
+#else
 bool coversCyrillic(FcPattern* p) {
   FcCharSet* cs = nullptr;
   return FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) == FcResultMatch &&
@@ -40,6 +48,7 @@ std::string match(const char* query) {
   FcPatternDestroy(pat);
   return file;
 }
+#endif
 
 // Bytes in the first `chars` UTF-8 characters of `s`.
 size_t utf8Bytes(const std::string& s, int chars) {
