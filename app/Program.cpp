@@ -114,8 +114,33 @@ struct TempFolder {
 
 }  // namespace
 
-int runProgram(int argc, char** argv, const ProgramHooks& ph) {
+// Everything a run keeps from its start to its end, in the order it is made (and unmade in
+// reverse: the recorder before the hooks, the engine before the platform).
+struct Program::State {
+  explicit State(const ProgramHooks& h) : ph(h) {}
+  ProgramHooks ph;
   Options opts;
+  bool playerWindow = false;
+  std::unique_ptr<kf::SdlPlatform> platform;
+  std::unique_ptr<kf::Engine> engine;
+  struct Unstamp {
+    ~Unstamp() { kf::log::setStamp(nullptr); }
+  };
+  std::optional<Unstamp> unstamp;
+  TempFolder tempData;
+  GameHooks hooks;
+  std::unique_ptr<kf::Recorder> recorder;
+  long n = 0;  // frames played
+  bool recordFailed = false;
+};
+
+Program::Program(const ProgramHooks& hooks) : s_(std::make_unique<State>(hooks)) {}
+Program::~Program() = default;
+
+kf::Platform& Program::platform() { return *s_->platform; }
+
+int Program::start(int argc, char** argv) {
+  Options& opts = s_->opts;
   if (int rc = parseCommandLine(argc, argv, opts); rc >= 0) return rc;
   kf::log::setVerbose(opts.log);
   std::string contentDir = findContent(opts.content);
@@ -136,11 +161,10 @@ int runProgram(int argc, char** argv, const ProgramHooks& ph) {
   // A player's window opens as it was left, its size and full screen, unless the command line
   // says otherwise; so its save is read before the window is made. Headless runs and scripts keep
   // their own sizes.
-  const bool playerWindow = !opts.headless && opts.script.empty();
+  const bool playerWindow = s_->playerWindow = !opts.headless && opts.script.empty();
   std::optional<kf::Prefs> playerPrefs;
   if (playerWindow) {
-    std::string dir =
-        opts.dataDir.empty() ? kf::Prefs::defaultFolder(kDataFolderName) : opts.dataDir;
+    std::string dir = opts.dataDir.empty() ? kf::saveFolder(kDataFolderName) : opts.dataDir;
     std::error_code dirError;
     if (!dir.empty()) {
       fs::create_directories(dir, dirError);
@@ -175,7 +199,7 @@ int runProgram(int argc, char** argv, const ProgramHooks& ph) {
   so.draw = opts.renderer == "gpu"        ? kf::WindowDraw::Renderer
             : opts.renderer == "software" ? kf::WindowDraw::Blitter
                                           : kf::WindowDraw::Auto;
-  std::unique_ptr<kf::SdlPlatform> platform;
+  std::unique_ptr<kf::SdlPlatform>& platform = s_->platform;
   try {
     platform = std::make_unique<kf::SdlPlatform>(so);
   } catch (const std::exception& e) {
@@ -183,17 +207,16 @@ int runProgram(int argc, char** argv, const ProgramHooks& ph) {
     return 1;
   }
 
-  kf::Engine engine(platform.get());
+  s_->engine = std::make_unique<kf::Engine>(platform.get());
+  kf::Engine& engine = *s_->engine;
   engine.headless = opts.headless;
   // Each --log line says the frame it was written in: a log beside a recording reads as its
   // timeline. Unhooked before the engine goes.
   kf::log::setStamp([&engine] { return "frame " + std::to_string(engine.time.frame) + ": "; });
-  struct Unstamp {
-    ~Unstamp() { kf::log::setStamp(nullptr); }
-  } unstamp;
+  s_->unstamp.emplace();
   // A window draws the bodies between their physics steps; a headless picture shows the state.
   engine.interpolateDraw = !opts.headless;
-  TempFolder tempData;
+  TempFolder& tempData = s_->tempData;
   if (script.start.any && opts.dataDir.empty()) {
     std::string tmpl = (fs::temp_directory_path() / "kettlefern-replay-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) {
@@ -203,8 +226,7 @@ int runProgram(int argc, char** argv, const ProgramHooks& ph) {
     }
     tempData.path = opts.dataDir = tmpl;
   }
-  std::string dataDir =
-      opts.dataDir.empty() ? kf::Prefs::defaultFolder(kDataFolderName) : opts.dataDir;
+  std::string dataDir = opts.dataDir.empty() ? kf::saveFolder(kDataFolderName) : opts.dataDir;
   if (dataDir.empty()) {
     // Never the working folder: a save there would be lost, or land in someone else's files.
     std::fprintf(stderr,
@@ -225,8 +247,7 @@ int runProgram(int argc, char** argv, const ProgramHooks& ph) {
     // The save the recording began on, whole: nothing else stays in it.
     std::vector<std::string> extra;
     for (auto& entry : engine.prefs.values()) {
-      // A named copy: clang before 16 cannot capture a structured binding.
-      const std::string& key = entry.first;
+      const std::string& key = entry.first;  // a name of its own: a lambda may not take a binding
       bool kept = std::any_of(script.start.prefs.begin(), script.start.prefs.end(),
                               [&](auto& kv) { return kv.first == key; });
       if (!kept) extra.push_back(key);
@@ -251,12 +272,12 @@ int runProgram(int argc, char** argv, const ProgramHooks& ph) {
     std::fprintf(stderr, "kettlefern: %s\n", e.what());
     return 1;
   }
-  GameHooks hooks;
+  GameHooks& hooks = s_->hooks;
   installGameHooks(engine, hooks);
   if (hooks.language) platform->setLanguage(hooks.language);
 
   // The recording starts before the game's boot reads the save.
-  std::unique_ptr<kf::Recorder> recorder;
+  std::unique_ptr<kf::Recorder>& recorder = s_->recorder;
   if (!opts.record.empty()) {
     kf::ScriptStart st;
     st.seed = opts.seed.value_or(kf::Device::kDefaultSeed);
@@ -318,38 +339,62 @@ int runProgram(int argc, char** argv, const ProgramHooks& ph) {
     return kf::runScript(engine, script, sopts);
   }
 
-  bool recordFailed = false;
-  for (long n = 0; opts.frames < 0 || n < opts.frames; ++n) {
-    if (ph.beforeEvents) ph.beforeEvents(engine, n);
-    platform->pollEvents(engine);
-    float dt = platform->frameTime();
-    if (recorder) recorder->beforeFrame(engine, dt);
-    engine.frame(dt);
-    if (recorder) {
-      recorder->afterFrame(engine);
-      if (!recorder->ok() && !recordFailed) {
-        // The game plays on; the player is told, here and in the F1 help.
-        recordFailed = true;
-        std::fprintf(stderr, "kettlefern: the recording stopped: %s\n", recorder->error().c_str());
-        platform->setRecording(opts.record, true);
-      }
+  return kFramesFollow;
+}
+
+bool Program::frame() {
+  State& s = *s_;
+  const Options& opts = s.opts;
+  kf::SdlPlatform& platform = *s.platform;
+  kf::Engine& engine = *s.engine;
+  if (opts.frames >= 0 && s.n >= opts.frames) return false;
+  if (s.ph.beforeEvents) s.ph.beforeEvents(engine, s.n);
+  platform.pollEvents(engine);
+  float dt = platform.frameTime();
+  if (s.recorder) s.recorder->beforeFrame(engine, dt);
+  engine.frame(dt);
+  if (s.recorder) {
+    s.recorder->afterFrame(engine);
+    if (!s.recorder->ok() && !s.recordFailed) {
+      // The game plays on; the player is told, here and in the F1 help.
+      s.recordFailed = true;
+      std::fprintf(stderr, "kettlefern: the recording stopped: %s\n", s.recorder->error().c_str());
+      platform.setRecording(opts.record, true);
     }
-    if (engine.quitRequested()) break;
-    if (!opts.headless) platform->present(engine.drawList());
   }
+  if (engine.quitRequested()) return false;
+  if (!opts.headless) platform.present(engine.drawList());
+  ++s.n;
+  return true;
+}
+
+int Program::finish() {
+  State& s = *s_;
+  const Options& opts = s.opts;
+  kf::SdlPlatform& platform = *s.platform;
+  kf::Engine& engine = *s.engine;
   // The window's size for the next start (its full screen was kept as it changed).
-  if (playerWindow && opts.record.empty()) {
-    const kf::Vec2 kept = platform->windowedSize();
+  if (s.playerWindow && opts.record.empty()) {
+    const kf::Vec2 kept = platform.windowedSize();
     if (kept.x >= kMinKeptWidth && kept.y >= kMinKeptHeight)
       engine.prefs.set({{Keys::windowW, int(kept.x)}, {Keys::windowH, int(kept.y)}});
   }
-  if (recorder) {
-    recorder->finish(engine);
-    if (!recorder->ok() && !recordFailed)
-      std::fprintf(stderr, "kettlefern: the recording stopped: %s\n", recorder->error().c_str());
+  if (s.recorder) {
+    s.recorder->finish(engine);
+    if (!s.recorder->ok() && !s.recordFailed)
+      std::fprintf(stderr, "kettlefern: the recording stopped: %s\n", s.recorder->error().c_str());
   }
   if (!opts.screenshotDir.empty() &&
-      !platform->screenshot(engine.drawList(), opts.screenshotDir + "/last.png"))
+      !platform.screenshot(engine.drawList(), opts.screenshotDir + "/last.png"))
     return 1;
   return 0;
+}
+
+int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
+  // Shared with the frames: where the platform calls each frame itself (a browser page), the run
+  // outlives this call and ends with the last frame.
+  auto program = std::make_shared<Program>(hooks);
+  if (int rc = program->start(argc, argv); rc != Program::kFramesFollow) return rc;
+  return program->platform().runFrames([program] { return program->frame(); },
+                                       [program] { return program->finish(); });
 }

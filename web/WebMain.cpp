@@ -1,9 +1,9 @@
 // Kettlefern in a web page: the desktop program (app/Program.cpp) with the page's own
-// arguments and words, its frame loop handing the browser its turn before each frame (the
-// browser draws the canvas and delivers the touches, keys, timers and sensors; then the next
-// frame runs). What the page's script (web/page.js) learns from the browser reaches the game
-// here: the device's tilt, the light sensor's brightness, the page hidden and shown (the
-// phone's Home key), and links opened in a new tab.
+// arguments and words; the browser runs its frames (its animation frames, through the
+// platform's runFrames), delivering the touches, keys, timers and sensors between them. What the
+// page's script (web/page.js) learns from the browser reaches the game here: the device's tilt, the
+// light sensor's brightness, the page hidden and shown (the phone's Home key), and links opened in
+// a new tab.
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -19,15 +19,9 @@
 
 namespace {
 
-// Until the browser's next animation frame (a hidden page gets none: a timer then).
-EM_ASYNC_JS(void, waitForBrowserFrame, (), {
+// Each frame tells the page (the first takes the loading cover away).
+EM_JS(void, tellPageOfFrame, (), {
   if (Module.kfFrame) Module.kfFrame();
-  await new Promise(function(resolve) {
-    if (document.hidden)
-      setTimeout(resolve, 50);
-    else
-      requestAnimationFrame(function() { resolve(); });
-  });
 });
 
 EM_JS(void, openInNewTab, (const char* url), {
@@ -86,10 +80,8 @@ int main(int argc, char** argv) {
   ProgramHooks hooks;
   hooks.trickTexts = webTrickTexts();
   hooks.beforeEvents = [](kf::Engine& e, long n) {
-    if (n == 0)
-      e.device.urlOpener = [](const std::string& url) { openInNewTab(url.c_str()); };
-    else
-      waitForBrowserFrame();
+    if (n == 0) e.device.urlOpener = [](const std::string& url) { openInNewTab(url.c_str()); };
+    tellPageOfFrame();
     if (gPage.tiltNew) {
       gPage.tiltNew = false;
       kf::InputEvent ev;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 
 namespace kf {
 
@@ -56,6 +57,8 @@ const AudioClip* AudioLibrary::getSoon(const std::string& path, bool& pending) {
   if (path.empty()) return nullptr;
   auto it = clips_.find(path);
   if (it != clips_.end()) return it->second.get();
+  // With no threads to make it beside the frame, it is made now.
+  if (!threadsHere()) return get(path);
   auto m = making_.find(path);
   if (m == making_.end()) {
     making_[path] =

@@ -8,10 +8,26 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 namespace kf {
 
 namespace fs = std::filesystem;
+
+namespace {
+ContentReader& contentReader() {
+  static ContentReader reader;
+  return reader;
+}
+}  // namespace
+
+void setContentReader(ContentReader reader) { contentReader() = std::move(reader); }
+
+bool readContentFile(const std::string& path, size_t maxBytes, std::string& out, std::string& why) {
+  out.clear();
+  if (const ContentReader& r = contentReader()) return r(path, maxBytes, out, why);
+  return readRegularFile(path, maxBytes, out, why);
+}
 
 std::string relativePathProblem(const std::string& path) {
   if (path.empty()) return "an empty path";
@@ -82,6 +98,7 @@ bool readFolderFile(const std::string& folder, const std::string& rel, size_t ma
     return false;
   }
   std::string full = folder + "/" + rel;
+  if (const ContentReader& r = contentReader()) return r(full, maxBytes, out, why);
   std::error_code ec;
   fs::path root = fs::weakly_canonical(folder.empty() ? "." : folder, ec);
   fs::path file = ec ? fs::path() : fs::weakly_canonical(full, ec);

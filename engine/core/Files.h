@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace kf {
@@ -28,9 +29,22 @@ std::string relativePathProblem(const std::string& path);
 bool readRegularFile(const std::string& path, size_t maxBytes, std::string& out, std::string& why);
 
 // Reads `rel`, a path inside `folder`, under the rules above: the file, once
-// links are followed, must lie inside the folder (itself followed too).
+// links are followed, must lie inside the folder (itself followed too). Content is read this way,
+// through the platform's reader when it has one (setContentReader).
 bool readFolderFile(const std::string& folder, const std::string& rel, size_t maxBytes,
                     std::string& out, std::string& why);
+
+// Who reads the content's files. By default the disk, under the rules above; a platform whose
+// content is no folder of plain files (a phone's app package) sets a reader of its own, which
+// then reads every content file: scenes and build lists, pictures, sound recipes, fonts, icons.
+// It is handed the whole path (a name inside the folder, already checked by relativePathProblem)
+// and keeps to the limit; `why` says why not, naming the path. Null: the disk again.
+using ContentReader = std::function<bool(const std::string& path, size_t maxBytes, std::string& out,
+                                         std::string& why)>;
+void setContentReader(ContentReader reader);
+// A content file named by a caller that has checked it (a build list's own): through the
+// platform's reader, else as readRegularFile.
+bool readContentFile(const std::string& path, size_t maxBytes, std::string& out, std::string& why);
 
 // How deeply the JSON text nests its arrays and objects (texts skipped), up
 // to `limit` + 1: a plain scan, so that a document can be refused before a

@@ -8,6 +8,7 @@ namespace kf::log {
 namespace {
 bool gVerbose = false;
 Sink gSink;
+Sink gOutput;
 std::function<std::string()> gStamp;
 std::thread::id gStampThread;  // the stamp reads that thread's state: other threads' lines go bare
 // Lines come from more than one thread (the save's writer, the sound's).
@@ -19,8 +20,16 @@ void write(Level level, const std::string& line) {
   if (level == Level::Debug || level == Level::Info) {
     if (!gVerbose) return;
     const bool stamp = gStamp && std::this_thread::get_id() == gStampThread;
+    if (gOutput) {
+      gOutput(level, stamp ? gStamp() + line : line);
+      return;
+    }
     std::fprintf(stdout, "%s%s\n", stamp ? gStamp().c_str() : "", line.c_str());
     std::fflush(stdout);
+    return;
+  }
+  if (gOutput) {
+    gOutput(level, line);
     return;
   }
   std::fprintf(stderr, "%s: %s\n", level == Level::Warn ? "warning" : "error", line.c_str());
@@ -36,6 +45,10 @@ void error(const std::string& line) { write(Level::Error, line); }
 void setSink(Sink sink) {
   std::lock_guard<std::recursive_mutex> l(gMutex);
   gSink = std::move(sink);
+}
+void setOutput(Sink output) {
+  std::lock_guard<std::recursive_mutex> l(gMutex);
+  gOutput = std::move(output);
 }
 void setStamp(std::function<std::string()> stamp) {
   std::lock_guard<std::recursive_mutex> l(gMutex);

@@ -26,5 +26,9 @@ void error(const std::string& line);
 // Tests hook the log to see what was written; pass nullptr to unhook.
 using Sink = std::function<void(Level, const std::string&)>;
 void setSink(Sink sink);
+// Where the printed lines go: debug and info lines (when verbose, stamped) to stdout and the rest
+// to stderr, unless the platform has a log of its own (a phone's) and sends them there. Null: the
+// standard streams again.
+void setOutput(Sink output);
 
 }  // namespace kf::log

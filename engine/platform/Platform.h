@@ -3,6 +3,7 @@
 // an audio device and real controls.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -26,6 +27,15 @@ class Platform {
   virtual bool screenshot(const DrawList&, const std::string& /*path*/) { return false; }
   virtual AudioDevice* audio() { return nullptr; }
   virtual void setTargetFrameRate(int) {}
+  // Runs the game's frames: `frame` once a frame until it returns false, then `done` once, whose
+  // status is returned. Here a plain loop (each frame paced by its present); a platform whose
+  // frames are called by someone else (a browser page's animation frames) returns at once, and
+  // `done` runs after the last frame.
+  virtual int runFrames(std::function<bool()> frame, std::function<int()> done) {
+    while (frame()) {
+    }
+    return done();
+  }
 
  protected:
   Vec2 size_{1280, 720};

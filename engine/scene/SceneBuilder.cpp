@@ -44,7 +44,7 @@ bool SceneBuilder::readFile(const std::string& file, nlohmann::json& out,
   // The first file is named by the caller (a build list checked when it was
   // read, a test); what content names stays inside the content folder.
   bool read = fromFile.empty()
-                  ? readRegularFile(contentDir_ + "/" + file, kMaxSceneFileBytes, text, why)
+                  ? readContentFile(contentDir_ + "/" + file, kMaxSceneFileBytes, text, why)
                   : readFolderFile(contentDir_, file, kMaxSceneFileBytes, text, why);
   if (!read) {
     if (fromFile.empty())

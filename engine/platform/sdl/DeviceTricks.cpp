@@ -165,6 +165,11 @@ void DeviceTricks::attach(Engine& e, const std::string& languageOverride) {
 void DeviceTricks::openUrl(const std::string& url) {
   // The device has checked and logged it; the check stays here too, for any other caller.
   if (!isWebAddress(url) || headless_) return;
+  if (opener.empty()) {
+    if (!platformOpener || platformOpener(url.c_str()) != 0)
+      log::warn("cannot open " + url + ": " + SDL_GetError());
+    return;
+  }
   // The address is one argument of its own: no shell ever reads it.
   std::string why;
   if (!launcher_.start({opener, url}, why)) log::warn("cannot open " + url + ": " + why);

@@ -86,8 +86,16 @@ class DeviceTricks {
   void reapChildren() { launcher_.reap(); }
   const Launcher& launcher() const { return launcher_; }
 
-  // The program each web address is handed to, as its one argument.
+  // The program each web address is handed to, as its one argument. Empty: the platform opens it
+  // (`platformOpener`), as where no program can be started: a browser page opens a new tab, a
+  // phone its browser.
+#if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
+  std::string opener;
+#else
   std::string opener = "xdg-open";
+#endif
+  // How the platform opens an address: 0 when it did, as SDL_OpenURL.
+  int (*platformOpener)(const char* url) = SDL_OpenURL;
 
  private:
   void openUrl(const std::string& url);

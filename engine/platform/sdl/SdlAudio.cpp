@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 
 namespace kf {
 namespace {
@@ -202,8 +203,18 @@ void SdlAudio::setPaused(bool paused) {
 
 // ---- OpeningAudio ----
 
+namespace {
+// The device opened beside the first frames, or, with no threads for it, at once.
+std::future<SdlAudio::Opened> openDevice(std::function<SdlAudio::Opened()> open) {
+  if (threadsHere()) return std::async(std::launch::async, std::move(open));
+  std::promise<SdlAudio::Opened> opened;
+  opened.set_value(open());
+  return opened.get_future();
+}
+}  // namespace
+
 OpeningAudio::OpeningAudio(std::function<SdlAudio::Opened()> open)
-    : opening_(std::async(std::launch::async, std::move(open))) {}
+    : opening_(openDevice(std::move(open))) {}
 
 OpeningAudio::~OpeningAudio() {
   if (!settled_ && opening_.valid()) opening_.wait();  // the device closes with it, below

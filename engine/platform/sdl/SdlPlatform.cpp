@@ -1,18 +1,25 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <SDL_ttf.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
+#include "engine/services/Prefs.h"
 #include "engine/services/SafeFile.h"
 
 namespace kf {
@@ -38,7 +45,63 @@ void requireDisplay() {
 
 }  // namespace
 
+void logThroughSdl() {
+  log::setOutput([](log::Level level, const std::string& line) {
+    // Debug lines are printed only when asked for, so they go at a priority SDL shows.
+    const SDL_LogPriority p = level == log::Level::Error  ? SDL_LOG_PRIORITY_ERROR
+                              : level == log::Level::Warn ? SDL_LOG_PRIORITY_WARN
+                                                          : SDL_LOG_PRIORITY_INFO;
+    SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, p, "%s", line.c_str());
+  });
+}
+
+bool readThroughSdl(const std::string& path, size_t maxBytes, std::string& out, std::string& why) {
+  out.clear();
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) {
+    why = "cannot read " + path + ": " + SDL_GetError();
+    return false;
+  }
+  // At most one byte past the limit: the size a package reports is not trusted.
+  char buf[64 * 1024];
+  bool ok = true;
+  while (out.size() <= maxBytes) {
+    const size_t n = SDL_RWread(rw, buf, 1, std::min(sizeof buf, maxBytes + 1 - out.size()));
+    if (n == 0) break;
+    out.append(buf, n);
+  }
+  if (out.size() > maxBytes) {
+    why = path + " is larger than " + std::to_string(maxBytes >> 20) + " MiB";
+    ok = false;
+  }
+  SDL_RWclose(rw);
+  if (!ok) out.clear();
+  return ok;
+}
+
+std::string saveFolder(const std::string& name, char* (*prefPath)(const char*, const char*)) {
+  auto platforms = [&]() -> std::string {
+    char* p = prefPath ? prefPath("", name.c_str()) : nullptr;
+    if (!p) return {};
+    std::string folder = p;
+    SDL_free(p);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder.empty() || folder[0] != '/' ? std::string() : folder;
+  };
+#if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
+  if (std::string f = platforms(); !f.empty()) return f;
+#endif
+  // Where the environment names a folder the desktop's rules hold, even when they refuse it: SDL
+  // would make a relative one below the working folder.
+  if (std::getenv("XDG_DATA_HOME") || std::getenv("HOME")) return Prefs::defaultFolder(name);
+  return platforms();
+}
+
 SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.headless) {
+#ifdef __ANDROID__
+  logThroughSdl();                   // a phone's standard streams go nowhere
+  setContentReader(readThroughSdl);  // the content is the package's assets, not a folder
+#endif
   tricks_.setTexts(opts_.trickTexts);
   // The engine sees the mouse and every finger as touches of their own and
   // picks the primary pointer itself (Input.h); SDL must not invent one from
@@ -58,7 +121,9 @@ SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.head
     path_ = choosePath(opts_.draw, env ? env : "", gpuNodesHere());
     if (path_ == DrawPath::Probe) probe_.start();
   }
-  fonts_ = findFonts(opts_.fontFile);
+  // The desktop's DejaVu comes through fontconfig; elsewhere it comes with the content.
+  fonts_ = kFontconfig || !opts_.fontFile.empty() ? findFonts(opts_.fontFile)
+                                                  : bundledFonts(opts_.contentDir);
   if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
   size_ = {float(opts_.width), float(opts_.height)};
   windowed_ = size_;
@@ -99,10 +164,18 @@ SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.head
 
 void SdlPlatform::setIcon() {
   if (opts_.iconFile.empty()) return;
-  const std::string path = opts_.contentDir + "/" + opts_.iconFile;
-  SDL_Surface* icon = IMG_Load(path.c_str());
+  std::string bytes, why;
+  if (!readFolderFile(opts_.contentDir, opts_.iconFile, kMaxPictureBytes, bytes, why)) {
+    log::debug("no window icon: " + why);
+    return;
+  }
+  // Its kind by its name, as a file is loaded.
+  const std::string ext = std::filesystem::path(opts_.iconFile).extension().string();
+  SDL_Surface* icon = IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1,
+                                       ext.empty() ? nullptr : ext.c_str() + 1);
   if (!icon) {
-    log::debug("no window icon: " + path + ": " + IMG_GetError());
+    log::debug("no window icon: " + opts_.contentDir + "/" + opts_.iconFile + ": " +
+               IMG_GetError());
     return;
   }
   SDL_SetWindowIcon(window_, icon);
@@ -328,7 +401,56 @@ SDL_Surface* SdlPlatform::blitTarget(SDL_Surface* window) {
   return shadow_;
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// The run's frames while the page calls them. Not the platform's: the last frame's `done` may
+// take the platform itself away.
+struct PageFrames {
+  std::function<bool()> frame;
+  std::function<int()> done;
+};
+PageFrames* gPageFrames = nullptr;
+
+void pageFrame(void*) {
+  if (!gPageFrames) return;
+  if (gPageFrames->frame()) return;
+  emscripten_cancel_main_loop();
+  std::unique_ptr<PageFrames> frames(std::exchange(gPageFrames, nullptr));
+  const int status = frames->done();
+  frames.reset();
+  emscripten_force_exit(status);
+}
+
+}  // namespace
+
+int SdlPlatform::runFrames(std::function<bool()> frame, std::function<int()> done) {
+  gPageFrames = new PageFrames{std::move(frame), std::move(done)};
+  // 0: at the browser's own animation rate; the call returns, and the page goes on calling.
+  emscripten_set_main_loop_arg(pageFrame, nullptr, 0, 0);
+  pageTiming();
+  return 0;
+}
+
+void SdlPlatform::pageTiming() {
+  // The page's animation frames come at the display's rate (60 a second here and nearly
+  // everywhere); a lower target takes every second, third... of them.
+  const int every = std::max(1, int(std::lround(60.0 / targetFps())));
+  if (every == pageEvery_) return;
+  pageEvery_ = every;
+  emscripten_set_main_loop_timing(EM_TIMING_RAF, every);
+}
+#else
+int SdlPlatform::runFrames(std::function<bool()> frame, std::function<int()> done) {
+  return Platform::runFrames(std::move(frame), std::move(done));
+}
+#endif
+
 void SdlPlatform::pace() {
+#ifdef __EMSCRIPTEN__
+  // The browser paces the page's frames: a wait here would only stall the page.
+  if (gPageFrames) pageTiming();
+#else
   // Vsync paces frames when the display runs at the target rate; otherwise
   // (another refresh rate, no vsync, a virtual display) the clock does.
   int fps = targetFps();
@@ -346,6 +468,7 @@ void SdlPlatform::pace() {
   if (wait > 0)
     std::this_thread::sleep_until(Clock::time_point(
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(now + wait))));
+#endif
 }
 
 void SdlPlatform::present(const DrawList& list) {

@@ -50,6 +50,22 @@ struct SdlOptions {
   bool drawLater = false;
 };
 
+// Sends the engine's log to SDL's (SDL_LogMessage: a phone's system log, a browser's console): the
+// platform does it where the standard streams reach no one.
+void logThroughSdl();
+
+// Reads a content file through SDL's files (SDL_RWFromFile: on a phone, the app package's
+// assets), as a ContentReader (engine/core/Files.h): at most `maxBytes`, else false with `why`.
+bool readThroughSdl(const std::string& path, size_t maxBytes, std::string& out, std::string& why);
+
+// The folder a player's saves go in: the desktop's where the environment has XDG_DATA_HOME or
+// HOME (as Prefs::defaultFolder finds it), else the platform's own (`prefPath`: SDL_GetPrefPath).
+// A browser page and a phone take the platform's first: "/libsdl/NAME", the folder the page keeps
+// in the browser's storage; the app's files. "" when none names an absolute folder: never the
+// working folder.
+std::string saveFolder(const std::string& name,
+                       char* (*prefPath)(const char*, const char*) = SDL_GetPrefPath);
+
 class SdlPlatform : public Platform {
  public:
   // Throws std::runtime_error when the window or the font cannot be had.
@@ -84,6 +100,10 @@ class SdlPlatform : public Platform {
   bool screenshot(const DrawList& list, const std::string& path) override;
   AudioDevice* audio() override { return audio_ ? audio_->device() : nullptr; }
   void setTargetFrameRate(int fps) override { targetFps_ = fps > 0 ? fps : 60; }
+  // The desktop's loop; in a browser page each frame is called from the page's animation frames
+  // (emscripten_set_main_loop), this returns 0 at once, and after `done` the program exits with
+  // its status.
+  int runFrames(std::function<bool()> frame, std::function<int()> done) override;
 
   // While a script plays in a window: keeps the window alive and sized but
   // lets no one else's input in. False once the window is closed.
@@ -108,6 +128,10 @@ class SdlPlatform : public Platform {
   // Waits until the frame is due (FramePacer), unless vsync keeps the rate.
   void pace();
   void firstShown();  // says so in the debug log, once
+#ifdef __EMSCRIPTEN__
+  void pageTiming();  // how often the page's animation frames call the next frame
+  int pageEvery_ = 0;
+#endif
   // Where the blitter draws for the window surface `window`: itself, or a
   // picture of the blitter's layout copied onto it.
   SDL_Surface* blitTarget(SDL_Surface* window);

@@ -10,6 +10,8 @@
 #include <thread>
 #include <utility>
 
+#include "engine/core/Threads.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -365,7 +367,8 @@ void fillQuad(SDL_Surface* target, int rowBegin, int rowEnd, int colBegin, int c
 }
 
 // A few threads that draw bands of rows. The caller's thread takes bands
-// too, and returns once all are drawn.
+// too, and returns once all are drawn. Where there are no threads (a browser
+// page without shared memory) it is never made: the caller draws every band.
 class BandPool {
  public:
   BandPool() {
@@ -540,6 +543,11 @@ void drawUncovered(const SDL_Rect& t, const std::vector<Reach>& reach, size_t be
 
 std::atomic<int> gDrawThreads{0};
 
+BandPool& bandPool() {
+  static BandPool pool;
+  return pool;
+}
+
 }  // namespace
 
 void setDrawThreads(int n) { gDrawThreads = n; }
@@ -550,8 +558,9 @@ void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits) {
   drawBlits(target, blits, {0, 0, target->w, target->h});
 }
 
+int drawThreadsHere() { return threadsHere() ? bandPool().threads() : 1; }
+
 void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits, const SDL_Rect& area) {
-  static BandPool pool;
   if (blits.empty() || target->w <= 0 || target->h <= 0) return;
   const SDL_Rect whole{0, 0, target->w, target->h};
   // Tiles cut the area, not the target: a pixel's value never depends on the tile it is in.
@@ -592,10 +601,10 @@ void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits, const SDL_Re
       draw(i, t.y, t.y + t.h, t.x, t.x + t.w);
     }
   };
-  if (gDrawThreads == 1)
+  if (gDrawThreads == 1 || !threadsHere())
     for (int k = 0; k < across * down; ++k) tile(k);
   else
-    pool.run(across * down, tile);
+    bandPool().run(across * down, tile);
 }
 
 void drawBlitsPlain(SDL_Surface* target, const std::vector<Blit>& blits) {

@@ -47,6 +47,9 @@ void drawBlits(SDL_Surface* target, const std::vector<Blit>& blits, const SDL_Re
 // How many threads drawBlits draws on: 0 (at start) as many as it has, up to four; 1 only the
 // calling one (the benchmark's one-core figures).
 void setDrawThreads(int n);
+// How many threads drawBlits has here: up to four, one where threads share no memory (a browser
+// page without it).
+int drawThreadsHere();
 // The target pixels a copy may touch, on a target of `w` x `h`.
 SDL_Rect touchOf(const Blit& b, int w, int h);
 

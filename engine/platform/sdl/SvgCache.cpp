@@ -9,6 +9,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/render/SvgSize.h"
 
 namespace kf {
@@ -253,7 +254,10 @@ const Raster* SvgCache::get(const std::string& path, float pixels) {
   return raster(path, pixels, false);
 }
 
-void SvgCache::prepare(const std::string& path, float pixels) { raster(path, pixels, true); }
+void SvgCache::prepare(const std::string& path, float pixels) {
+  // With no threads to make it beside the frame, a picture is made when it is first drawn.
+  if (threadsHere()) raster(path, pixels, true);
+}
 
 void SvgCache::probeFlat(Source& src) {
   if (src.flat >= 0) return;

@@ -1,6 +1,6 @@
 #include "engine/platform/sdl/TextCache.h"
 
-#ifndef __EMSCRIPTEN__
+#if !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
 #include <fontconfig/fontconfig.h>
 #endif
 #include <sys/stat.h>
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/services/SafeFile.h"
 
@@ -20,12 +21,7 @@ namespace {
 
 constexpr long kKeepFrames = 300;
 
-#ifdef __EMSCRIPTEN__
-// A page has no fontconfig: its font is the bundled file (--font).
-bool FcInit() { return false; }
-void FcFini() {}
-std::string match(const char*) { return {}; }
-#else
+#if !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
 bool coversCyrillic(FcPattern* p) {
   FcCharSet* cs = nullptr;
   return FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) == FcResultMatch &&
@@ -80,6 +76,7 @@ FontFiles findFonts(const std::string& file) {
   // fontconfig is let go of at once (nothing else here uses it).
   static const FontFiles found = [] {
     FontFiles d;
+#if !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
     if (FcInit()) {
       d.regular = match("DejaVu Sans:style=Book");
       d.bold = match("DejaVu Sans:style=Bold");
@@ -87,6 +84,7 @@ FontFiles findFonts(const std::string& file) {
       if (d.regular.empty()) d.regular = match(":lang=ru");
       FcFini();
     }
+#endif
     return d;
   }();
   f = found;
@@ -99,6 +97,29 @@ FontFiles findFonts(const std::string& file) {
     throw std::runtime_error("no font covering Latin and Cyrillic (install fonts-dejavu-core)");
   if (f.bold.empty()) {
     f.bold = f.regular;
+    f.syntheticBold = true;
+  }
+  return f;
+}
+
+FontFiles bundledFonts(const std::string& contentDir) {
+  FontFiles f;
+  f.regular = contentDir + "/" + kBundledFont;
+  f.bold = contentDir + "/" + kBundledBoldFont;
+  // Fonts are larger than pictures; none of DejaVu's is near this.
+  constexpr size_t kMaxFontBytes = 32u << 20;
+  auto bytes = std::make_shared<std::string>();
+  std::string why;
+  if (!readFolderFile(contentDir, kBundledFont, kMaxFontBytes, *bytes, why))
+    throw std::runtime_error("no font covering Latin and Cyrillic: " + why);
+  f.regularBytes = std::move(bytes);
+  bytes = std::make_shared<std::string>();
+  if (readFolderFile(contentDir, kBundledBoldFont, kMaxFontBytes, *bytes, why)) {
+    f.boldBytes = std::move(bytes);
+  } else {
+    log::debug("no bold font: " + why + "; the regular one is drawn bold");
+    f.bold = f.regular;
+    f.boldBytes = f.regularBytes;
     f.syntheticBold = true;
   }
   return f;
@@ -117,7 +138,10 @@ TTF_Font* TextCache::font(int pt, bool bold) {
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
   const std::string& file = bold ? files_.bold : files_.regular;
-  TTF_Font* f = TTF_OpenFont(file.c_str(), pt);
+  // A font of the content's own is opened from its bytes, which the files keep while it lives.
+  const std::shared_ptr<const std::string>& bytes = bold ? files_.boldBytes : files_.regularBytes;
+  TTF_Font* f = bytes ? TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1, pt)
+                      : TTF_OpenFont(file.c_str(), pt);
   if (!f) {
     log::error("font " + file + ": " + TTF_GetError());
   } else {

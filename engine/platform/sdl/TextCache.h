@@ -1,13 +1,14 @@
 // Texts are rendered once per string and size and kept as textures: most of
 // the game's texts stay the same for many frames. Every text must show Latin
 // and Cyrillic, so the font is DejaVu Sans found through fontconfig unless a
-// setting names another file.
+// setting names another file (or, where there is no fontconfig, the content's own).
 #pragma once
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,10 +22,27 @@ namespace kf {
 struct FontFiles {
   std::string regular, bold;
   bool syntheticBold = false;  // one file given: bold is drawn by SDL_ttf
+  // A font of the content's own (bundledFonts): the files' bytes, read once through the
+  // platform's content reader. Null: the files are opened from the disk.
+  std::shared_ptr<const std::string> regularBytes, boldBytes;
 };
 // `file` empty: DejaVu Sans and DejaVu Sans Bold; throws std::runtime_error
 // when no font covering Cyrillic can be found.
 FontFiles findFonts(const std::string& file = {});
+
+// Where there is no fontconfig (a browser page, a phone) DejaVu comes with the content, as these
+// files of its folder; the platform takes them in place of findFonts' (kFontconfig false).
+inline constexpr const char* kBundledFont = "fonts/DejaVuSans.ttf";
+inline constexpr const char* kBundledBoldFont = "fonts/DejaVuSans-Bold.ttf";
+#if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
+inline constexpr bool kFontconfig = false;
+#else
+inline constexpr bool kFontconfig = true;
+#endif
+// The content folder's fonts, read through the content reader (engine/core/Files.h); without
+// the bold file the regular one is drawn bold. Throws std::runtime_error naming the regular file
+// when it cannot be read.
+FontFiles bundledFonts(const std::string& contentDir);
 
 // The most a text's raster may take is in render/TextBudget.h: a scene
 // with a text that cannot fit is refused when it is built, and a text that

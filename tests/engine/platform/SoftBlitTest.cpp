@@ -5,11 +5,13 @@
 // scene of every kind of copy is drawn both ways and compared byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/sdl/SoftBlit.h"
@@ -175,6 +177,13 @@ TEST(SoftBlit, EveryFastWayDrawsThePlainWaysPicture) {
     drawBlitsPlain(plain.s, one);
     EXPECT_EQ(differing(fast, plain), 0) << "rows that differ";
   }
+}
+
+// A desktop draws on as many threads as it has, up to four; only a page whose threads share no
+// memory draws on one.
+TEST(SoftBlit, DrawsOnTheMachinesThreads) {
+  const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+  EXPECT_EQ(drawThreadsHere(), std::min(4, cores));
 }
 
 }  // namespace
