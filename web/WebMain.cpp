@@ -9,11 +9,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/Program.h"
+#include "engine/core/Reflect.h"
 #include "engine/input/Input.h"
+#include "engine/playscript/PlayScript.h"
 #include "engine/runtime/Engine.h"
 #include "web/WebTexts.h"
 
@@ -38,6 +42,8 @@ struct FromPage {
   int width = 0, height = 0;  // the window's new size in CSS pixels, 0 none
 } gPage;
 
+kf::Engine* gEngine = nullptr;  // once the frames run
+
 // The game's window (SDL numbers its windows from 1).
 SDL_Window* gameWindow() {
   for (Uint32 id = 1; id < 16; ++id)
@@ -60,6 +66,31 @@ EMSCRIPTEN_KEEPALIVE void kf_web_light(float level) {
 }
 // The page hidden (0: the phone's Home key) or shown again (1).
 EMSCRIPTEN_KEEPALIVE void kf_web_visible(int shown) { gPage.visible = shown ? 1 : 0; }
+// A value as a play script's condition reads it (`scene`, `pref.progress`, `RoomUI.isU`), as
+// text: what the page's tests look at. "?" and why when it cannot be read.
+EMSCRIPTEN_KEEPALIVE const char* kf_web_query(const char* text) {
+  static std::string out;
+  if (!gEngine) return "?the game has not started";
+  try {
+    kf::ScriptValue v(text, "page");
+    kf::Value value;
+    std::string why;
+    if (!v.read(*gEngine, value, why)) return (out = "?" + why).c_str();
+    if (auto* d = std::get_if<double>(&value))
+      out = std::to_string(*d);
+    else if (auto* b = std::get_if<bool>(&value))
+      out = *b ? "true" : "false";
+    else if (auto* t = std::get_if<std::string>(&value))
+      out = *t;
+    else if (std::holds_alternative<kf::Object*>(value))
+      out = "object";
+    else
+      out = "";
+  } catch (const std::exception& e) {
+    out = std::string("?") + e.what();
+  }
+  return out.c_str();
+}
 // The browser's window resized (turned, full screen): the game's window follows.
 EMSCRIPTEN_KEEPALIVE void kf_web_resize(int width, int height) {
   gPage.width = width;
@@ -68,11 +99,10 @@ EMSCRIPTEN_KEEPALIVE void kf_web_resize(int width, int height) {
 }
 
 int main(int argc, char** argv) {
-  // The content, the font and the save folder as page.js sets them up; what the page's
-  // address adds (?lang=ru as --lang ru, and the like) comes after.
-  std::vector<std::string> args = {
-      argc > 0 ? argv[0] : "kettlefern", "--content",  "/content", "--font",
-      "/fonts/DejaVuSans.ttf",           "--data-dir", "/save"};
+  // The content (with its fonts) and the save folder as the page packs and mounts them; what
+  // the page's address adds (?lang=ru as --lang ru) comes after.
+  std::vector<std::string> args = {argc > 0 ? argv[0] : "kettlefern", "--content", "/content",
+                                   "--data-dir", "/save"};
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   std::vector<char*> argp;
   for (auto& a : args) argp.push_back(a.data());
@@ -80,6 +110,7 @@ int main(int argc, char** argv) {
   ProgramHooks hooks;
   hooks.trickTexts = webTrickTexts();
   hooks.beforeEvents = [](kf::Engine& e, long n) {
+    gEngine = &e;
     if (n == 0) e.device.urlOpener = [](const std::string& url) { openInNewTab(url.c_str()); };
     tellPageOfFrame();
     if (gPage.tiltNew) {

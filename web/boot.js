@@ -35,11 +35,13 @@
     console.error('kettlefern: ' + text + (detail ? ' (' + detail + ')' : ''));
   }
   window.kfShowProblem = problem;
+  // Once the files are here, an error is the program's.
+  var fetched = false;
   window.addEventListener('error', function (e) {
-    problem(window.kfStarted ? words.stopped : words.noFiles, String(e.message || e));
+    problem(fetched ? words.stopped : words.noFiles, String(e.message || e));
   });
   window.addEventListener('unhandledrejection', function (e) {
-    problem(window.kfStarted ? words.stopped : words.noFiles, String(e.reason));
+    problem(fetched ? words.stopped : words.noFiles, String(e.reason));
   });
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function' ||
@@ -96,6 +98,7 @@
   window.kfTimes = { start: performance.now() };
   Promise.all([fetchPart(parts.data), fetchPart(parts.wasm)]).then(function (got) {
     var data = got[0], wasm = got[1];
+    fetched = true;
     window.kfTimes.fetched = performance.now();
     $('status').textContent = words.starting;
     var canvas = $('canvas');

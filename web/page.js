@@ -139,6 +139,11 @@
     if (/^F([1-9]|1[0-2])$/.test(e.key) && !e.ctrlKey && !e.metaKey) e.preventDefault();
   }, true);
 
+  // A value of the game as a play script reads it ('scene', 'pref.progress'), for the tests.
+  Module.kfQuery = function (text) {
+    return Module.ccall('kf_web_query', 'string', ['string'], [text]);
+  };
+
   Module.kfOpen = function (url) {
     Module.kfOpened = url;
     window.open(url, '_blank', 'noopener');
