@@ -47,8 +47,9 @@ play: build
 # (KF_NO_JDK=1 installs none, and leaves the test out).
 JVM_TESTS := $(if $(filter 1,$(KF_NO_JDK)),OFF,ON)
 
-test: deps
-	$(CONFIGURE) -DKF_WERROR=ON -DKF_JVM_TESTS=$(JVM_TESTS)
+# The tests include the browser's (label web): the web build is made first.
+test: deps web
+	$(CONFIGURE) -DKF_WERROR=ON -DKF_JVM_TESTS=$(JVM_TESTS) -DKF_WEB_BUILD=$(CURDIR)/$(WEB_BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 

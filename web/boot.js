@@ -140,6 +140,6 @@
     s.onerror = function () { problem(words.noFiles, s.src + ' did not load'); };
     document.body.appendChild(s);
   }, function (e) {
-    problem(/index\.data/.test(String(e)) ? words.badData : words.noFiles, String(e.message || e));
+    problem(words.noFiles, String(e.message || e));
   });
 })();

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -134,16 +135,40 @@ bool Device::openUrl(const std::string& url) {
   return true;
 }
 
-float Device::value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_); }
+// The numbers come from the generator by our own arithmetic, not the standard library's
+// distributions, whose algorithms differ between libraries (libc++ in a browser build,
+// libstdc++ on the desktop): one seed is one game everywhere. The arithmetic is that of
+// libstdc++'s (what the desktop has always drawn): a float from one draw, rounded, never 1;
+// a whole number by Lemire's multiply-and-reject.
+namespace {
+
+float canonical(std::mt19937& g) {
+  const float f = float(uint32_t(g())) / 4294967296.0f;
+  return f >= 1.0f ? std::nextafter(1.0f, 0.0f) : f;
+}
+
+}  // namespace
+
+float Device::value() { return canonical(rng_); }
 
 int Device::range(int min, int max) {
   if (max <= min) return min;
-  return std::uniform_int_distribution<int>(min, max - 1)(rng_);
+  const uint32_t span = uint32_t(int64_t(max) - int64_t(min));
+  uint64_t product = uint64_t(uint32_t(rng_())) * span;
+  uint32_t low = uint32_t(product);
+  if (low < span) {
+    const uint32_t threshold = uint32_t(-span) % span;
+    while (low < threshold) {
+      product = uint64_t(uint32_t(rng_())) * span;
+      low = uint32_t(product);
+    }
+  }
+  return int(int64_t(min) + int64_t(product >> 32));
 }
 
 float Device::range(float min, float max) {
   if (max <= min) return min;
-  return std::uniform_real_distribution<float>(min, max)(rng_);
+  return canonical(rng_) * (max - min) + min;
 }
 
 bool Device::setFullscreen(bool on) {
