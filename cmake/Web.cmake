@@ -30,8 +30,11 @@ kf_web_library(nlohmann_json::nlohmann_json)
 kf_web_library(CLI11::CLI11)
 
 # Errors are thrown and caught (a bad file, a refused script): emscripten catches none unless
-# asked. The static archives are linked whole as the desktop build links them.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# asked. WebAssembly's own exceptions cost nothing until one is thrown (every browser of the
+# last years has them); -fexceptions, emscripten's older way through JavaScript, slows every
+# call that may throw. The static archives are linked whole as the desktop build links them.
+set(KF_WEB_EXCEPTIONS -fwasm-exceptions CACHE STRING "How the web build throws and catches")
+add_compile_options(${KF_WEB_EXCEPTIONS})
+add_link_options(${KF_WEB_EXCEPTIONS})
 set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "-Wl,--whole-archive" "<LINK_ITEM>" "-Wl,--no-whole-archive")
 set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
