@@ -35,6 +35,9 @@ kf_web_library(CLI11::CLI11)
 # call that may throw. The static archives are linked whole as the desktop build links them.
 set(KF_WEB_EXCEPTIONS -fwasm-exceptions CACHE STRING "How the web build throws and catches")
 add_compile_options(${KF_WEB_EXCEPTIONS})
+# The blitter's and the rasteriser's loops in WebAssembly's 128-bit vectors (every browser
+# of the last years has them), as the desktop's compiler puts them in SSE.
+add_compile_options(-msimd128)
 add_link_options(${KF_WEB_EXCEPTIONS})
 set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "-Wl,--whole-archive" "<LINK_ITEM>" "-Wl,--no-whole-archive")
 set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)

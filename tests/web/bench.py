@@ -2,8 +2,8 @@
 """The web build's goals, measured beside the native build in the same run (make web-bench,
 ctest web-bench), each printed with its figure and limit:
   - the page's first drawn frame within 2 s of navigation from 127.0.0.1 (headless Chromium);
-  - the story's frames (headless, the whole game's script game_whole_en, its start taken away)
-    in the browser within 2x the native binary's time;
+  - the story's frames (headless, story_every_chapter: every chapter, no pictures saved; the
+    start taken away) in the browser within 2x the native binary's time;
   - the site's download (index.html, boot.js, index.js, index.wasm, index.data, gzip-compressed
     as a server would send them) at most 8 MB.
 The frames' cost is the time of the script's run less that of a run of no frames (the start);
@@ -30,7 +30,7 @@ def goal(name, value, limit, unit, ok):
           flush=True)
 
 
-SCRIPT = "game_whole_en.play"
+SCRIPT = "story_every_chapter.play"
 
 
 def run_args(script, content, data):
