@@ -391,10 +391,13 @@ int Program::finish() {
 }
 
 int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
-  // Shared with the frames: where the platform calls each frame itself (a browser page), the run
-  // outlives this call and ends with the last frame.
   auto program = std::make_shared<Program>(hooks);
   if (int rc = program->start(argc, argv); rc != Program::kFramesFollow) return rc;
-  return program->platform().runFrames([program] { return program->frame(); },
-                                       [program] { return program->finish(); });
+  // The frames own the run from here: where the platform calls each frame itself (a browser
+  // page) this call may never return, and the run is taken apart after the last frame.
+  kf::Platform& platform = program->platform();
+  std::function<bool()> frame = [program] { return program->frame(); };
+  std::function<int()> done = [program] { return program->finish(); };
+  program.reset();
+  return platform.runFrames(std::move(frame), std::move(done));
 }

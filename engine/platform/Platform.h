@@ -29,8 +29,8 @@ class Platform {
   virtual void setTargetFrameRate(int) {}
   // Runs the game's frames: `frame` once a frame until it returns false, then `done` once, whose
   // status is returned. Here a plain loop (each frame paced by its present); a platform whose
-  // frames are called by someone else (a browser page's animation frames) returns at once, and
-  // `done` runs after the last frame.
+  // frames are called by someone else (a browser page's animation frames) may never return, and
+  // ends the program itself after `done`.
   virtual int runFrames(std::function<bool()> frame, std::function<int()> done) {
     while (frame()) {
     }

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -135,15 +134,14 @@ bool Device::openUrl(const std::string& url) {
   return true;
 }
 
-// The numbers come from the generator by our own arithmetic, not the standard library's
-// distributions, whose algorithms differ between libraries (libc++ in a browser build,
-// libstdc++ on the desktop): one seed is one game everywhere. The arithmetic is that of
-// libstdc++'s (what the desktop has always drawn): a float from one draw, rounded, never 1;
-// a whole number by Lemire's multiply-and-reject.
+// The draws are made here, not by the standard distributions, whose algorithms each C++ library
+// picks for itself: a seed plays the same game on every build (a browser page's library is
+// another). They are the GNU library's, so the desktop's games are the same as they always were.
 namespace {
 
-float canonical(std::mt19937& g) {
-  const float f = float(uint32_t(g())) / 4294967296.0f;
+// [0, 1): one 32-bit draw over 2^32, in float.
+float canonical(std::mt19937& rng) {
+  const float f = float(uint32_t(rng())) / 4294967296.0f;
   return f >= 1.0f ? std::nextafter(1.0f, 0.0f) : f;
 }
 
@@ -153,17 +151,18 @@ float Device::value() { return canonical(rng_); }
 
 int Device::range(int min, int max) {
   if (max <= min) return min;
-  const uint32_t span = uint32_t(int64_t(max) - int64_t(min));
-  uint64_t product = uint64_t(uint32_t(rng_())) * span;
+  // One of `n` values by a 64-bit product, redrawn in the rare case that would favour some.
+  const uint32_t n = uint32_t(max - 1) - uint32_t(min) + 1u;
+  uint64_t product = uint64_t(uint32_t(rng_())) * n;
   uint32_t low = uint32_t(product);
-  if (low < span) {
-    const uint32_t threshold = uint32_t(-span) % span;
+  if (low < n) {
+    const uint32_t threshold = uint32_t(-n) % n;
     while (low < threshold) {
-      product = uint64_t(uint32_t(rng_())) * span;
+      product = uint64_t(uint32_t(rng_())) * n;
       low = uint32_t(product);
     }
   }
-  return int(int64_t(min) + int64_t(product >> 32));
+  return int(uint32_t(min) + uint32_t(product >> 32));
 }
 
 float Device::range(float min, float max) {

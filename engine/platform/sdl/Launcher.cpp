@@ -1,12 +1,16 @@
 #include "engine/platform/sdl/Launcher.h"
 
+#ifndef __EMSCRIPTEN__
 #include <spawn.h>
+#endif
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <cstring>
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace kf {
 
@@ -17,15 +21,15 @@ bool Launcher::start(const std::vector<std::string>& argv, std::string& error) {
     error = "no program";
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // A browser page starts no programs (its links open through the platform: DeviceTricks).
+  error = argv[0] + ": no programs are started in a browser page";
+  return false;
+#else
   std::vector<std::string> args = argv;
   std::vector<char*> ptrs;
   for (std::string& a : args) ptrs.push_back(a.data());
   ptrs.push_back(nullptr);
-#ifdef __EMSCRIPTEN__
-  // A page starts no programs (its links open through the page).
-  error = argv[0] + ": no programs are started in a browser";
-  return false;
-#else
   pid_t pid = 0;
   int err = posix_spawnp(&pid, ptrs[0], nullptr, nullptr, ptrs.data(), environ);
   if (err != 0) {

@@ -426,9 +426,10 @@ void pageFrame(void*) {
 
 int SdlPlatform::runFrames(std::function<bool()> frame, std::function<int()> done) {
   gPageFrames = new PageFrames{std::move(frame), std::move(done)};
-  // 0: at the browser's own animation rate; the call returns, and the page goes on calling.
-  emscripten_set_main_loop_arg(pageFrame, nullptr, 0, 0);
-  pageTiming();
+  // At the browser's own animation rate (0; each present sets the step for a lower target). The
+  // call never returns: the caller's stack stays as it is while the page calls the frames, and
+  // the program ends from the last of them, whether or not the page keeps its runtime after main.
+  emscripten_set_main_loop_arg(pageFrame, nullptr, 0, 1);
   return 0;
 }
 

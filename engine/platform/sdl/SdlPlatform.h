@@ -101,8 +101,8 @@ class SdlPlatform : public Platform {
   AudioDevice* audio() override { return audio_ ? audio_->device() : nullptr; }
   void setTargetFrameRate(int fps) override { targetFps_ = fps > 0 ? fps : 60; }
   // The desktop's loop; in a browser page each frame is called from the page's animation frames
-  // (emscripten_set_main_loop), this returns 0 at once, and after `done` the program exits with
-  // its status.
+  // (emscripten_set_main_loop), this never returns, and after `done` the program exits with its
+  // status.
   int runFrames(std::function<bool()> frame, std::function<int()> done) override;
 
   // While a script plays in a window: keeps the window alive and sized but

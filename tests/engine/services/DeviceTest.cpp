@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -251,6 +253,37 @@ TEST(DeviceFullscreen, AChangeGoesThroughTheBackendAndTheGameHearsOfIt) {
 }
 
 }  // namespace
+// A seed draws the same numbers on every build: the draws are the game's own, and on the desktop
+// exactly what the GNU library's distributions drew before, so every recorded play still plays.
+TEST(DeviceRandom, ASeedDrawsWhatTheDesktopsLibraryDrew) {
+#if defined(__GLIBCXX__)
+  for (uint32_t seed : {1u, 12345u, 0xDEADBEEFu}) {
+    Device d;
+    d.seed(seed);
+    std::mt19937 ref(seed);
+    struct Ints {
+      int min, max;
+    };
+    const Ints ints[] = {{0, 2},
+                         {0, 7},
+                         {-5, 5},
+                         {3, 4},
+                         {-1000, 999},
+                         {0, 1 << 30},
+                         {std::numeric_limits<int>::min(), 0}};
+    for (int round = 0; round < 2000; ++round) {
+      ASSERT_EQ(d.value(), std::uniform_real_distribution<float>(0.0f, 1.0f)(ref)) << round;
+      const Ints& r = ints[round % std::size(ints)];
+      ASSERT_EQ(d.range(r.min, r.max), std::uniform_int_distribution<int>(r.min, r.max - 1)(ref))
+          << r.min << " " << r.max;
+      ASSERT_EQ(d.range(-2.5f, 7.25f), std::uniform_real_distribution<float>(-2.5f, 7.25f)(ref));
+    }
+  }
+#else
+  GTEST_SKIP() << "the draws are compared with the GNU library's";
+#endif
+}
+
 }  // namespace kf
 
 namespace {
