@@ -7,7 +7,8 @@ ctest web-bench), each printed with its figure and limit:
   - the site's download (index.html, boot.js, index.js, index.wasm, index.data, gzip-compressed
     as a server would send them) at most 8 MB.
 The frames' cost is the time of the script's run less that of a run of no frames (the start);
-each the median of three. Fails when a goal is missed.
+each the median of five. Fails when a goal is missed (--frames-warn: the frames' goal only
+warns, for a shared machine, whose load moves that figure between runs).
 Usage: bench.py --site DIR --native BIN --content DIR [--runner DIR]"""
 import argparse
 import gzip
@@ -66,8 +67,8 @@ def browser_run(server, script, n):
 
 
 def frames_ms(run):
-    none = statistics.median(run(None) for _ in range(3))
-    some = statistics.median(run(SCRIPT) for _ in range(3))
+    none = statistics.median(run(None) for _ in range(5))
+    some = statistics.median(run(SCRIPT) for _ in range(5))
     return max(0.0, some - none)
 
 
@@ -77,6 +78,7 @@ def main():
     ap.add_argument("--runner", help="the runner's folder (beside the site's unless given)")
     ap.add_argument("--native", required=True)
     ap.add_argument("--content", required=True)
+    ap.add_argument("--frames-warn", action="store_true", help="a missed frames' goal warns, not fails")
     ap.add_argument("--plays", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "play"))
     a = ap.parse_args()
     runner = a.runner or os.path.join(os.path.dirname(os.path.abspath(a.site)), "runner")
@@ -87,7 +89,7 @@ def main():
         raw = open(os.path.join(a.site, name), "rb").read()
         packed = len(gzip.compress(raw, 9))
         total += packed
-        print("web-bench:      %-10s %8.1f KiB, %8.1f KiB gzip-compressed" % (name, len(raw) / 1024, packed / 1024))
+        print("web-bench: %-10s %8.1f KiB, %8.1f KiB gzip-compressed" % (name, len(raw) / 1024, packed / 1024))
     goal("the site's download, compressed", "%.2f" % (total / 1e6), 8, "MB", total <= 8e6)
 
     # The first frame, three loads, the median.
@@ -126,8 +128,11 @@ def main():
         web = frames_ms(in_browser)
     finally:
         server.close()
-    goal("the story's frames in the browser (%s; native %.0f ms)" % (SCRIPT, native), "%.0f" % web,
-         "%.0f" % (2 * native), "ms", web <= 2 * native)
+    goal("the story's frames in the browser (%s; native %.0f ms; %.2fx)" % (SCRIPT, native, web / max(native, 1e-9)),
+         "%.0f" % web, "%.0f" % (2 * native), "ms", web <= 2 * native)
+    if a.frames_warn and not results[-1]:
+        print("web-bench: (the frames' goal is only reported here: --frames-warn)")
+        results[-1] = True
     sys.exit(0 if all(results) else 1)
 
 

@@ -3,7 +3,8 @@
 as a player's browser would deliver it: a mouse click on the menu's Start into the story; in
 room 1 two fingers at once (one held on the floor while the other taps the word START, which
 starts the story); keys (P pauses, P again plays on); a reload, after which the save kept in
-IndexedDB has the progress; the page hidden (another tab: the phone's Home key), which the game
+IndexedDB has the progress; the window resized to other shapes, which the canvas follows; the
+page hidden (another tab: the phone's Home key), which the game
 hears as its focus going; and the page's messages for a data file missing or wrong (never a
 blank page). The game's values are read as a play script reads them (Module.kfQuery).
 Usage: page.py --site DIR"""
@@ -113,6 +114,18 @@ def play(server):
         time.sleep(0.3)
         check(s.wait_for("window.kfStarted || window.kfProblem", 30) is True, "the page starts again")
         check(until(s, "pref.progress", 1, 5), "after the reload the progress is kept (progress 1)")
+        # The window at other sizes and shapes (a turned phone, a wide screen): the game's canvas
+        # follows it whole.
+        for w, h in ((1680, 720), (400, 800), (W, H)):
+            s.call("Emulation.setDeviceMetricsOverride", width=w, height=h, deviceScaleFactor=1, mobile=False)
+            end = time.time() + 3
+            size = None
+            while time.time() < end:
+                size = s.eval("[Module.canvas.width, Module.canvas.height]")
+                if size == [w, h]:
+                    break
+                time.sleep(0.05)
+            check(size == [w, h], "a window of %dx%d: the game's canvas is %s" % (w, h, size))
         s.close()
     finally:
         browser.close()
