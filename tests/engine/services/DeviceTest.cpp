@@ -285,29 +285,3 @@ TEST(DeviceRandom, ASeedDrawsWhatTheDesktopsLibraryDrew) {
 }
 
 }  // namespace kf
-
-namespace {
-
-// One seed is one game on every build: the numbers are the generator's through the game's own
-// arithmetic, not a standard library's distributions (libc++, in the browser build, draws other
-// numbers than libstdc++ from the same generator). These are what the desktop has always drawn.
-TEST(DeviceRandom, TheSameNumbersFromASeedWhateverTheLibrary) {
-  Device d;
-  d.seed(7);
-  std::vector<int> ints;
-  for (int i = 0; i < 6; ++i) ints.push_back(d.range(0, 1000));
-  EXPECT_EQ(ints, (std::vector<int>{76, 227, 779, 318, 438, 978}));
-  std::vector<float> floats;
-  for (int i = 0; i < 4; ++i) floats.push_back(d.value());
-  EXPECT_EQ(floats, (std::vector<float>{0.723465204f, 0.455584913f, 0.977989495f, 0.308012754f}));
-  ints.clear();
-  for (int i = 0; i < 3; ++i) ints.push_back(d.range(-5, 3));
-  EXPECT_EQ(ints, (std::vector<int>{-1, -3, -1}));
-  floats.clear();
-  for (int i = 0; i < 3; ++i) floats.push_back(d.range(-2.0f, 6.0f));
-  EXPECT_EQ(floats, (std::vector<float>{-1.30605245f, -1.4235909f, 1.35497761f}));
-  EXPECT_EQ(d.range(4, 4), 4);
-  EXPECT_EQ(d.range(3.0f, 3.0f), 3.0f);
-}
-
-}  // namespace
