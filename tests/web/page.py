@@ -4,8 +4,8 @@ as a player's browser would deliver it: a mouse click on the menu's Start into t
 room 1 two fingers at once (one held on the floor while the other taps the word START, which
 starts the story); keys (P pauses, P again plays on); a reload, after which the save kept in
 IndexedDB has the progress; the window resized to other shapes, which the canvas follows; the
-page hidden (another tab: the phone's Home key), which the game
-hears as its focus going; and the page's messages for a data file missing or wrong (never a
+page hidden (another tab: the phone's Home key), which the game hears as its focus going (a
+pause in room 1, the puzzle of room 5's chapter 16); and the page's messages for a data file missing or wrong (never a
 blank page). The game's values are read as a play script reads them (Module.kfQuery).
 Usage: page.py --site DIR"""
 import argparse
@@ -131,6 +131,44 @@ def play(server):
         browser.close()
 
 
+def hide(s, hidden):
+    state = "hidden" if hidden else "visible"
+    s.eval("Object.defineProperty(document, 'hidden', {value: %s, configurable: true});"
+           "Object.defineProperty(document, 'visibilityState', {value: '%s', configurable: true});"
+           "document.dispatchEvent(new Event('visibilitychange')); 1" % ("true" if hidden else "false", state))
+
+
+def room5_home(server):
+    """Room 5's chapter 16 asks the player to leave the game: a save at that chapter, put in the
+    page's IndexedDB, a reload, Start, then the page hidden and shown again: the house appears
+    (chapter 17)."""
+    browser = kfweb.Browser(debug=True, size=(W, H))
+    try:
+        s = open_page(server, browser)
+        s.wait_for("window.kfStarted", 30)
+        s.eval("FS.writeFile('/save/prefs.json', JSON.stringify({lang: 0, progress: 16})); "
+               "Module.kfSyncSaves(); 1")
+        s.wait_for("!Module.kfSaving()", 10)
+        s.call("Page.reload", ignoreCache=True)
+        time.sleep(0.3)
+        s.wait_for("window.kfStarted", 30)
+        check(until(s, "pref.progress", 16, 5), "a save at room 5's chapter 16 read from IndexedDB")
+        time.sleep(1)
+        click(s, 640, 240)
+        check(until(s, "scene", 1, 10), "Start opens the story in room 5")
+        check(until(s, "room5scr.caption", value(s, "text.30"), 6) and value(s, "roomScr.progress") == 16,
+              "room 5 asks to hide the game")
+        time.sleep(1)
+        hide(s, True)
+        time.sleep(0.4)
+        hide(s, False)
+        check(until(s, "pref.progress", 17, 3) and value(s, "@room5scr.home.active") == 1,
+              "the page hidden and shown again is the Home key: the house appears (chapter 17)")
+        s.close()
+    finally:
+        browser.close()
+
+
 def bad_data(server):
     cases = [("missing", None, "did not load"), ("cut short", b"\0" * 1000, "damaged")]
     real = open(os.path.join(server.root, "index.data"), "rb").read()
@@ -161,6 +199,7 @@ def main():
     server = kfweb.Server(a.site)
     try:
         play(server)
+        room5_home(server)
         bad_data(server)
     finally:
         server.close()
