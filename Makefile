@@ -30,7 +30,7 @@ CMAKE_CONFIGURE = cmake $(LAUNCHER)
 CONFIGURE = $(CMAKE_CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: deps build play check po test test-build art asan release bench format format-check clean install deb deb-check deb-repro \
-  install-deb screenshots kill-soak fuzz fuzz-build fuzz-check soak web-deps web-libs web-smoke
+  install-deb screenshots kill-soak fuzz fuzz-build fuzz-check soak web-deps web-libs web web-play web-smoke web-bench
 
 # `make install PREFIX=...` (and DESTDIR=... for staging): the binary goes to
 # PREFIX/games when PREFIX is /usr, else to PREFIX/bin; the content to
@@ -56,9 +56,10 @@ play: build
 JVM_TESTS := $(if $(filter 1,$(KF_NO_JDK)),OFF,ON)
 
 # The build of the tests, in $(TEST_BUILD): the build type of `make build`, with warnings as errors.
-test-build: deps
+# The tests include the browser's (label web): the web build is made first.
+test-build: deps web
 	$(CMAKE_CONFIGURE) -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKF_WERROR=ON \
-	  -DKF_JVM_TESTS=$(JVM_TESTS)
+	  -DKF_JVM_TESTS=$(JVM_TESTS) -DKF_WEB_BUILD=$(CURDIR)/$(WEB_BUILD)
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 
 test: test-build
@@ -192,19 +193,34 @@ format-check: deps
 	@echo "clang-format --dry-run --Werror (every C++ file of the project)"
 	@clang-format --dry-run --Werror $(STYLE_FILES)
 
-# The WebAssembly build, in progress (not part of check): `make web-deps` installs
-# emscripten and the headless browser and unpacks the libraries' Debian sources into
-# KF_WEB_CACHE (~/.cache/kettlefern-web unless set); `make web-libs` builds them there as
-# wasm static libraries, once; `make web-smoke` links a small page with them and runs it in
-# headless Chromium.
+# The WebAssembly build: `make web-deps` installs emscripten and the headless browser and
+# unpacks the libraries' Debian sources into KF_WEB_CACHE (~/.cache/kettlefern-web unless
+# set); `make web-libs` builds them there as wasm static libraries, once; `make web` builds
+# the game with emscripten into $(WEB_BUILD) and writes the site, $(WEB_BUILD)/site (the
+# page, its .js, .wasm and .data), and the test runner, $(WEB_BUILD)/runner; `make web-play`
+# serves the site on 127.0.0.1; `make web-smoke` links a small page with the libraries and
+# runs it in headless Chromium; `make web-bench` measures the page beside the native build.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8030
+WEB_CACHE = $(or $(KF_WEB_CACHE),$(HOME)/.cache/kettlefern-web)
 web-deps:
 	@bash scripts/web-deps.sh
 
 web-libs: web-deps
 	@JOBS=$(JOBS) bash scripts/web-libs.sh
 
+web: web-libs
+	@JOBS=$(JOBS) WEB_BUILD=$(WEB_BUILD) bash scripts/web-build.sh
+
+web-play: web
+	@echo "web-play: the game is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends the server)"
+	python3 tests/web/serve.py --port $(WEB_PORT) $(WEB_BUILD)/site
+
 web-smoke: web-libs
 	@bash tests/web/smoke.sh $(BUILD)/web-smoke
 
+web-bench: web build
+	python3 tests/web/bench.py --site $(WEB_BUILD)/site --native $(BUILD)/kettlefern --content content
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(WEB_BUILD)

@@ -193,7 +193,7 @@ int Program::start(int argc, char** argv) {
   so.title = kWindowTitle;
   so.appId = kDesktopId;
   so.iconFile = "icon.svg";
-  so.trickTexts = desktopTrickTexts();
+  so.trickTexts = s_->ph.trickTexts.empty() ? desktopTrickTexts() : s_->ph.trickTexts;
   so.fixedSize = !opts.record.empty();
   so.drawLater = true;
   so.draw = opts.renderer == "gpu"        ? kf::WindowDraw::Renderer

@@ -4,6 +4,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include "engine/platform/sdl/DeviceTricks.h"
 
 namespace kf {
 class Engine;
@@ -13,6 +16,8 @@ class Platform;
 struct ProgramHooks {
   // Before the window's events of frame `n` (0 first) are read; null in the game itself.
   std::function<void(kf::Engine&, long n)> beforeEvents;
+  // The overlays' words (the F1 help): the desktop's when empty; a web page says its own.
+  std::vector<kf::TrickTexts> trickTexts;
 };
 
 // The program in its three steps, for a platform that calls each frame itself (a browser page's

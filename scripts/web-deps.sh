@@ -14,8 +14,8 @@ cache=${KF_WEB_CACHE:-$HOME/.cache/kettlefern-web}
 # The host tools: the compiler, the node modules its optimiser loads (acorn; the node on the
 # machine may be another build than Debian's, which finds them only through NODE_PATH), the
 # browser, and the headers of the two header-only libraries (the web build uses them as they
-# are installed here).
-packages=(emscripten node-acorn chromium dpkg-dev nlohmann-json3-dev libcli11-dev)
+# are installed here), and the websocket client the page test talks to the browser through.
+packages=(emscripten node-acorn chromium dpkg-dev nlohmann-json3-dev libcli11-dev python3-websocket)
 
 # The libraries built for wasm: their Debian source packages.
 sources=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype harfbuzz box2d)

@@ -1,10 +1,10 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"
@@ -164,7 +164,7 @@ Object::Affine Object::localMatrix() const {
     return m;
   }
   // By the bits, so that -0 and NaN get their own values as before.
-  if (std::bit_cast<uint32_t>(localRot_) != std::bit_cast<uint32_t>(trigDeg_)) {
+  if (std::memcmp(&localRot_, &trigDeg_, sizeof(float)) != 0) {
     float r = localRot_ * kDegToRad;
     trigDeg_ = localRot_;
     cos_ = std::cos(r);

@@ -11,7 +11,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
+#if __has_include(<source_location>)
 #include <source_location>
+#endif
 #include <stdexcept>
 #include <string>
 #include <string_view>

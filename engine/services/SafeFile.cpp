@@ -71,9 +71,15 @@ TempFile createBeside(const std::string& target, std::string& error) {
   if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     ::fchmod(t.fd, st.st_mode & 07777);
   } else {
+#ifdef __EMSCRIPTEN__
+    // A page's file system has no umask of its own (emscripten's reports every bit masked,
+    // which would leave a save no one may read back): the plain mode.
+    ::fchmod(t.fd, 0644);
+#else
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(t.fd, 0644 & ~mask);
+#endif
   }
   return t;
 }
