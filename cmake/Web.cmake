@@ -36,8 +36,11 @@ kf_web_library(CLI11::CLI11)
 set(KF_WEB_EXCEPTIONS -fwasm-exceptions CACHE STRING "How the web build throws and catches")
 add_compile_options(${KF_WEB_EXCEPTIONS})
 # The blitter's and the rasteriser's loops in WebAssembly's 128-bit vectors (every browser
-# of the last years has them), as the desktop's compiler puts them in SSE.
-add_compile_options(-msimd128)
+# of the last years has them), as the desktop's compiler puts them in SSE. -msse2 lets the
+# blitter's SSE2 paths (engine/platform/sdl/SoftBlit.cpp) compile to those vectors too: each of
+# the intrinsics it uses is one or two WebAssembly instructions, and the pictures come out as
+# the desktop's SSE2 paths draw them.
+add_compile_options(-msimd128 -msse2)
 add_link_options(${KF_WEB_EXCEPTIONS})
 set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "-Wl,--whole-archive" "<LINK_ITEM>" "-Wl,--no-whole-archive")
 set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)

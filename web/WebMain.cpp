@@ -67,10 +67,18 @@ EMSCRIPTEN_KEEPALIVE void kf_web_light(float level) {
 // The page hidden (0: the phone's Home key) or shown again (1).
 EMSCRIPTEN_KEEPALIVE void kf_web_visible(int shown) { gPage.visible = shown ? 1 : 0; }
 // A value as a play script's condition reads it (`scene`, `pref.progress`, `RoomUI.isU`), as
-// text: what the page's tests look at. "?" and why when it cannot be read.
+// text: what the page's tests look at. "?" and why when it cannot be read. The page's own
+// devices are read by names of their own: `tilt.x`, `tilt.y`, `tilt.z` (the gravity the game
+// holds, in g) and `brightness` (the screen's level the game holds, 0..255).
 EMSCRIPTEN_KEEPALIVE const char* kf_web_query(const char* text) {
   static std::string out;
   if (!gEngine) return "?the game has not started";
+  const std::string name = text;
+  if (name == "tilt.x" || name == "tilt.y" || name == "tilt.z") {
+    const kf::Vec3 g = gEngine->input.acceleration();
+    return (out = std::to_string(name == "tilt.x" ? g.x : name == "tilt.y" ? g.y : g.z)).c_str();
+  }
+  if (name == "brightness") return (out = std::to_string(gEngine->device.brightness())).c_str();
   try {
     kf::ScriptValue v(text, "page");
     kf::Value value;

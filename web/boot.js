@@ -86,11 +86,14 @@
     });
   }
 
-  // The address's ?lang=ru and ?size=WxH reach the program as its command line does.
+  // The address's ?lang=ru and ?scene=N (a scene by its number, to start in) reach the
+  // program as its command line does.
   function programArguments() {
     var q = new URLSearchParams(location.search), args = [];
     var lang = q.get('lang');
     if (lang && /^[a-z]{2}$/.test(lang)) args.push('--lang', lang);
+    var scene = q.get('scene');
+    if (scene && /^[0-9]{1,3}$/.test(scene)) args.push('--scene', scene);
     return args;
   }
 

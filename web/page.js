@@ -7,7 +7,8 @@
 //    last save or the one before, never half of one.
 //  - Window: the canvas fills the window; a resize (a turned phone, full screen) resizes the
 //    game's window, which draws its 16:9 picture with bars as on the desktop.
-//  - Tilt: devicemotion's gravity where the device has one; otherwise the keys (J, L, I, K).
+//  - Tilt: devicemotion's gravity where the device has one, else deviceorientation's angles;
+//    otherwise the keys (J, L, I, K).
 //  - Home: the page hidden (another tab or app) is the phone's Home key; shown, it is back.
 //  - Brightness: an ambient light sensor where the browser exposes one; otherwise F5 / F6.
 //  - Sound starts on the first touch, click or key (browsers allow audio only after one).
@@ -91,16 +92,27 @@
   });
   window.addEventListener('pagehide', syncSaves);
 
-  // Gravity in the screen's frame: the device's axes turned by the screen's angle.
-  var G = 9.80665;
+  // Gravity in the screen's frame: the device's axes turned by the screen's angle. `up` is the
+  // push against gravity in the device's frame, in g.
+  var G = 9.80665, motionGravity = false;
+  function tilt(x, y, z) {
+    var angle = (screen.orientation && screen.orientation.angle) || window.orientation || 0;
+    var r = angle * Math.PI / 180, c = Math.cos(r), s = Math.sin(r);
+    // The game wants gravity (down), not the push against it.
+    call('kf_web_gravity', -(x * c - y * s), -(x * s + y * c), -z);
+  }
   window.addEventListener('devicemotion', function (e) {
     var a = e.accelerationIncludingGravity;
     if (!a || a.x === null || a.y === null) return;
-    var angle = (screen.orientation && screen.orientation.angle) || window.orientation || 0;
-    var r = angle * Math.PI / 180, c = Math.cos(r), s = Math.sin(r);
-    var x = a.x * c - a.y * s, y = a.x * s + a.y * c;
-    // The browser gives the push against gravity (up); the game wants gravity (down), in g.
-    call('kf_web_gravity', -x / G, -y / G, -(a.z || 0) / G);
+    motionGravity = true;
+    tilt(a.x / G, a.y / G, (a.z || 0) / G);
+  });
+  // Where the motion gives no gravity, the device's orientation does: beta about its x axis,
+  // gamma about its y axis (alpha, about the vertical, does not move gravity).
+  window.addEventListener('deviceorientation', function (e) {
+    if (motionGravity || e.beta === null || e.gamma === null) return;
+    var b = e.beta * Math.PI / 180, g = e.gamma * Math.PI / 180;
+    tilt(-Math.cos(b) * Math.sin(g), Math.sin(b), Math.cos(b) * Math.cos(g));
   });
 
   function lightLevel(lux) {

@@ -6,9 +6,10 @@ ctest web-bench), each printed with its figure and limit:
     start taken away) in the browser within 2x the native binary's time;
   - the site's download (index.html, boot.js, index.js, index.wasm, index.data, gzip-compressed
     as a server would send them) at most 8 MB.
-The frames' cost is the time of the script's run less that of a run of no frames (the start);
-each the median of five. Fails when a goal is missed (--frames-warn: the frames' goal only
-warns, for a shared machine, whose load moves that figure between runs).
+The frames' cost is the time of the script's run less that of a run of no frames (the start),
+each the median of nine rounds, the native and the browser's runs taken in turns within each
+round (a change of a shared machine's load falls on both). Fails when a goal is missed
+(--frames-warn: the frames' goal only warns).
 Usage: bench.py --site DIR --native BIN --content DIR [--runner DIR]"""
 import argparse
 import gzip
@@ -66,10 +67,21 @@ def browser_run(server, script, n):
     return r["ms"]
 
 
-def frames_ms(run):
-    none = statistics.median(run(None) for _ in range(5))
-    some = statistics.median(run(SCRIPT) for _ in range(5))
-    return max(0.0, some - none)
+def frames_ms(native, web, rounds):
+    """The frames' cost in each, from runs taken in turns (a round: native's start, native's
+    script, the browser's start, the browser's script), so that a change of the machine's load
+    falls on both alike; each cost the median of its rounds' script less start."""
+    times = {"native": ([], []), "web": ([], [])}
+    for r in range(rounds):
+        for name, run in (("native", native), ("web", web)):
+            none, some = times[name]
+            none.append(run(None))
+            some.append(run(SCRIPT))
+        print("web-bench: round %d: native %.0f / %.0f ms, browser %.0f / %.0f ms (start / script)" %
+              (r + 1, times["native"][0][-1], times["native"][1][-1], times["web"][0][-1], times["web"][1][-1]),
+              flush=True)
+    return [max(0.0, statistics.median(some) - statistics.median(none)) for none, some in
+            (times["native"], times["web"])]
 
 
 def main():
@@ -79,6 +91,7 @@ def main():
     ap.add_argument("--native", required=True)
     ap.add_argument("--content", required=True)
     ap.add_argument("--frames-warn", action="store_true", help="a missed frames' goal warns, not fails")
+    ap.add_argument("--rounds", type=int, default=9, help="rounds of the frames' runs (each of the four runs)")
     ap.add_argument("--plays", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "play"))
     a = ap.parse_args()
     runner = a.runner or os.path.join(os.path.dirname(os.path.abspath(a.site)), "runner")
@@ -117,7 +130,6 @@ def main():
          statistics.median(firsts) <= 2000)
 
     # A frame of the story, headless, in both.
-    native = frames_ms(lambda script: native_run(a.native, a.content, a.plays, script))
     server = kfweb.Server(runner)
     count = [0]
 
@@ -125,7 +137,8 @@ def main():
         count[0] += 1
         return browser_run(server, script, count[0])
     try:
-        web = frames_ms(in_browser)
+        native, web = frames_ms(lambda script: native_run(a.native, a.content, a.plays, script), in_browser,
+                                a.rounds)
     finally:
         server.close()
     goal("the story's frames in the browser (%s; native %.0f ms; %.2fx)" % (SCRIPT, native, web / max(native, 1e-9)),

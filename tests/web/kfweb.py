@@ -107,13 +107,16 @@ def chromium_path():
 class Browser:
     """Headless Chromium with its own profile; ended by its own process id."""
 
-    def __init__(self, url="about:blank", debug=False, size=(1280, 720)):
+    def __init__(self, url="about:blank", debug=False, size=(1280, 720), autoplay=True):
+        """autoplay=False: sound waits for the player's first gesture, as in a player's browser."""
         self.profile = tempfile.mkdtemp(prefix="kf-chromium-")
         args = [chromium_path(), "--headless=new", "--no-first-run", "--disable-gpu",
                 "--disable-background-networking", "--disable-component-update",
-                "--disable-sync", "--mute-audio", "--autoplay-policy=no-user-gesture-required",
+                "--disable-sync", "--mute-audio",
                 "--disable-renderer-backgrounding", "--disable-background-timer-throttling",
                 "--user-data-dir=" + self.profile, "--window-size=%d,%d" % size]
+        args.append("--autoplay-policy=" + ("no-user-gesture-required" if autoplay else
+                                            "user-gesture-required"))
         if os.getuid() == 0:
             args.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
         if debug:
@@ -136,12 +139,16 @@ class Browser:
                 self.close()
                 raise RuntimeError("chromium gave no DevTools port")
 
+    def targets(self):
+        """The browser's tabs and workers, as DevTools lists them."""
+        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port) as r:
+            return json.load(r)
+
     def page(self):
         """The DevTools session of the browser's first page."""
         end = time.time() + 10
         while True:
-            with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port) as r:
-                pages = [t for t in json.load(r) if t.get("type") == "page"]
+            pages = [t for t in self.targets() if t.get("type") == "page"]
             if pages or time.time() > end:
                 break
             time.sleep(0.1)

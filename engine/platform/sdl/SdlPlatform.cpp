@@ -101,6 +101,10 @@ SdlPlatform::SdlPlatform(SdlOptions o) : opts_(std::move(o)), tricks_(opts_.head
 #ifdef __ANDROID__
   logThroughSdl();                   // a phone's standard streams go nowhere
   setContentReader(readThroughSdl);  // the content is the package's assets, not a folder
+#elif defined(__EMSCRIPTEN__)
+  // The page's content is its packed data, in memory: no links lead out of it, so a file is read
+  // as it is named, without following each folder of its path (each a call into the browser).
+  setContentReader(readRegularFile);
 #endif
   tricks_.setTexts(opts_.trickTexts);
   // The engine sees the mouse and every finger as touches of their own and
