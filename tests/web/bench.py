@@ -9,8 +9,9 @@ ctest web-bench), each printed with its figure and limit:
 The frames' cost is the time of the script's run less that of a run of no frames (the start),
 each the median of nine rounds, the native and the browser's runs taken in turns within each
 round (a change of a shared machine's load falls on both). Fails when a goal is missed
-(--frames-warn: the frames' goal only warns).
-Usage: bench.py --site DIR --native BIN --content DIR [--runner DIR]"""
+(--frames-warn: the frames' goal only warns; --frames-limit X: fail beyond X times native
+instead of 2, as ctest's regression margin does).
+Usage: bench.py --site DIR --native BIN --content DIR [--runner DIR] [--frames-limit X]"""
 import argparse
 import gzip
 import os
@@ -91,6 +92,7 @@ def main():
     ap.add_argument("--native", required=True)
     ap.add_argument("--content", required=True)
     ap.add_argument("--frames-warn", action="store_true", help="a missed frames' goal warns, not fails")
+    ap.add_argument("--frames-limit", type=float, default=2.0, help="the frames' limit, times native (the goal: 2)")
     ap.add_argument("--rounds", type=int, default=9, help="rounds of the frames' runs (each of the four runs)")
     ap.add_argument("--plays", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "play"))
     a = ap.parse_args()
@@ -142,7 +144,7 @@ def main():
     finally:
         server.close()
     goal("the story's frames in the browser (%s; native %.0f ms; %.2fx)" % (SCRIPT, native, web / max(native, 1e-9)),
-         "%.0f" % web, "%.0f" % (2 * native), "ms", web <= 2 * native)
+         "%.0f" % web, "%.0f" % (a.frames_limit * native), "ms", web <= a.frames_limit * native)
     if a.frames_warn and not results[-1]:
         print("web-bench: (the frames' goal is only reported here: --frames-warn)")
         results[-1] = True
