@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Threads.h"
 #include "engine/platform/sdl/RasterStore.h"
 
 namespace kf {
@@ -98,8 +99,10 @@ class SvgCache {
   size_t budget = size_t(48) << 20;
   // Rasters are kept in `folder` between runs too (a window's; see RasterStore), and read back
   // from there when they are asked for again; empty: none kept.
+  // Rasters are written by the cache's workers, beside the frame: where no thread may start (a
+  // page without shared memory) nothing is kept, rather than copies piling up unwritten.
   void keepOnDisk(const std::string& folder) {
-    store_ = folder.empty() ? nullptr : std::make_unique<RasterStore>(folder);
+    store_ = folder.empty() || !threadsHere() ? nullptr : std::make_unique<RasterStore>(folder);
   }
 
  private:
